@@ -1,0 +1,28 @@
+#pragma once
+// A colour as four floats (red, green, blue, alpha), each 0 to 1.
+
+namespace engine {
+
+struct Color {
+    float r = 1;
+    float g = 1;
+    float b = 1;
+    float a = 1;
+
+    constexpr Color() = default;
+    constexpr Color(float r_, float g_, float b_, float a_ = 1) : r(r_), g(g_), b(b_), a(a_) {}
+
+    static constexpr Color White() { return {1, 1, 1, 1}; }
+    static constexpr Color Black() { return {0, 0, 0, 1}; }
+    static constexpr Color Red() { return {1, 0, 0, 1}; }
+    static constexpr Color Clear() { return {0, 0, 0, 0}; }
+
+    constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
+    constexpr bool operator==(const Color&) const = default;
+
+    static constexpr Color Lerp(Color x, Color y, float t) {
+        return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
+    }
+};
+
+} // namespace engine

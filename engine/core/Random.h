@@ -1,0 +1,28 @@
+#pragma once
+// The engine's random generator: one process-wide, seedable stream (xoshiro128**), so a run
+// with a given seed draws the same values on every machine. Hosts seed it at start; tests
+// seed it for repeatable draws. Main thread only.
+
+#include "engine/core/Vector2.h"
+
+#include <cstdint>
+
+namespace engine {
+
+class Random {
+public:
+    static void Seed(uint32_t seed);
+
+    // Integer in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
+    static int Range(int minInclusive, int maxExclusive);
+    // Float in [minInclusive, maxInclusive].
+    static float Range(float minInclusive, float maxInclusive);
+    // Float in [0, 1].
+    static float Value();
+    // A point inside the unit circle, uniformly distributed over its area.
+    static Vector2 InsideUnitCircle();
+
+    static uint32_t NextBits();
+};
+
+} // namespace engine

@@ -1,0 +1,37 @@
+#include "engine/input/Input.h"
+
+namespace engine {
+
+void Input::QueuePointerDown(Vector2 position) { queue_.push_back({EventKind::PointerDown, position, Key::Count}); }
+void Input::QueuePointerMove(Vector2 position) { queue_.push_back({EventKind::PointerMove, position, Key::Count}); }
+void Input::QueuePointerUp(Vector2 position) { queue_.push_back({EventKind::PointerUp, position, Key::Count}); }
+void Input::QueueKeyDown(Key key) { queue_.push_back({EventKind::KeyDown, {}, key}); }
+
+void Input::BeginFrame() {
+    wentDown_ = false;
+    released_ = false;
+    for (bool& down : keysDown_) down = false;
+    for (const Event& e : queue_) {
+        switch (e.kind) {
+        case EventKind::PointerDown:
+            wentDown_ = true;
+            held_ = true;
+            position_ = e.position;
+            break;
+        case EventKind::PointerMove:
+            position_ = e.position;
+            break;
+        case EventKind::PointerUp:
+            released_ = true;
+            held_ = false;
+            position_ = e.position;
+            break;
+        case EventKind::KeyDown:
+            keysDown_[static_cast<int>(e.key)] = true;
+            break;
+        }
+    }
+    queue_.clear();
+}
+
+} // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+// Pointer and keyboard state of the current frame. The host feeds events between frames
+// (SDL on the desktop, injected by tests in headless runs); BeginFrame applies them, so every
+// reader in one frame sees the same state. Positions are screen pixels, origin at the top
+// left, y downwards. The mouse is the primary pointer; the first finger of a touch screen
+// drives it too.
+
+#include "engine/core/Service.h"
+#include "engine/core/Vector2.h"
+
+#include <vector>
+
+namespace engine {
+
+enum class Key { Space, C, Escape, Return, Left, Right, Up, Down, Count };
+
+class Input {
+public:
+    // Primary pointer.
+    bool PointerWentDown() const { return wentDown_; }  // went down this frame
+    bool PointerHeld() const { return held_; }
+    bool PointerReleased() const { return released_; }  // went up this frame
+    Vector2 PointerPosition() const { return position_; }
+
+    bool KeyWentDown(Key key) const { return keysDown_[static_cast<int>(key)]; }
+
+    Vector2 ScreenSize() const { return screenSize_; }
+    float ScreenWidth() const { return screenSize_.x; }
+    float ScreenHeight() const { return screenSize_.y; }
+
+    // Host side: events are queued and applied at the start of the next frame.
+    void QueuePointerDown(Vector2 position);
+    void QueuePointerMove(Vector2 position);
+    void QueuePointerUp(Vector2 position);
+    void QueueKeyDown(Key key);
+    void SetScreenSize(Vector2 pixels) { screenSize_ = pixels; }
+    void BeginFrame();
+
+private:
+    enum class EventKind { PointerDown, PointerMove, PointerUp, KeyDown };
+    struct Event {
+        EventKind kind;
+        Vector2 position;
+        Key key;
+    };
+
+    std::vector<Event> queue_;
+    bool wentDown_ = false;
+    bool held_ = false;
+    bool released_ = false;
+    Vector2 position_;
+    bool keysDown_[static_cast<int>(Key::Count)] = {};
+    Vector2 screenSize_{1080, 1920};
+};
+
+inline Input& GetInput() { return Service<Input>::Get(); }
+
+} // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// The frame clocks. Real time is the host's clock (a steady clock on the desktop, a manual
+// clock advanced by a fixed step in headless runs). Game time advances by real time × the
+// time scale, so a time scale of 0 freezes it (the pause popup); tweens, routine waits and
+// per-frame movement read game time, delayed calls of the timer read real time.
+// Both are counted in integer nanoseconds and only change when the host starts a frame.
+
+#include "engine/core/Service.h"
+#include "engine/time/Clock.h"
+
+#include <cstdint>
+
+namespace engine {
+
+class FrameTime {
+public:
+    // Game time, seconds.
+    float DeltaTime() const { return game_.DeltaSeconds(); }
+    double TimeSinceStart() const { return game_.Seconds(); }
+    // Real time, seconds.
+    float UnscaledDeltaTime() const { return real_.DeltaSeconds(); }
+    double RealtimeSinceStartup() const { return real_.Seconds(); }
+
+    const Clock& GameClock() const { return game_; }
+    const Clock& RealClock() const { return real_; }
+
+    // Index of the running frame: 0 during the first frame.
+    int64_t FrameCount() const { return frameCount_; }
+
+    float TimeScale() const { return timeScale_; }
+    void SetTimeScale(float scale);
+
+    // Frames per second the desktop host aims for; headless hosts ignore it.
+    int TargetFrameRate() const { return targetFrameRate_; }
+    void SetTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
+
+    // Host only: starts a frame whose real time is `realNow` (never earlier than the last).
+    void BeginFrame(Nanos realNow);
+
+private:
+    ManualClock real_;
+    ManualClock game_;
+    int64_t frameCount_ = -1;
+    float timeScale_ = 1;
+    int targetFrameRate_ = 60;
+};
+
+inline FrameTime& Time() { return Service<FrameTime>::Get(); }
+
+} // namespace engine
