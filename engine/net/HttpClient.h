@@ -1,0 +1,77 @@
+#pragma once
+// HTTP(S) and file:// GET downloads advanced once per frame without blocking the frame.
+// One client (one curl multi handle) serves the whole game; the host installs it as a
+// service and calls Poll() once per frame. Several requests run at the same time and finish
+// in any order.
+//
+// Main thread only: the client and its HttpRequest handles are used on the thread that
+// created the client (Get and Poll assert it). No worker thread is involved; every byte is
+// moved inside Poll.
+//
+// Stall detection runs on the clock handed in (the host's unscaled real-time clock, advanced
+// once per frame): a transfer that receives no byte for `stallTimeoutSeconds` of that clock
+// ends as a NetworkError, so no transfer waits forever.
+
+#include "engine/core/Service.h"
+#include "engine/net/HttpRequest.h"
+#include "engine/time/Clock.h"
+
+#include <chrono>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+struct HttpClientSettings {
+    double stallTimeoutSeconds = 30.0;  // real-clock seconds without a received byte before giving up
+    long connectTimeoutSeconds = 30;    // curl's own clock: DNS, TCP and TLS set-up
+    long maxRedirects = 5;              // http(s) redirects followed; never to file://
+    long receiveBufferBytes = 64 * 1024;  // curl's receive buffer: the largest piece written at once
+    size_t fileBufferBytes = 256 * 1024;  // stdio buffer of a streamed body: bytes per write(2)
+};
+
+class HttpClient {
+public:
+    explicit HttpClient(const Clock& realClock, HttpClientSettings settings = {});
+    // Every unfinished request ends as a NetworkError "client closed"; handles stay readable.
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // Starts a GET; the transfer begins moving on the next Poll. A request that cannot even
+    // start (its temporary file cannot be created) is returned already finished.
+    HttpRequest Get(const std::string& url, const HttpRequestOptions& options = {});
+
+    // Once per frame: moves whatever the sockets have ready and finishes completed requests.
+    // Never waits on the network.
+    void Poll();
+
+    // Blocks until a socket of a running request is ready or maxWait passed. For tools, tests
+    // and benchmarks that drive transfers outside a frame loop; never call it in a frame.
+    void WaitForActivity(std::chrono::milliseconds maxWait);
+
+    int ActiveCount() const { return static_cast<int>(active_.size()); }
+    const HttpClientSettings& Settings() const { return settings_; }
+    const Clock& RealClock() const { return clock_; }
+
+private:
+    friend class HttpRequest;
+    void Remove(HttpTransfer& transfer);
+    void FinishCompleted();
+    std::string NewPartSuffix();
+    void AssertOwnerThread() const;
+
+    const Clock& clock_;
+    HttpClientSettings settings_;
+    void* multi_;                         // CURLM*
+    std::vector<HttpTransfer*> active_;   // owned by their HttpRequest handles
+    std::mt19937_64 partNames_;
+    std::thread::id owner_;
+};
+
+inline HttpClient& Http() { return Service<HttpClient>::Get(); }
+
+} // namespace engine

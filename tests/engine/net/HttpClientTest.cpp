@@ -1,0 +1,360 @@
+#include "engine/net/HttpClient.h"
+
+#include "ScriptedServer.h"
+#include "engine/core/Log.h"
+#include "engine/time/Clock.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <thread>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using test::RefusingPort;
+using test::ScriptedServer;
+
+constexpr Nanos kFrame = kNanosPerSecond / 60;
+
+std::vector<uint8_t> PatternBytes(size_t size) {
+    std::vector<uint8_t> bytes(size);
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>((i * 7919u) >> 3);
+    return bytes;
+}
+
+std::string AsText(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// Names in a folder that are left-over temporary files of streamed bodies.
+std::vector<std::string> PartFiles(const fs::path& folder) {
+    std::vector<std::string> parts;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.path().filename().string().find(".part-") != std::string::npos) parts.push_back(entry.path().string());
+    return parts;
+}
+
+// The asset server of the tests: cpp-httplib on 127.0.0.1 at a free port.
+class AssetServer {
+public:
+    AssetServer() {
+        server_.Get("/song.zip", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_content(AsText(songBytes), "application/zip");
+        });
+        server_.Get("/moved.zip", [](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("/song.zip");
+        });
+        server_.Get("/broken.zip", [](const httplib::Request&, httplib::Response& response) {
+            response.status = 500;
+            response.set_content("server broke", "text/plain");
+        });
+        // One request per connection: a connection kept alive in the client's cache would hold
+        // the server's stop() for its keep-alive timeout.
+        server_.set_keep_alive_max_count(1);
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // stop() before the accept loop runs would be lost; the socket already listens.
+        while (!server_.is_running()) std::this_thread::yield();
+    }
+    ~AssetServer() {
+        server_.stop();
+        thread_.join();
+    }
+
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+    const std::vector<uint8_t> songBytes = PatternBytes(300 * 1024);
+
+private:
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    HttpClientTest() {
+        char pattern[] = "/tmp/beatroad-net-XXXXXX";
+        folder_ = mkdtemp(pattern);
+    }
+    ~HttpClientTest() override { fs::remove_all(folder_); }
+
+    // One frame: the host polls the client, then real time moves on by one frame.
+    void Step(HttpClient& client) {
+        client.Poll();
+        clock_.Advance(kFrame);
+    }
+
+    // Steps frames until `done`, waiting on the sockets between frames. The bytes come from
+    // a real socket, so the watchdog is real time.
+    bool StepUntil(HttpClient& client, const std::function<bool()>& done) {
+        auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            Step(client);
+            if (!done()) client.WaitForActivity(10ms);
+        }
+        return true;
+    }
+    bool StepUntilDone(const HttpRequest& request) {
+        return StepUntil(client_, [&] { return request.IsDone(); });
+    }
+
+    HttpRequestOptions ToFile(const fs::path& path) { return HttpRequestOptions{path}; }
+    fs::path Destination() const { return folder_ / "AssetBundles" / "Music" / "song.zip"; }
+
+    ManualClock clock_;
+    HttpClient client_{clock_};
+    fs::path folder_;
+};
+
+TEST_F(HttpClientTest, BodyArrivesWholeInMemoryAndFollowsRedirects) {
+    AssetServer server;
+    for (const char* path : {"/song.zip", "/moved.zip"}) {
+        SCOPED_TRACE(path);
+        HttpRequest request = client_.Get(server.Url(path));
+        ASSERT_TRUE(StepUntilDone(request));
+        EXPECT_EQ(request.Result(), HttpResult::Success) << request.Error();
+        EXPECT_EQ(request.Status(), 200);
+        EXPECT_EQ(request.Body(), server.songBytes);
+        EXPECT_EQ(request.Progress(), 1.0f);
+        EXPECT_EQ(request.Error(), "");
+    }
+}
+
+TEST_F(HttpClientTest, StreamedBodyIsRenamedIntoPlaceWithNoTemporaryFileLeft) {
+    AssetServer server;
+    HttpRequest request = client_.Get(server.Url("/song.zip"), ToFile(Destination()));
+    ASSERT_TRUE(StepUntilDone(request));
+    ASSERT_EQ(request.Result(), HttpResult::Success) << request.Error();
+    EXPECT_EQ(ReadFile(Destination()), AsText(server.songBytes));
+    EXPECT_TRUE(request.Body().empty());
+    EXPECT_EQ(request.BytesReceived(), server.songBytes.size());
+    EXPECT_EQ(PartFiles(folder_), std::vector<std::string>{});
+}
+
+TEST_F(HttpClientTest, StreamedBodyReplacesAnOlderFileOnlyOnSuccess) {
+    AssetServer server;
+    fs::create_directories(Destination().parent_path());
+    WriteFile(Destination(), "old");
+    HttpRequest failed = client_.Get(server.Url("/broken.zip"), ToFile(Destination()));
+    ASSERT_TRUE(StepUntilDone(failed));
+    EXPECT_EQ(ReadFile(Destination()), "old");
+
+    HttpRequest succeeded = client_.Get(server.Url("/song.zip"), ToFile(Destination()));
+    ASSERT_TRUE(StepUntilDone(succeeded));
+    EXPECT_EQ(ReadFile(Destination()), AsText(server.songBytes));
+}
+
+TEST_F(HttpClientTest, FileAddressIsReadLikeADownload) {
+    fs::path source = folder_ / "server" / "song.zip";
+    fs::create_directories(source.parent_path());
+    WriteFile(source, "file body");
+    HttpRequest inMemory = client_.Get("file://" + source.string());
+    HttpRequest toFile = client_.Get("file://" + source.string(), ToFile(Destination()));
+    ASSERT_TRUE(StepUntil(client_, [&] { return inMemory.IsDone() && toFile.IsDone(); }));
+    EXPECT_EQ(inMemory.Result(), HttpResult::Success) << inMemory.Error();
+    EXPECT_EQ(AsText(inMemory.Body()), "file body");
+    EXPECT_EQ(inMemory.Status(), 0);
+    EXPECT_EQ(toFile.Result(), HttpResult::Success) << toFile.Error();
+    EXPECT_EQ(ReadFile(Destination()), "file body");
+}
+
+// Every way a transfer fails, in memory and streamed to a file: the result kind and status,
+// no body, no file at the destination, no temporary file, and one log line.
+struct FailureCase {
+    const char* name;
+    HttpResult result;
+    long status;
+};
+
+class HttpFailureTest : public HttpClientTest, public ::testing::WithParamInterface<std::tuple<FailureCase, bool>> {};
+
+TEST_P(HttpFailureTest, EndsWithNoBodyAndNoFile) {
+    const auto& [failure, streamed] = GetParam();
+    std::string name = failure.name;
+    AssetServer assets;
+    RefusingPort refusing;
+    std::string cut = "0123456789";
+    ScriptedServer::After ending = name == "reset mid-body" ? ScriptedServer::After::Reset : ScriptedServer::After::Close;
+    ScriptedServer scripted({ScriptedServer::Head(1000), cut, ending, ""});
+    std::string url = name == "404" ? assets.Url("/nothing-here.zip")
+                    : name == "500" ? assets.Url("/broken.zip")
+                    : name == "refused" ? refusing.Url()
+                    : name == "missing file" ? "file://" + (folder_ / "nothing-here.zip").string()
+                    : name == "unsupported scheme" ? "gopher://127.0.0.1/song.zip"
+                    : scripted.Url();
+    LogCapture log;
+
+    HttpRequest request = client_.Get(url, streamed ? ToFile(Destination()) : HttpRequestOptions{});
+    ASSERT_TRUE(StepUntilDone(request));
+
+    EXPECT_EQ(request.Result(), failure.result) << request.Error();
+    EXPECT_EQ(request.Status(), failure.status);
+    EXPECT_NE(request.Error(), "");
+    EXPECT_TRUE(request.Body().empty());
+    EXPECT_FALSE(fs::exists(Destination()));
+    EXPECT_EQ(PartFiles(folder_), std::vector<std::string>{});
+    EXPECT_EQ(log.Count("net: GET " + url + " failed: "), 1);
+    EXPECT_EQ(client_.ActiveCount(), 0);
+}
+
+const FailureCase kFailures[] = {
+    {"404", HttpResult::HttpError, 404},
+    {"500", HttpResult::HttpError, 500},
+    {"refused", HttpResult::NetworkError, 0},
+    {"closed mid-body", HttpResult::NetworkError, 200},
+    {"reset mid-body", HttpResult::NetworkError, 200},
+    {"missing file", HttpResult::NetworkError, 0},
+    {"unsupported scheme", HttpResult::NetworkError, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Failures, HttpFailureTest, ::testing::Combine(::testing::ValuesIn(kFailures), ::testing::Bool()),
+                         [](const auto& test) {
+                             std::string name = std::get<0>(test.param).name;
+                             for (char& c : name)
+                                 if (c == ' ' || c == '-') c = '_';
+                             return name + (std::get<1>(test.param) ? "_streamed" : "_in_memory");
+                         });
+
+// A server that stops sending (after part of the body, or before any answer) must not hold
+// the transfer forever: it ends once no byte came for the stall timeout of the real clock.
+class HttpStallTest : public HttpClientTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HttpStallTest, SilentServerEndsAsNetworkErrorAfterTheStallTimeout) {
+    bool sendsPartOfTheBody = GetParam();
+    HttpClient client(clock_, HttpClientSettings{.stallTimeoutSeconds = 1.0});
+    ScriptedServer server({sendsPartOfTheBody ? ScriptedServer::Head(1000) : "", sendsPartOfTheBody ? "0123456789" : "",
+                           ScriptedServer::After::Stall, ""});
+    HttpRequest request = client.Get(server.Url(), ToFile(Destination()));
+    ASSERT_TRUE(StepUntil(client, [&] {
+        return sendsPartOfTheBody ? request.BytesReceived() == 10 : server.RequestReceived();
+    }));
+
+    // The clock restarts counting from the last byte: one frame short of a second is not a stall.
+    for (int frame = 0; frame < 59; ++frame) Step(client);
+    EXPECT_FALSE(request.IsDone()) << request.Error();
+    Step(client);
+    Step(client);
+
+    ASSERT_TRUE(request.IsDone());
+    EXPECT_EQ(request.Result(), HttpResult::NetworkError);
+    EXPECT_NE(request.Error().find("stalled"), std::string::npos) << request.Error();
+    EXPECT_EQ(PartFiles(folder_), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(Destination()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stalls, HttpStallTest, ::testing::Bool(),
+                         [](const auto& test) { return test.param ? "AfterPartOfTheBody" : "BeforeTheAnswer"; });
+
+TEST_F(HttpClientTest, ProgressFollowsTheContentLengthAndEndsAtOne) {
+    std::string half(1000, 'a');
+    ScriptedServer server({ScriptedServer::Head(2000), half, ScriptedServer::After::Hold, std::string(1000, 'b')});
+    HttpRequest request = client_.Get(server.Url());
+    EXPECT_EQ(request.Progress(), 0.0f);
+    std::vector<float> seen;
+    auto track = [&] {
+        seen.push_back(request.Progress());
+        return request.BytesReceived() == 1000;
+    };
+    ASSERT_TRUE(StepUntil(client_, track));
+    EXPECT_FLOAT_EQ(request.Progress(), 0.5f);
+
+    server.ReleaseHeld();
+    ASSERT_TRUE(StepUntil(client_, [&] {
+        seen.push_back(request.Progress());
+        return request.IsDone();
+    }));
+    EXPECT_EQ(request.Result(), HttpResult::Success) << request.Error();
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(seen.back(), 1.0f);
+    EXPECT_EQ(AsText(request.Body()), half + std::string(1000, 'b'));
+}
+
+TEST_F(HttpClientTest, ProgressWithoutContentLengthStaysZeroUntilDone) {
+    ScriptedServer server({ScriptedServer::Head(-1), "first", ScriptedServer::After::Hold, "-second"});
+    HttpRequest request = client_.Get(server.Url());
+    ASSERT_TRUE(StepUntil(client_, [&] { return request.BytesReceived() == 5; }));
+    EXPECT_EQ(request.Progress(), 0.0f);
+    server.ReleaseHeld();
+    ASSERT_TRUE(StepUntilDone(request));
+    EXPECT_EQ(request.Result(), HttpResult::Success) << request.Error();
+    EXPECT_EQ(request.Progress(), 1.0f);
+    EXPECT_EQ(AsText(request.Body()), "first-second");
+}
+
+TEST_F(HttpClientTest, TransfersRunTogetherAndFinishInAnyOrder) {
+    AssetServer assets;
+    ScriptedServer held({ScriptedServer::Head(10), "01234", ScriptedServer::After::Hold, "56789"});
+    fs::path source = folder_ / "local.zip";
+    WriteFile(source, "local");
+
+    HttpRequest first = client_.Get(held.Url());
+    HttpRequest second = client_.Get(assets.Url("/song.zip"), ToFile(folder_ / "second.zip"));
+    HttpRequest third = client_.Get(assets.Url("/nothing-here.zip"));
+    HttpRequest fourth = client_.Get("file://" + source.string());
+    EXPECT_EQ(client_.ActiveCount(), 4);
+
+    ASSERT_TRUE(StepUntil(client_, [&] { return second.IsDone() && third.IsDone() && fourth.IsDone(); }));
+    EXPECT_FALSE(first.IsDone());
+    EXPECT_EQ(second.Result(), HttpResult::Success) << second.Error();
+    EXPECT_EQ(ReadFile(folder_ / "second.zip"), AsText(assets.songBytes));
+    EXPECT_EQ(third.Status(), 404);
+    EXPECT_EQ(AsText(fourth.Body()), "local");
+
+    held.ReleaseHeld();
+    ASSERT_TRUE(StepUntilDone(first));
+    EXPECT_EQ(AsText(first.Body()), "0123456789");
+    EXPECT_EQ(client_.ActiveCount(), 0);
+}
+
+TEST_F(HttpClientTest, ReleasingAnUnfinishedRequestCancelsItAndRemovesItsFile) {
+    ScriptedServer server({ScriptedServer::Head(10), "01234", ScriptedServer::After::Hold, "56789"});
+    HttpRequest request = client_.Get(server.Url(), ToFile(Destination()));
+    ASSERT_TRUE(StepUntil(client_, [&] { return request.BytesReceived() == 5; }));
+    EXPECT_EQ(PartFiles(folder_).size(), 1u);
+
+    request.Cancel();
+    EXPECT_EQ(request.Result(), HttpResult::NetworkError);
+    EXPECT_EQ(request.Error(), "cancelled");
+    EXPECT_EQ(client_.ActiveCount(), 0);
+    EXPECT_EQ(PartFiles(folder_), std::vector<std::string>{});
+
+    HttpRequest dropped = client_.Get(server.Url(), ToFile(folder_ / "dropped.zip"));
+    dropped = HttpRequest();
+    EXPECT_EQ(client_.ActiveCount(), 0);
+    EXPECT_EQ(PartFiles(folder_), std::vector<std::string>{});
+    Step(client_);
+}
+
+TEST_F(HttpClientTest, ClosingTheClientEndsItsUnfinishedRequests) {
+    ScriptedServer server({ScriptedServer::Head(10), "01234", ScriptedServer::After::Hold, "56789"});
+    HttpRequest request;
+    {
+        HttpClient client(clock_);
+        request = client.Get(server.Url(), ToFile(Destination()));
+        ASSERT_TRUE(StepUntil(client, [&] { return request.BytesReceived() == 5; }));
+    }
+    EXPECT_EQ(request.Result(), HttpResult::NetworkError);
+    EXPECT_EQ(request.Error(), "client closed");
+    EXPECT_EQ(PartFiles(folder_), std::vector<std::string>{});
+    request.Release();
+    EXPECT_FALSE(request.IsValid());
+}
+
+} // namespace
+} // namespace engine
