@@ -1,0 +1,53 @@
+#include "engine/platform/Engine.h"
+
+#include "engine/store/KeyValueStore.h"
+
+namespace engine {
+
+Engine::Engine() = default;
+
+Engine::~Engine() {
+    // Objects go first, while every service they may call in OnDestroy is still installed.
+    scene_.DestroyAll();
+}
+
+void Engine::SetStore(std::unique_ptr<KeyValueStore> store) {
+    storeScope_.reset();
+    store_ = std::move(store);
+    if (store_) storeScope_ = std::make_unique<ServiceScope<KeyValueStore>>(*store_);
+}
+
+// The frame, in this order and nowhere else decided:
+//  1. input: events queued by the host since the last frame are applied;
+//  2. clocks: real time moves to realNow, game time by real time × the time scale;
+//  3. start phase: Start of components enabled since the last start phase;
+//  4. Update of every enabled component on an active object;
+//  5. waiting routines whose wait is over are resumed;
+//  6. end-of-frame routines; destroys queued during the frame; a scene load asked for
+//     during the frame (old objects destroyed, unload listeners, new scene built).
+// The host renders after RunFrame returns.
+void Engine::RunFrame(Nanos realNow) {
+    input_.BeginFrame();
+    time_.BeginFrame(realNow);
+    scene_.RunStarts();
+    scene_.RunUpdates();
+    routines_.Update();
+    routines_.RunEndOfFrame();
+    scene_.FlushDestroys();
+    scenes_.ProcessPendingLoad();
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    scene_.BroadcastApplicationPause(paused);
+}
+
+void Engine::Quit() {
+    if (quitting_) return;
+    quitting_ = true;
+    for (auto& listener : quitListeners_) listener();
+    scene_.BroadcastApplicationQuit();
+}
+
+} // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+// The engine of one run: it owns the services every component reaches (clocks, input, the
+// scene, scenes by name, routines, tweens, the pool, the store, ...), installs them for its
+// lifetime, and runs frames in the one documented order (Engine.cpp, RunFrame). A host
+// (desktop or headless) creates the engine, feeds input and real time, and calls RunFrame
+// once per frame. Main thread only.
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Service.h"
+#include "engine/input/Input.h"
+#include "engine/pool/Pool.h"
+#include "engine/routine/RoutineRunner.h"
+#include "engine/time/FrameTime.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class KeyValueStore;
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    FrameTime& Time() { return time_; }
+    engine::Input& GetInput() { return input_; }
+    engine::Scene& GetScene() { return scene_; }
+    SceneManager& Scenes() { return scenes_; }
+    RoutineRunner& Routines() { return routines_; }
+    engine::Pool& GetPool() { return pool_; }
+
+    // The store is chosen by the host (SQLite on the desktop, in memory in tests).
+    void SetStore(std::unique_ptr<KeyValueStore> store);
+    KeyValueStore* Store() { return store_.get(); }
+
+    // One frame whose real time is `realNow` (host clock, nanoseconds since start).
+    void RunFrame(Nanos realNow);
+
+    // App notifications from the host.
+    void SetApplicationPaused(bool paused);
+    bool IsApplicationPaused() const { return paused_; }
+    // The app is about to quit: quit listeners run, then OnApplicationQuit of every component.
+    void Quit();
+    bool IsQuitting() const { return quitting_; }
+    void AddQuitListener(std::function<void()> listener) { quitListeners_.push_back(std::move(listener)); }
+
+private:
+    FrameTime time_;
+    engine::Input input_;
+    engine::Scene scene_;
+    SceneManager scenes_{scene_};
+    RoutineRunner routines_;
+    engine::Pool pool_;
+    std::unique_ptr<KeyValueStore> store_;
+    std::unique_ptr<ServiceScope<KeyValueStore>> storeScope_;
+
+    ServiceScope<Engine> engineScope_{*this};
+    ServiceScope<FrameTime> timeScope_{time_};
+    ServiceScope<engine::Input> inputScope_{input_};
+    ServiceScope<engine::Scene> sceneScope_{scene_};
+    ServiceScope<SceneManager> scenesScope_{scenes_};
+    ServiceScope<RoutineRunner> routinesScope_{routines_};
+    ServiceScope<engine::Pool> poolScope_{pool_};
+
+    std::vector<std::function<void()>> quitListeners_;
+    bool paused_ = false;
+    bool quitting_ = false;
+};
+
+inline Engine& CurrentEngine() { return Service<Engine>::Get(); }
+
+} // namespace engine

@@ -1,0 +1,54 @@
+#include "engine/platform/HeadlessHost.h"
+
+#include "engine/core/Assert.h"
+#include "engine/core/Random.h"
+
+#include <cmath>
+
+namespace engine {
+
+HeadlessHost::HeadlessHost(Options options) {
+    SetFramesPerSecond(options.framesPerSecond);
+    Random::Seed(options.seed);
+    engine_.GetInput().SetScreenSize(options.screenSize);
+}
+
+void HeadlessHost::SetFramesPerSecond(double framesPerSecond) {
+    BR_ASSERT(framesPerSecond > 0, "a headless host needs a positive frame rate");
+    stepNanos_ = static_cast<double>(kNanosPerSecond) / framesPerSecond;
+    stepBase_ = realNow_;
+    stepBaseFrame_ = frames_;
+}
+
+void HeadlessHost::Step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        realNow_ = stepBase_ + std::llround(static_cast<double>(frames_ + 1 - stepBaseFrame_) * stepNanos_);
+        engine_.RunFrame(realNow_);
+        ++frames_;
+        if (releaseAfterFrame_) {
+            releaseAfterFrame_ = false;
+            engine_.GetInput().QueuePointerUp(releasePosition_);
+        }
+    }
+}
+
+bool HeadlessHost::StepUntil(const std::function<bool()>& predicate, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        Step();
+        if (predicate()) return true;
+    }
+    return false;
+}
+
+void HeadlessHost::StepSeconds(double seconds) {
+    Nanos end = realNow_ + SecondsToNanos(seconds);
+    while (realNow_ < end) Step();
+}
+
+void HeadlessHost::Tap(Vector2 position) {
+    engine_.GetInput().QueuePointerDown(position);
+    releaseAfterFrame_ = true;
+    releasePosition_ = position;
+}
+
+} // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// Delayed calls on real time, without a routine of one's own: the lose popup 3 s after a
+// death, the win popup 1 s after the song, the return to the menu after a paid reward.
+// Calls are held by the persistent "Timer" object (TimerComponent), created on first use.
+//
+// A call runs even if the object that made it was left behind by a scene load; give it an
+// `owner` (the component or object whose life it belongs to) so that it is dropped when the
+// owner is gone, and capture Handles, not raw pointers. Main thread only.
+
+#include "engine/core/Object.h"
+#include "engine/core/SmallFunction.h"
+#include "engine/routine/Routine.h"
+
+namespace game {
+
+class TimerComponent;
+
+class Timer {
+public:
+    // Runs `action` once, `delay` real seconds from now (0 or less: at the timer's next step).
+    // Dropped when no engine runs, or while the app is quitting.
+    static void DelayedCall(float delay, engine::Action action, bool forceEvenIfObjectIsInactive = false,
+                            const engine::Object* owner = nullptr);
+    // DelayedCall with a delay of 0: later in this frame if the timer's step has not run yet,
+    // else in the next frame.
+    static void AtEndOfFrame(engine::Action action, bool forceEvenIfObjectIsInactive = false,
+                             const engine::Object* owner = nullptr);
+
+    // True in frames 0 and 1.
+    static bool IsFirstFrame();
+
+    static engine::WaitForSecondsRealtime GetWaitForSecondsRealtimeInstruction(float seconds) {
+        return engine::WaitForSecondsRealtime(seconds);
+    }
+    static engine::WaitForSeconds GetWaitForSecondsInstruction(float seconds) {
+        return engine::WaitForSeconds(seconds);
+    }
+
+    // Once per run of the app, after the engine exists: follows the app's quit notification.
+    static void OnLoad();
+    static bool IsQuitting() { return isQuitting_; }
+
+private:
+    static TimerComponent* FindOrCreateTimer();
+
+    static inline engine::Handle<TimerComponent> timerComponent_;
+    static inline bool isQuitting_ = false;
+};
+
+} // namespace game
