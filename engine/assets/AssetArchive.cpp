@@ -1,0 +1,114 @@
+#include "engine/assets/AssetArchive.h"
+
+#include "engine/core/Assert.h"
+#include "engine/core/Log.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace engine {
+namespace {
+
+// An entry's size comes from the archive: reserve at most this much before the bytes are seen.
+constexpr zip_uint64_t kMaxReserveBytes = 64 * 1024 * 1024;
+
+std::string OpenErrorText(int code) {
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    std::string text = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    return text;
+}
+
+} // namespace
+
+AssetArchive::AssetArchive() = default;
+AssetArchive::~AssetArchive() { Close(); }
+
+AssetArchive::AssetArchive(AssetArchive&& other) noexcept
+    : archive_(std::exchange(other.archive_, nullptr)), path_(std::move(other.path_)), error_(std::move(other.error_)) {}
+
+AssetArchive& AssetArchive::operator=(AssetArchive&& other) noexcept {
+    if (this != &other) {
+        Close();
+        archive_ = std::exchange(other.archive_, nullptr);
+        path_ = std::move(other.path_);
+        error_ = std::move(other.error_);
+    }
+    return *this;
+}
+
+AssetArchive AssetArchive::Open(const std::filesystem::path& path) {
+    AssetArchive result;
+    result.path_ = path;
+    int code = ZIP_ER_OK;
+    result.archive_ = zip_open(path.c_str(), ZIP_RDONLY, &code);
+    if (result.archive_ == nullptr) {
+        result.error_ = OpenErrorText(code);
+        Log::Error("assets: cannot open archive {}: {}", path.string(), result.error_);
+    }
+    return result;
+}
+
+std::vector<std::string> AssetArchive::EntryNames() const {
+    BR_ASSERT(IsOpen(), "AssetArchive::EntryNames on a closed archive");
+    std::vector<std::string> names;
+    zip_int64_t count = zip_get_num_entries(archive_, 0);
+    names.reserve(static_cast<size_t>(std::max<zip_int64_t>(count, 0)));
+    for (zip_int64_t i = 0; i < count; ++i)
+        if (const char* name = zip_get_name(archive_, static_cast<zip_uint64_t>(i), 0)) names.emplace_back(name);
+    return names;
+}
+
+bool AssetArchive::Contains(std::string_view name) const {
+    BR_ASSERT(IsOpen(), "AssetArchive::Contains on a closed archive");
+    return zip_name_locate(archive_, std::string(name).c_str(), 0) >= 0;
+}
+
+std::optional<std::vector<uint8_t>> AssetArchive::Read(std::string_view name) {
+    BR_ASSERT(IsOpen(), "AssetArchive::Read on a closed archive");
+    std::string key(name);
+    zip_int64_t index = zip_name_locate(archive_, key.c_str(), 0);
+    if (index < 0) return Fail("no entry \"" + key + "\"");
+
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat);
+    zip_file_t* file = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
+    if (file == nullptr) return Fail("cannot read \"" + key + "\": " + zip_strerror(archive_));
+
+    // One byte more than the stated size, so the read that finds the end (and checks the
+    // CRC) needs no second buffer.
+    size_t stated = (stat.valid & ZIP_STAT_SIZE) ? static_cast<size_t>(std::min(stat.size, kMaxReserveBytes)) : 0;
+    std::vector<uint8_t> bytes(stated + 1);
+    size_t filled = 0;
+    std::string damage;
+    for (;;) {
+        if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
+        zip_int64_t n = zip_fread(file, bytes.data() + filled, bytes.size() - filled);
+        if (n < 0) damage = zip_file_strerror(file);
+        if (n <= 0) break;  // libzip checks the CRC on the read that finds the end
+        filled += static_cast<size_t>(n);
+    }
+    bytes.resize(filled);
+    zip_fclose(file);
+    if (!damage.empty()) return Fail("entry \"" + key + "\" is damaged: " + damage);
+    error_.clear();
+    return bytes;
+}
+
+void AssetArchive::Close() {
+    // Read-only: discarding never writes to the file.
+    if (archive_ != nullptr) zip_discard(archive_);
+    archive_ = nullptr;
+}
+
+std::optional<std::vector<uint8_t>> AssetArchive::Fail(std::string why) {
+    error_ = std::move(why);
+    Log::Error("assets: {}: {}", path_.string(), error_);
+    return std::nullopt;
+}
+
+} // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// A packed asset archive (a zip file) read from disk: a song's remote assets (music, opponent
+// animation set, custom stage) are downloaded and cached as one archive each and loaded from
+// it by entry name. Names are only looked up, exactly and case-sensitively; they are never
+// used as file paths.
+//
+// Reading an entry always reads it to its end, so a damaged entry reports its CRC error
+// instead of handing out wrong bytes. Open and Read are synchronous file reads meant for
+// loading steps, not for steady frames. Move-only; one archive is used by one thread.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct zip;  // libzip's archive, kept opaque here
+
+namespace engine {
+
+class AssetArchive {
+public:
+    AssetArchive();  // a closed archive
+    ~AssetArchive();
+    AssetArchive(AssetArchive&& other) noexcept;
+    AssetArchive& operator=(AssetArchive&& other) noexcept;
+    AssetArchive(const AssetArchive&) = delete;
+    AssetArchive& operator=(const AssetArchive&) = delete;
+
+    // On failure (missing file, truncated file, not a zip archive) the result is closed and
+    // Error() says why; the failure is logged.
+    static AssetArchive Open(const std::filesystem::path& path);
+
+    bool IsOpen() const { return archive_ != nullptr; }
+    const std::filesystem::path& Path() const { return path_; }
+    // Why the last Open or Read failed; empty after a success.
+    const std::string& Error() const { return error_; }
+
+    // Entry names in archive order.
+    std::vector<std::string> EntryNames() const;
+    bool Contains(std::string_view name) const;
+    // The whole entry, or nothing when the archive holds no such name or the entry is
+    // damaged (Error() says why; logged).
+    std::optional<std::vector<uint8_t>> Read(std::string_view name);
+
+    void Close();
+
+private:
+    std::optional<std::vector<uint8_t>> Fail(std::string why);
+
+    zip* archive_ = nullptr;
+    std::filesystem::path path_;
+    std::string error_;
+};
+
+} // namespace engine
