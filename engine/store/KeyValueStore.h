@@ -25,12 +25,13 @@ public:
     virtual void SetInt(std::string_view key, int32_t value) = 0;
     virtual void SetString(std::string_view key, std::string_view value) = 0;
 
-    // Every key with its value as text (integers in decimal), sorted by key; for tools.
+    // Every key with its value and kind, sorted by key in byte order; for tools, not for
+    // per-frame code.
     struct Entry {
         std::string key;
-        bool isInt;
-        int32_t intValue;
-        std::string textValue;
+        bool isInt;             // which of the two values below is the stored one
+        int32_t intValue;       // 0 for a text
+        std::string textValue;  // empty for an integer
     };
     virtual std::vector<Entry> Entries() = 0;
 };

@@ -1,0 +1,328 @@
+#include "engine/store/SqliteStore.h"
+
+#include "engine/core/Assert.h"
+#include "engine/core/Log.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The same type as SqliteStore::Value: monostate for a key absent from the file.
+using Value = std::variant<std::monostate, int32_t, std::string>;
+
+// STRICT with an ANY column keeps every value exactly as bound, so an integer stays an
+// integer and "12" stays a text; the CHECK keeps anything else out of the file.
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS entries ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " value ANY NOT NULL CHECK (typeof(value) = 'text' OR"
+    " (typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647))"
+    ") STRICT, WITHOUT ROWID";
+constexpr const char* kSelect = "SELECT value FROM entries WHERE key = ?1";
+constexpr const char* kUpsert =
+    "INSERT INTO entries (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+constexpr const char* kSelectAll = "SELECT key, value FROM entries ORDER BY key";
+
+// Another process (beatroad-tool) may hold the write lock for the few microseconds of its
+// own commit; wait that out rather than fail the write, but never stall the game for long.
+constexpr int kBusyTimeoutMs = 1000;
+
+// Why a file could not be used as the store.
+enum class Problem {
+    None,
+    Unusable,    // not a database, damaged or of another shape: move it aside, start afresh
+    Unopenable,  // the file cannot be reached or created: nothing to gain by moving it
+};
+
+Problem Classify(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Problem::Unusable : Problem::Unopenable;
+}
+
+std::string_view ColumnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    if (text == nullptr) return {};
+    return {text, static_cast<size_t>(sqlite3_column_bytes(statement, column))};
+}
+
+// Binds without copying; the statement is stepped and reset while `text` is alive. A
+// default-constructed string_view has no data pointer, which SQLite would bind as NULL.
+void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+    sqlite3_bind_text(statement, index, text.data() ? text.data() : "", static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+// The value in `column` of the current row; monostate for a value no store of ours writes.
+Value ReadValue(sqlite3_stmt* statement, int column) {
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER: {
+        sqlite3_int64 number = sqlite3_column_int64(statement, column);
+        if (number >= std::numeric_limits<int32_t>::min() && number <= std::numeric_limits<int32_t>::max())
+            return static_cast<int32_t>(number);
+        return {};
+    }
+    case SQLITE_TEXT: return std::string(ColumnText(statement, column));
+    default: return {};
+    }
+}
+
+// Runs `sql` and gives the first column of its first row (empty when it has none).
+int QueryText(sqlite3* db, const char* sql, std::string& firstRow) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(statement);
+        if (rc == SQLITE_ROW) firstRow = ColumnText(statement, 0);
+        if (rc == SQLITE_ROW || rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    sqlite3_finalize(statement);
+    return rc;
+}
+
+// True when the entries table has the columns this store writes.
+bool HasExpectedShape(sqlite3* db) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name, upper(type), pk FROM pragma_table_info('entries')", -1, &statement,
+                           nullptr) != SQLITE_OK)
+        return false;
+    struct Column {
+        std::string_view name, type;
+        int pk;
+    };
+    constexpr Column expected[] = {{"key", "TEXT", 1}, {"value", "ANY", 0}};
+    size_t count = 0;
+    bool matches = true;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        matches = matches && count < std::size(expected) && ColumnText(statement, 0) == expected[count].name &&
+                  ColumnText(statement, 1) == expected[count].type &&
+                  sqlite3_column_int(statement, 2) == expected[count].pk;
+        ++count;
+    }
+    sqlite3_finalize(statement);
+    return matches && count == std::size(expected);
+}
+
+std::string UnixSecondsNow() {
+    // Only names the moved-aside file for people looking at the folder; no game clock.
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now).count());
+}
+
+// Renames `file` and its SQLite side files to "<file>.corrupt-<unix seconds>[-n]" so the
+// damaged data stays there for inspection. Returns the new name, or empty on failure.
+fs::path MoveAside(const fs::path& file, std::string& why) {
+    std::string base = file.string() + ".corrupt-" + UnixSecondsNow();
+    fs::path aside = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(aside, ec); ++n) aside = base + "-" + std::to_string(n);
+    fs::rename(file, aside, ec);
+    if (ec) {
+        why = ec.message();
+        return {};
+    }
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        fs::path side = file.string() + suffix;
+        if (!fs::exists(side, ec)) continue;
+        fs::rename(side, aside.string() + suffix, ec);
+        if (ec) Log::Warning("store: cannot move {} aside: {}", side.string(), ec.message());
+    }
+    return aside;
+}
+
+} // namespace
+
+struct SqliteStore::Database {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* select = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* selectAll = nullptr;
+
+    ~Database() {
+        sqlite3_finalize(select);
+        sqlite3_finalize(upsert);
+        sqlite3_finalize(selectAll);
+        sqlite3_close(db);
+    }
+
+    std::string Error() const { return sqlite3_errmsg(db); }
+
+    struct Opened {
+        std::unique_ptr<Database> database;
+        Problem problem = Problem::None;
+        std::string why;
+    };
+
+    static Opened Open(const std::string& path, bool inMemory) {
+        auto database = std::make_unique<Database>();
+        auto fail = [&](Problem problem, std::string why) {
+            // Closing would checkpoint the journal into the file and delete it; a file about to
+            // be moved aside keeps both as they were.
+            if (database->db) sqlite3_db_config(database->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            return Opened{nullptr, problem, std::move(why)};
+        };
+        int rc = sqlite3_open_v2(path.c_str(), &database->db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) return fail(Classify(rc), database->Error());
+        sqlite3_extended_result_codes(database->db, 1);
+        sqlite3_busy_timeout(database->db, kBusyTimeoutMs);
+
+        // The first statement to read the file is the one that finds out it is no database.
+        std::string journalMode;
+        rc = QueryText(database->db, "PRAGMA journal_mode = WAL", journalMode);
+        if (rc != SQLITE_OK && Classify(rc) == Problem::Unusable) return fail(Problem::Unusable, database->Error());
+        if (!inMemory && journalMode != "wal")
+            Log::Warning("store: {} keeps a {} journal instead of WAL", path, journalMode.empty() ? "default" : journalMode);
+        if (sqlite3_exec(database->db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
+            Log::Warning("store: cannot set synchronous=NORMAL on {}: {}", path, database->Error());
+
+        std::string check;
+        rc = QueryText(database->db, "PRAGMA quick_check", check);
+        if (rc != SQLITE_OK) return fail(Classify(rc), database->Error());
+        if (check != "ok") {
+            std::replace(check.begin(), check.end(), '\n', ' ');
+            return fail(Problem::Unusable, "quick_check: " + check);
+        }
+
+        rc = sqlite3_exec(database->db, kCreateTable, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(Classify(rc), database->Error());
+        if (!HasExpectedShape(database->db)) return fail(Problem::Unusable, "its entries table has another shape");
+
+        for (auto [sql, statement] : {std::pair{kSelect, &database->select}, std::pair{kUpsert, &database->upsert},
+                                      std::pair{kSelectAll, &database->selectAll}}) {
+            rc = sqlite3_prepare_v3(database->db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
+            if (rc != SQLITE_OK) return fail(Classify(rc), database->Error());
+        }
+        return Opened{std::move(database), Problem::None, {}};
+    }
+
+    // Makes a stepped statement ready for its next use; the error message of a failed step
+    // must be read before this.
+    static void Rewind(sqlite3_stmt* statement) {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+    }
+};
+
+fs::path SqliteStore::PathIn(const fs::path& persistentFolder) { return persistentFolder / FileName(); }
+
+SqliteStore::SqliteStore(fs::path file) : file_(std::move(file)) {
+    const std::string path = file_.string();
+    std::error_code ec;
+    if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
+    if (ec) Log::Error("store: cannot create folder {}: {}", file_.parent_path().string(), ec.message());
+
+    Database::Opened opened = Database::Open(path, false);
+    if (opened.problem == Problem::Unusable) {
+        std::string why;
+        fs::path aside = MoveAside(file_, why);
+        if (aside.empty()) {
+            opened.why += "; cannot move it aside: " + why;
+            opened.problem = Problem::Unopenable;
+        } else {
+            Log::Error("store: {} is not a usable store ({}); moved it to {} and started a new one", path, opened.why,
+                       aside.string());
+            opened = Database::Open(path, false);
+        }
+    }
+    if (opened.problem != Problem::None) {
+        Log::Error("store: cannot open {}: {}; values are kept in memory for this run only", path, opened.why);
+        opened = Database::Open(":memory:", true);
+        BR_ASSERT(opened.problem == Problem::None, "SQLite cannot open an in-memory database");
+    } else {
+        persistent_ = true;
+    }
+    db_ = std::move(opened.database);
+}
+
+SqliteStore::~SqliteStore() = default;
+
+const SqliteStore::Value* SqliteStore::Lookup(std::string_view key) {
+    if (auto it = cache_.find(key); it != cache_.end()) return &it->second;
+    sqlite3_stmt* statement = db_->select;
+    BindText(statement, 1, key);
+    Value value;
+    int rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW) value = ReadValue(statement, 0);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        Log::Error("store: cannot read \"{}\" from {}: {}", key, file_.string(), db_->Error());
+        Database::Rewind(statement);
+        return nullptr;
+    }
+    Database::Rewind(statement);
+    return &cache_.emplace(std::string(key), std::move(value)).first->second;
+}
+
+void SqliteStore::Write(std::string_view key, Value value) {
+    auto cached = cache_.find(key);
+    // The cache holds committed values only, so an equal value is already in the file.
+    if (cached != cache_.end() && cached->second == value) return;
+
+    sqlite3_stmt* statement = db_->upsert;
+    BindText(statement, 1, key);
+    if (const int32_t* number = std::get_if<int32_t>(&value))
+        sqlite3_bind_int(statement, 2, *number);
+    else
+        BindText(statement, 2, std::get<std::string>(value));
+    if (sqlite3_step(statement) != SQLITE_DONE) {
+        Log::Error("store: cannot write \"{}\" to {}: {}", key, file_.string(), db_->Error());
+        Database::Rewind(statement);
+        // SQLite may leave a transaction open after some I/O errors; every later write would
+        // then sit in it uncommitted.
+        if (!sqlite3_get_autocommit(db_->db)) sqlite3_exec(db_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+        // Whatever the file ended up holding, the next read fetches it from there.
+        if (cached != cache_.end()) cache_.erase(cached);
+        return;
+    }
+    Database::Rewind(statement);
+    if (cached != cache_.end())
+        cached->second = std::move(value);
+    else
+        cache_.emplace(std::string(key), std::move(value));
+}
+
+bool SqliteStore::HasKey(std::string_view key) {
+    const Value* value = Lookup(key);
+    return value && !std::holds_alternative<std::monostate>(*value);
+}
+
+int32_t SqliteStore::GetInt(std::string_view key, int32_t defaultValue) {
+    const Value* value = Lookup(key);
+    const int32_t* number = value ? std::get_if<int32_t>(value) : nullptr;
+    return number ? *number : defaultValue;
+}
+
+std::string SqliteStore::GetString(std::string_view key, std::string_view defaultValue) {
+    const Value* value = Lookup(key);
+    const std::string* text = value ? std::get_if<std::string>(value) : nullptr;
+    return text ? *text : std::string(defaultValue);
+}
+
+void SqliteStore::SetInt(std::string_view key, int32_t value) { Write(key, value); }
+
+void SqliteStore::SetString(std::string_view key, std::string_view value) { Write(key, std::string(value)); }
+
+std::vector<KeyValueStore::Entry> SqliteStore::Entries() {
+    std::vector<Entry> entries;
+    sqlite3_stmt* statement = db_->selectAll;
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        Value value = ReadValue(statement, 1);
+        std::string key(ColumnText(statement, 0));
+        if (const int32_t* number = std::get_if<int32_t>(&value))
+            entries.push_back({std::move(key), true, *number, {}});
+        else if (std::string* text = std::get_if<std::string>(&value))
+            entries.push_back({std::move(key), false, 0, std::move(*text)});
+    }
+    if (rc != SQLITE_DONE) Log::Error("store: cannot list the entries of {}: {}", file_.string(), db_->Error());
+    sqlite3_reset(statement);
+    return entries;
+}
+
+} // namespace engine

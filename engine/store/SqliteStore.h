@@ -1,0 +1,79 @@
+#pragma once
+// The persistent key-value store of the game: one SQLite database file ("store.db" in the
+// persistent folder) holding 32-bit integers and texts under text keys, each value keeping
+// its kind. Every Set is committed before it returns (WAL journal, synchronous=NORMAL): a
+// crash or a killed process loses nothing that was set, only a power cut may roll back the
+// last commits. There is no flush and no need to quit cleanly.
+//
+// Once a key has been read or written, its value (or its absence) is served from memory, so
+// values read every frame cost no disk access and no allocation for GetInt/HasKey. This is
+// sound because the store is the only writer of its file while the game runs; a tool writing
+// the same file meanwhile is seen at the next start.
+//
+// Files that are not a usable store (not a database, failing `PRAGMA quick_check`, a table
+// of another shape) are renamed aside to "<file>.corrupt-<unix seconds>" (with their -wal,
+// -shm and -journal files) and a fresh store is created. A file that cannot be opened at all
+// (unreachable or unwritable folder) leaves the store keeping values in memory for the run.
+// A write that fails (full disk, read-only file, I/O error) changes nothing the store reports:
+// later reads give what the file holds. Each of these is logged as an error ("store: ...").
+//
+// Main thread only.
+
+#include "engine/store/KeyValueStore.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <variant>
+
+namespace engine {
+
+class SqliteStore final : public KeyValueStore {
+public:
+    // The name of the store's file inside the persistent folder; the game and beatroad-tool
+    // both find the store through PathIn.
+    static constexpr std::string_view FileName() { return "store.db"; }
+    static std::filesystem::path PathIn(const std::filesystem::path& persistentFolder);
+
+    // Opens the database at `file`, creating it and its folder when missing. Never fails:
+    // see above for what happens to a damaged or unreachable file.
+    explicit SqliteStore(std::filesystem::path file);
+    ~SqliteStore() override;
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
+
+    // False when the file could not be opened and values live in memory for this run only.
+    bool IsPersistent() const { return persistent_; }
+
+    bool HasKey(std::string_view key) override;
+    int32_t GetInt(std::string_view key, int32_t defaultValue = 0) override;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) override;
+    void SetInt(std::string_view key, int32_t value) override;
+    void SetString(std::string_view key, std::string_view value) override;
+    std::vector<Entry> Entries() override;
+
+private:
+    // std::monostate records a key known to be absent from the file.
+    using Value = std::variant<std::monostate, int32_t, std::string>;
+
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+
+    // The committed value of `key`, from memory or else from the file; null when the file
+    // cannot be read (nothing is remembered then, so the next read asks the file again).
+    const Value* Lookup(std::string_view key);
+    void Write(std::string_view key, Value value);
+
+    struct Database;  // the connection and its prepared statements (SqliteStore.cpp)
+
+    std::filesystem::path file_;
+    std::unique_ptr<Database> db_;
+    bool persistent_ = false;
+    // Holds only values known to be committed in the file.
+    std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> cache_;
+};
+
+} // namespace engine

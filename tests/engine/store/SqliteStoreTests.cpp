@@ -1,0 +1,292 @@
+// The SQLite store on real files: values survive reopening and a killed process, damaged
+// files are moved aside, and failed writes leave the store agreeing with its file.
+#include "engine/core/Log.h"
+#include "engine/store/SqliteStore.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& file, std::string_view bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Files the store moved aside in `dir`, without their -wal/-shm companions.
+std::vector<fs::path> MovedAside(const fs::path& dir) {
+    std::vector<fs::path> aside;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        std::string name = entry.path().filename().string();
+        bool companion = name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
+        if (name.starts_with("store.db.corrupt-") && !companion) aside.push_back(entry.path());
+    }
+    return aside;
+}
+
+class SqliteStoreTest : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    fs::path file = SqliteStore::PathIn(dir.Path());
+};
+
+TEST_F(SqliteStoreTest, ReopeningGivesBackEveryValueWithItsKind) {
+    {
+        SqliteStore store(file);
+        EXPECT_TRUE(store.IsPersistent());
+        store.SetInt("DiamondKey", 250);
+        store.SetInt("DiamondKey", 270);
+        store.SetString("Current_Weapon", "sword");
+        store.SetString("rainbowTime", "0");
+        store.SetInt("'; DROP TABLE entries; --", -1);
+        store.SetString("曲 🎵", "ключ");
+    }
+    EXPECT_TRUE(fs::exists(file));
+    SqliteStore store(file);
+    EXPECT_EQ(store.GetInt("DiamondKey"), 270);
+    EXPECT_EQ(store.GetString("Current_Weapon"), "sword");
+    EXPECT_EQ(store.GetString("rainbowTime"), "0");
+    EXPECT_EQ(store.GetInt("rainbowTime", -7), -7);
+    EXPECT_EQ(store.GetInt("'; DROP TABLE entries; --"), -1);
+    EXPECT_EQ(store.GetString("曲 🎵"), "ключ");
+    EXPECT_EQ(store.Entries().size(), 5u);
+}
+
+TEST_F(SqliteStoreTest, CreatesAMissingPersistentFolder) {
+    fs::path nested = SqliteStore::PathIn(dir / "share" / "beatroad");
+    { SqliteStore(nested).SetInt("TutorialKey", 1); }
+    EXPECT_EQ(SqliteStore(nested).GetInt("TutorialKey"), 1);
+}
+
+TEST_F(SqliteStoreTest, KeysReadOnceAreServedFromMemory) {
+    SqliteStore game(file);
+    game.SetInt("written", 1);
+    EXPECT_FALSE(game.HasKey("absent"));
+    {
+        // Another writer behind the game's back: against the store's contract, but it shows
+        // which reads reach the file.
+        SqliteStore other(file);
+        other.SetInt("written", 2);
+        other.SetInt("absent", 3);
+        other.SetInt("unread", 4);
+    }
+    EXPECT_EQ(game.GetInt("written"), 1);
+    EXPECT_FALSE(game.HasKey("absent"));
+    EXPECT_EQ(game.GetInt("unread"), 4);
+}
+
+// Damaged store files, each made from scratch in `file`.
+struct DamagedFile {
+    const char* name;
+    std::function<void(const fs::path& file)> make;
+};
+
+// A real store file spanning several pages, with everything checkpointed into it.
+void MakeStoreFile(const fs::path& file) {
+    SqliteStore store(file);
+    for (int i = 0; i < 200; ++i) store.SetString("ScoreKey_" + std::to_string(i), std::string(100, 'a' + i % 26));
+}
+
+// A real store file with one byte run replaced by another of the same length, so the SQLite
+// records around it stay well formed.
+void PatchStoreFile(const fs::path& file, std::string_view from, std::string_view to) {
+    MakeStoreFile(file);
+    std::string bytes = ReadBytes(file);
+    size_t at = bytes.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    bytes.replace(at, from.size(), to);
+    WriteBytes(file, bytes);
+}
+
+const DamagedFile kDamagedFiles[] = {
+    {"GarbageWithAJournal",
+     [](const fs::path& file) {
+         std::string garbage;
+         for (int i = 0; i < 300; ++i) garbage += "this is not a database ";
+         WriteBytes(file, garbage);
+         WriteBytes(file.string() + "-wal", "not a journal either");
+     }},
+    {"KeyColumnRenamed", [](const fs::path& file) { PatchStoreFile(file, " key TEXT", " kex TEXT"); }},
+    {"MalformedSchema", [](const fs::path& file) { PatchStoreFile(file, "PRIMARY KEY", "PRIMARY KEX"); }},
+    {"OverwrittenTablePage",
+     [](const fs::path& file) {
+         MakeStoreFile(file);
+         std::string bytes = ReadBytes(file);
+         ASSERT_GT(bytes.size(), 4u * 4096);
+         // The header of the third page, where the entries' b-tree lives by now.
+         for (size_t i = 2 * 4096; i < 2 * 4096 + 64; ++i) bytes[i] = static_cast<char>(0xA5 ^ i);
+         WriteBytes(file, bytes);
+     }},
+};
+
+class SqliteStoreDamagedFileTest : public SqliteStoreTest, public ::testing::WithParamInterface<DamagedFile> {};
+
+TEST_P(SqliteStoreDamagedFileTest, IsMovedAsideAndAFreshStoreStarts) {
+    GetParam().make(file);
+    std::string damaged = ReadBytes(file);
+    std::string damagedJournal = ReadBytes(file.string() + "-wal");
+
+    LogCapture log;
+    {
+        SqliteStore store(file);
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "store: " + file.string() + " is not a usable store"));
+        EXPECT_TRUE(store.Entries().empty());
+        EXPECT_FALSE(store.HasKey("ScoreKey_1"));
+        store.SetInt("DiamondKey", 20);
+    }
+    std::vector<fs::path> aside = MovedAside(dir.Path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadBytes(aside[0]), damaged);
+    if (!damagedJournal.empty()) {
+        EXPECT_EQ(ReadBytes(aside[0].string() + "-wal"), damagedJournal);
+    }
+    EXPECT_TRUE(log.Contains(aside[0].string()));
+
+    log.Clear();
+    EXPECT_EQ(SqliteStore(file).GetInt("DiamondKey"), 20);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SqliteStoreDamagedFileTest, ::testing::ValuesIn(kDamagedFiles),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(SqliteStoreTest, ASecondDamagedFileDoesNotReplaceTheFirstOneMovedAside) {
+    LogCapture log;
+    WriteBytes(file, std::string(5000, 'x'));
+    { SqliteStore store(file); }
+    WriteBytes(file, std::string(5000, 'y'));
+    { SqliteStore store(file); }
+    std::vector<fs::path> aside = MovedAside(dir.Path());
+    ASSERT_EQ(aside.size(), 2u);
+    EXPECT_NE(ReadBytes(aside[0]), ReadBytes(aside[1]));
+}
+
+TEST_F(SqliteStoreTest, AnUnreachableFolderKeepsValuesInMemoryForTheRun) {
+    // A regular file where the folder should be: no store can be created below it, even as root.
+    WriteBytes(dir / "blocked", "a file, not a folder");
+    fs::path unreachable = SqliteStore::PathIn(dir / "blocked" / "beatroad");
+    LogCapture log;
+    SqliteStore store(unreachable);
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "store: cannot open " + unreachable.string()));
+    store.SetInt("DiamondKey", 40);
+    store.SetString("Current_Character", "ninja");
+    EXPECT_EQ(store.GetInt("DiamondKey"), 40);
+    EXPECT_EQ(store.GetString("Current_Character"), "ninja");
+    EXPECT_EQ(ReadBytes(dir / "blocked"), "a file, not a folder");
+}
+
+// Caps the size of every file this process writes, as a full disk would: a write that would
+// grow a file past `bytes` fails with EFBIG. Unlike file permissions this holds for root too.
+// SIGXFSZ, which would kill the process, is ignored meanwhile.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = SIG_DFL;
+};
+
+TEST_F(SqliteStoreTest, AFailedWriteLeavesTheStoreAgreeingWithItsFile) {
+    SqliteStore store(file);
+    store.SetInt("DiamondKey", 10);
+    store.SetString("Current_Character", "default");
+    fs::path journal = file.string() + "-wal";
+    ASSERT_TRUE(fs::exists(journal));
+
+    LogCapture log;
+    {
+        // Commits append to the WAL journal; with no room to grow it every write fails.
+        FileSizeLimit full(std::max(fs::file_size(file), fs::file_size(journal)));
+        store.SetInt("DiamondKey", 500);
+        store.SetString("Current_Character", "ninja");
+        store.SetInt("BoughtKey_Song", 1);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "store: cannot write \"DiamondKey\""));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "store: cannot write \"Current_Character\""));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "store: cannot write \"BoughtKey_Song\""));
+
+        EXPECT_EQ(store.GetInt("DiamondKey"), 10);
+        EXPECT_EQ(store.GetString("Current_Character"), "default");
+        EXPECT_FALSE(store.HasKey("BoughtKey_Song"));
+    }
+    {
+        SqliteStore fileView(file);
+        EXPECT_EQ(fileView.GetInt("DiamondKey"), 10);
+        EXPECT_EQ(fileView.GetString("Current_Character"), "default");
+        EXPECT_FALSE(fileView.HasKey("BoughtKey_Song"));
+    }
+    // Once there is room again, writes go through.
+    store.SetInt("DiamondKey", 500);
+    EXPECT_EQ(store.GetInt("DiamondKey"), 500);
+    EXPECT_EQ(SqliteStore(file).GetInt("DiamondKey"), 500);
+}
+
+TEST_F(SqliteStoreTest, AKilledWriterLosesNothingItHadSet) {
+    int reports[2];
+    ASSERT_EQ(pipe(reports), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The writer: reports each value only once its Set has returned.
+        close(reports[0]);
+        Log::SetEcho(false);
+        SqliteStore store(file);
+        for (int32_t i = 1; i < 1'000'000; ++i) {
+            store.SetInt("counter", i);
+            store.SetString("note_" + std::to_string(i), "value " + std::to_string(i));
+            if (write(reports[1], &i, sizeof i) != sizeof i) _exit(2);
+        }
+        _exit(0);
+    }
+    close(reports[1]);
+    int32_t last = 0;
+    while (last < 300 && read(reports[0], &last, sizeof last) == sizeof last) {}
+    ASSERT_EQ(last, 300) << "the writer stopped before it was killed";
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    for (int32_t reported; read(reports[0], &reported, sizeof reported) == sizeof reported;) last = reported;
+    close(reports[0]);
+
+    LogCapture log;
+    SqliteStore store(file);
+    EXPECT_TRUE(log.Lines().empty());
+    // The counter may be one ahead: the kill can land between a Set and its report.
+    EXPECT_GE(store.GetInt("counter"), last);
+    EXPECT_LE(store.GetInt("counter"), last + 1);
+    for (int32_t i = 1; i <= last; ++i)
+        ASSERT_EQ(store.GetString("note_" + std::to_string(i)), "value " + std::to_string(i)) << i;
+}
+
+} // namespace
+} // namespace engine
