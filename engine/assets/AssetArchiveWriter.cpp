@@ -4,6 +4,8 @@
 
 #include <zip.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -36,7 +38,7 @@ void AssetArchiveWriter::Add(std::string name, std::vector<uint8_t> bytes, Compr
 
 bool AssetArchiveWriter::AddFile(std::string name, const std::filesystem::path& file, Compression compression) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) return Fail("cannot read " + file.string());
+    if (!in) return Fail("cannot read " + file.string() + ": " + std::strerror(errno));
     std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad()) return Fail("cannot read " + file.string());
     Add(std::move(name), std::move(bytes), compression);

@@ -29,7 +29,10 @@ struct HttpClientSettings {
     double stallTimeoutSeconds = 30.0;  // real-clock seconds without a received byte before giving up
     long connectTimeoutSeconds = 30;    // curl's own clock: DNS, TCP and TLS set-up
     long maxRedirects = 5;              // http(s) redirects followed; never to file://
-    long receiveBufferBytes = 64 * 1024;  // curl's receive buffer: the largest piece written at once
+    // curl's receive buffer. One Poll reads at most 100 of them per transfer, so this bounds
+    // the bytes a frame moves: 16 KiB gives at most 1.6 MB, about 1 ms of copying and writing
+    // on loopback (bench/net_bench.cpp); 64 KiB lets a frame take 3-4 ms.
+    long receiveBufferBytes = 16 * 1024;
     size_t fileBufferBytes = 256 * 1024;  // stdio buffer of a streamed body: bytes per write(2)
 };
 

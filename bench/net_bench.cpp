@@ -1,0 +1,140 @@
+// Download of a 20 MB file from a loopback HTTP server, streamed to a file through
+// HttpClient driven frame by frame, against the curl command-line tool fetching the same
+// file. Reports throughput (bytes_per_second) and, for HttpClient, the longest single Poll()
+// (longest_poll_ms): the time a download can take out of one frame.
+//
+// Between frames the client loop either waits on the sockets for up to 1 ms (as a frame loop
+// that sleeps or waits for vsync gives the network time) or polls again at once (busy).
+#include "engine/net/HttpClient.h"
+
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr size_t kFileBytes = 20 * 1024 * 1024;
+
+// A folder with the generated file, served by cpp-httplib on 127.0.0.1 for the whole run.
+class BenchServer {
+public:
+    BenchServer() {
+        char pattern[] = "/tmp/beatroad-net-bench-XXXXXX";
+        folder_ = mkdtemp(pattern);
+        fs::create_directories(folder_ / "served");
+        std::vector<char> bytes(kFileBytes);
+        for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 2654435761u) >> 11);
+        std::ofstream(folder_ / "served" / "song.zip", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        server_.set_mount_point("/", (folder_ / "served").string());
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::yield();
+    }
+    ~BenchServer() {
+        server_.stop();
+        thread_.join();
+        fs::remove_all(folder_);
+    }
+
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/song.zip"; }
+    fs::path Download() const { return folder_ / "downloaded.zip"; }
+
+private:
+    fs::path folder_;
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+BenchServer& Server() {
+    static BenchServer server;
+    return server;
+}
+
+double Milliseconds(SteadyClock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
+
+// Args: curl receive buffer in KiB, 1 = wait up to 1 ms between frames / 0 = busy loop.
+void BM_HttpClientFrames(benchmark::State& state) {
+    BenchServer& server = Server();
+    engine::ManualClock realClock;
+    engine::HttpClientSettings settings;
+    settings.receiveBufferBytes = state.range(0) * 1024;
+    bool waitBetweenFrames = state.range(1) != 0;
+    engine::HttpClient client(realClock, settings);
+    double longestPollMs = 0, totalPollMs = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        // A cache file is downloaded only when missing: replacing (unlinking) an old 20 MB
+        // file would add its own cost to the last frame.
+        state.PauseTiming();
+        fs::remove(server.Download());
+        state.ResumeTiming();
+        engine::HttpRequest request = client.Get(server.Url(), {server.Download()});
+        auto frameStart = SteadyClock::now();
+        while (!request.IsDone()) {
+            auto pollStart = SteadyClock::now();
+            client.Poll();
+            auto pollEnd = SteadyClock::now();
+            double pollMs = Milliseconds(pollEnd - pollStart);
+            longestPollMs = std::max(longestPollMs, pollMs);
+            totalPollMs += pollMs;
+            ++frames;
+            if (waitBetweenFrames && !request.IsDone()) client.WaitForActivity(std::chrono::milliseconds(1));
+            // The host advances its real clock once per frame.
+            auto now = SteadyClock::now();
+            realClock.Advance(std::chrono::duration_cast<std::chrono::nanoseconds>(now - frameStart).count());
+            frameStart = now;
+        }
+        if (request.Result() != engine::HttpResult::Success || request.BytesReceived() != kFileBytes) {
+            state.SkipWithError(("download failed: " + request.Error()).c_str());
+            break;
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileBytes));
+    state.counters["longest_poll_ms"] = longestPollMs;
+    state.counters["mean_poll_ms"] = frames ? totalPollMs / static_cast<double>(frames) : 0;
+    state.counters["frames_per_download"] = static_cast<double>(frames) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+}
+BENCHMARK(BM_HttpClientFrames)
+    ->ArgNames({"buffer_kib", "wait"})
+    ->ArgsProduct({{16, 32, 64}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The curl command-line tool on the same file: the wall time includes starting the process;
+// curl_total_ms is curl's own measure of the transfer.
+void BM_CurlCommandLine(benchmark::State& state) {
+    BenchServer& server = Server();
+    std::string output = server.Download().string() + ".curl";
+    std::string timing = output + ".time";
+    std::string command = "rm -f '" + output + "'; curl -s -o '" + output + "' -w '%{time_total}' '" + server.Url() + "' > '" + timing + "'";
+    double curlTotalMs = 0;
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0) {
+            state.SkipWithError("curl failed");
+            break;
+        }
+        double seconds = 0;
+        std::ifstream(timing) >> seconds;
+        curlTotalMs += seconds * 1000.0;
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileBytes));
+    state.counters["curl_total_ms"] = curlTotalMs / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+}
+BENCHMARK(BM_CurlCommandLine)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
