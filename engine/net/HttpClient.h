@@ -34,6 +34,9 @@ struct HttpClientSettings {
     // on loopback (bench/net_bench.cpp); 64 KiB lets a frame take 3-4 ms.
     long receiveBufferBytes = 16 * 1024;
     size_t fileBufferBytes = 256 * 1024;  // stdio buffer of a streamed body: bytes per write(2)
+    // PEM file of the certificate authorities to trust for https:// (a private asset server);
+    // empty: the system's store. Certificates are always verified.
+    std::string certificateAuthorityFile = {};
 };
 
 class HttpClient {

@@ -63,6 +63,8 @@ bool HttpTransfer::Prepare(const HttpClientSettings& settings, std::string_view 
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, settings.connectTimeoutSeconds);
     curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, settings.receiveBufferBytes);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "beatroad");
+    if (!settings.certificateAuthorityFile.empty())
+        curl_easy_setopt(easy, CURLOPT_CAINFO, settings.certificateAuthorityFile.c_str());
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteTrampoline);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
     // curl's own low-speed limit averages over a window of several seconds, so a stall would

@@ -48,39 +48,42 @@ std::vector<std::string> PartFiles(const fs::path& folder) {
     return parts;
 }
 
-// The asset server of the tests: cpp-httplib on 127.0.0.1 at a free port.
+// The asset server of the tests: cpp-httplib on 127.0.0.1 at a free port, plain or TLS.
 class AssetServer {
 public:
-    AssetServer() {
-        server_.Get("/song.zip", [this](const httplib::Request&, httplib::Response& response) {
+    AssetServer() : AssetServer(std::make_unique<httplib::Server>(), "http") {}
+    AssetServer(std::unique_ptr<httplib::Server> server, std::string scheme)
+        : server_(std::move(server)), scheme_(std::move(scheme)) {
+        server_->Get("/song.zip", [this](const httplib::Request&, httplib::Response& response) {
             response.set_content(AsText(songBytes), "application/zip");
         });
-        server_.Get("/moved.zip", [](const httplib::Request&, httplib::Response& response) {
+        server_->Get("/moved.zip", [](const httplib::Request&, httplib::Response& response) {
             response.set_redirect("/song.zip");
         });
-        server_.Get("/broken.zip", [](const httplib::Request&, httplib::Response& response) {
+        server_->Get("/broken.zip", [](const httplib::Request&, httplib::Response& response) {
             response.status = 500;
             response.set_content("server broke", "text/plain");
         });
         // One request per connection: a connection kept alive in the client's cache would hold
         // the server's stop() for its keep-alive timeout.
-        server_.set_keep_alive_max_count(1);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        server_->set_keep_alive_max_count(1);
+        port_ = server_->bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_->listen_after_bind(); });
         // stop() before the accept loop runs would be lost; the socket already listens.
-        while (!server_.is_running()) std::this_thread::yield();
+        while (!server_->is_running()) std::this_thread::yield();
     }
     ~AssetServer() {
-        server_.stop();
+        server_->stop();
         thread_.join();
     }
 
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Url(const std::string& path) const { return scheme_ + "://127.0.0.1:" + std::to_string(port_) + path; }
 
     const std::vector<uint8_t> songBytes = PatternBytes(300 * 1024);
 
 private:
-    httplib::Server server_;
+    std::unique_ptr<httplib::Server> server_;
+    std::string scheme_;
     int port_ = 0;
     std::thread thread_;
 };
@@ -354,6 +357,28 @@ TEST_F(HttpClientTest, ClosingTheClientEndsItsUnfinishedRequests) {
     EXPECT_EQ(PartFiles(folder_), std::vector<std::string>{});
     request.Release();
     EXPECT_FALSE(request.IsValid());
+}
+
+// https:// with certificate verification: a server whose certificate nobody trusts is
+// refused; trusting its certificate authority lets the same download through.
+TEST_F(HttpClientTest, HttpsVerifiesTheServerCertificate) {
+    fs::path key = folder_ / "server.key", certificate = folder_ / "server.pem";
+    std::string makeCertificate = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
+                                  " -addext subjectAltName=IP:127.0.0.1 -keyout " + key.string() +
+                                  " -out " + certificate.string() + " 2>/dev/null";
+    ASSERT_EQ(std::system(makeCertificate.c_str()), 0) << "openssl (from ca-certificates) is needed";
+    AssetServer server(std::make_unique<httplib::SSLServer>(certificate.c_str(), key.c_str()), "https");
+
+    HttpRequest untrusted = client_.Get(server.Url("/song.zip"));
+    ASSERT_TRUE(StepUntilDone(untrusted));
+    EXPECT_EQ(untrusted.Result(), HttpResult::NetworkError);
+    EXPECT_NE(untrusted.Error().find("certificate"), std::string::npos) << untrusted.Error();
+
+    HttpClient trusting(clock_, HttpClientSettings{.certificateAuthorityFile = certificate.string()});
+    HttpRequest trusted = trusting.Get(server.Url("/song.zip"), ToFile(Destination()));
+    ASSERT_TRUE(StepUntil(trusting, [&] { return trusted.IsDone(); }));
+    EXPECT_EQ(trusted.Result(), HttpResult::Success) << trusted.Error();
+    EXPECT_EQ(ReadFile(Destination()), AsText(server.songBytes));
 }
 
 } // namespace
