@@ -68,8 +68,10 @@ Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
 }
 
 float Quaternion::Angle(Quaternion a, Quaternion b) {
-    float d = std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
-    return 2.0f * std::acos(std::min(d, 1.0f)) * kRadToDeg;
+    // atan2 of the relative rotation stays precise for small angles, where acos does not.
+    Quaternion d = a.Normalized().Inverse() * b.Normalized();
+    float v = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    return 2.0f * std::atan2(v, std::fabs(d.w)) * kRadToDeg;
 }
 
 Vector3 Quaternion::EulerAngles() const {

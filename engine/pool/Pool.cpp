@@ -12,6 +12,10 @@ GameObject& Pool::TakeOrCreate(const Prefab& prefab, Bucket& bucket) {
         bucket.available.pop_back();
         if (GameObject* object = handle.Get(); object && !object->IsDestroyPending()) return *object;
     }
+    return Create(prefab, bucket);
+}
+
+GameObject& Pool::Create(const Prefab& prefab, Bucket& bucket) {
     Scene& scene = ActiveScene();
     GameObject* object;
     {
@@ -51,8 +55,8 @@ void Pool::Despawn(GameObject& object) {
 
 void Pool::Prewarm(const Prefab& prefab, int count) {
     Bucket& bucket = buckets_[&prefab];
-    while (AvailableCount(prefab) < count) {
-        GameObject& object = TakeOrCreate(prefab, bucket);
+    for (int missing = count - AvailableCount(prefab); missing > 0; --missing) {
+        GameObject& object = Create(prefab, bucket);
         object.GetComponent<PoolMember>()->inPool = true;
         object.SetActive(false);
         bucket.available.push_back(Handle<GameObject>(object));

@@ -44,6 +44,7 @@ private:
     };
 
     GameObject& TakeOrCreate(const Prefab& prefab, Bucket& bucket);
+    GameObject& Create(const Prefab& prefab, Bucket& bucket);
     void Notify(GameObject& object, bool spawned);
 
     std::unordered_map<const Prefab*, Bucket> buckets_;

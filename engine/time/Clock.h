@@ -14,8 +14,10 @@ using Nanos = int64_t;
 
 constexpr Nanos kNanosPerSecond = 1'000'000'000;
 
+// Durations given in seconds are rounded to whole microseconds, so that a float such as 0.1f
+// (0.10000000149 s) lands on the frame boundary it means instead of a frame late.
 constexpr Nanos SecondsToNanos(double seconds) {
-    return static_cast<Nanos>(seconds * static_cast<double>(kNanosPerSecond) + (seconds >= 0 ? 0.5 : -0.5));
+    return static_cast<Nanos>(seconds * 1e6 + (seconds >= 0 ? 0.5 : -0.5)) * 1000;
 }
 constexpr double NanosToSeconds(Nanos nanos) { return static_cast<double>(nanos) / static_cast<double>(kNanosPerSecond); }
 
