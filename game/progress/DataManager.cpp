@@ -1,0 +1,61 @@
+#include "game/progress/DataManager.h"
+
+#include "game/progress/DateTimeText.h"
+#include "game/progress/WallClock.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Service.h"
+#include "engine/store/KeyValueStore.h"
+
+#include <optional>
+#include <string>
+
+namespace game {
+namespace {
+
+const WallClock& Clock() { return engine::Service<WallClock>::Get(); }
+
+// The stored date-time under `key`, or nullopt when absent or unreadable.
+std::optional<DateTime> ReadDateTime(std::string_view key) {
+    engine::KeyValueStore& store = engine::Store();
+    if (!store.HasKey(key)) return std::nullopt;
+    const std::string text = store.GetString(key);
+    std::optional<DateTime> time = DateTimeText::Decode(text);
+    if (!time) engine::Log::Warning("progress: {} holds \"{}\", not a date-time; using the default", key, text);
+    return time;
+}
+
+void WriteDateTime(std::string_view key, DateTime time) {
+    std::optional<std::string> text = DateTimeText::Encode(time);
+    if (!text) {
+        engine::Log::Error("progress: cannot store {}: tick count {} has no UTC moment in years 1 to 9999", key,
+                           time.Ticks());
+        return;
+    }
+    engine::Store().SetString(key, *text);
+}
+
+} // namespace
+
+bool DataManager::Tutorial() { return engine::Store().GetInt(TutorialKey, 0) == 1; }
+void DataManager::SetTutorial(bool played) { engine::Store().SetInt(TutorialKey, played ? 1 : 0); }
+
+int32_t DataManager::Diamond() { return engine::Store().GetInt(DiamondKey, 0); }
+void DataManager::SetDiamond(int32_t diamonds) { engine::Store().SetInt(DiamondKey, diamonds); }
+
+int32_t DataManager::DailyRewardIndex() { return engine::Store().GetInt(DailyRewardKey, 0); }
+void DataManager::SetDailyRewardIndex(int32_t index) { engine::Store().SetInt(DailyRewardKey, index); }
+
+DateTime DataManager::DailyRewardTime() {
+    if (std::optional<DateTime> stored = ReadDateTime(DailyRewardTimeKey)) return *stored;
+    return Clock().Now().Date();
+}
+void DataManager::SetDailyRewardTime(DateTime time) { WriteDateTime(DailyRewardTimeKey, time); }
+
+DateTime DataManager::WheelTime() {
+    if (std::optional<DateTime> stored = ReadDateTime(WheelTimeKey)) return *stored;
+    return Clock().Now();
+}
+void DataManager::SetWheelTime(DateTime time) { WriteDateTime(WheelTimeKey, time); }
+
+} // namespace game

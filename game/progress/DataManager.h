@@ -1,0 +1,48 @@
+#pragma once
+// The game-wide values of the key-value store (engine::Store()): the tutorial flag, the
+// diamond balance and the daily-reward and wheel times. No state of its own: every read and
+// write goes straight to the store. Flags are stored as 1 or 0 and read true only when the
+// stored integer is exactly 1; date-times as DateTimeText. A stored date-time text that does
+// not parse reads as the default, is reported with a warning naming its key, and is left in
+// the store as it is. Defaults that depend on the time come from the WallClock service.
+// Main thread only.
+
+#include "game/progress/DateTime.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace game {
+
+class DataManager {
+public:
+    static constexpr std::string_view TutorialKey = "TutorialKey";
+    static constexpr std::string_view DiamondKey = "DiamondKey";
+    static constexpr std::string_view DailyRewardKey = "DailyRewardKey";
+    static constexpr std::string_view DailyRewardTimeKey = "DailyRewardTimeKey";
+    static constexpr std::string_view WheelTimeKey = "WheelTimeKey";
+
+    // The first-run tutorial chart has been started.
+    static bool Tutorial();
+    static void SetTutorial(bool played);
+
+    // Diamond balance; stored unchanged (the wallet keeps it from going below 0).
+    static int32_t Diamond();
+    static void SetDiamond(int32_t diamonds);
+
+    // Index 0 to 6 of the next daily-reward slot; stored unchanged.
+    static int32_t DailyRewardIndex();
+    static void SetDailyRewardIndex(int32_t index);
+
+    // The local day from which the next daily reward can be claimed; today at local
+    // midnight when nothing is stored.
+    static DateTime DailyRewardTime();
+    static void SetDailyRewardTime(DateTime time);
+
+    // The local moment from which the next free wheel spin is allowed; now when nothing is
+    // stored.
+    static DateTime WheelTime();
+    static void SetWheelTime(DateTime time);
+};
+
+} // namespace game

@@ -1,0 +1,139 @@
+#include "game/progress/DateTimeText.h"
+
+#include "DateTimePrint.h"
+#include "TimeZoneScope.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <limits>
+
+namespace game {
+namespace {
+
+int64_t ParseStored(const std::string& text) {
+    int64_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    EXPECT_EQ(error, std::errc{}) << text;
+    EXPECT_EQ(end, text.data() + text.size()) << text;
+    return value;
+}
+
+// Worked by hand: 2026-01-01 is 1'767'225'600 Unix seconds, so 639'028'224'000'000'000
+// ticks; with bit 63 set that reads as 639'028'224'000'000'000 - 2^63 as a signed value.
+TEST(DateTimeTextTest, StoredTextPacksUtcTicksWithTheLocalMark) {
+    TimeZoneScope zone(kUtc);
+    const std::optional<std::string> text = DateTimeText::Encode(DateTime::FromParts(2026, 1, 1));
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(*text, "-8584343812854775808");
+
+    const uint64_t bits = static_cast<uint64_t>(ParseStored(*text));
+    EXPECT_EQ(bits >> 63, 1u);
+    EXPECT_EQ((bits >> 62) & 1, 0u);
+    EXPECT_EQ(bits & ((uint64_t{1} << 62) - 1), 639'028'224'000'000'000u);
+}
+
+TEST(DateTimeTextTest, StoredTicksAreUtcWhateverTheLocalZone) {
+    TimeZoneScope zone(kTokyo);
+    const std::optional<std::string> text = DateTimeText::Encode(DateTime::FromParts(2026, 1, 1, 9));
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(*text, "-8584343812854775808");
+}
+
+TEST(DateTimeTextTest, EveryStoredDateTimeIsNegativeAndReadsBackUnchanged) {
+    const char* zones[] = {kUtc, kNewYork, kTokyo, kBerlin};
+    const DateTime::Parts times[] = {
+        {1, 1, 2, 0, 0, 0, 0},
+        {1969, 12, 31, 23, 59, 59, 9'999'999},
+        {2026, 3, 29, 12, 0, 0, 5},
+        {2026, 7, 1, 8, 30, 15, 1'234'567},
+        {9999, 12, 30, 23, 59, 59, 0},
+    };
+    for (const char* name : zones) {
+        TimeZoneScope zone(name);
+        for (const DateTime::Parts& parts : times) {
+            const DateTime local = *DateTime::TryFromParts(parts);
+            const std::optional<std::string> text = DateTimeText::Encode(local);
+            ASSERT_TRUE(text.has_value()) << name << " " << parts.year;
+            EXPECT_EQ(text->front(), '-') << *text;
+            EXPECT_EQ(DateTimeText::Decode(*text), local) << name << " " << *text;
+        }
+    }
+}
+
+TEST(DateTimeTextTest, ReadingInAnotherZoneGivesTheSameMomentInTheNewLocalTime) {
+    TimeZoneScope zone(kNewYork);
+    const std::optional<std::string> text = DateTimeText::Encode(DateTime::FromParts(2026, 7, 1, 12));  // 16:00 UTC
+    ASSERT_TRUE(text.has_value());
+
+    zone.Set(kTokyo);
+    EXPECT_EQ(DateTimeText::Decode(*text), DateTime::FromParts(2026, 7, 2, 1));
+    zone.Set(kBerlin);
+    EXPECT_EQ(DateTimeText::Decode(*text), DateTime::FromParts(2026, 7, 1, 18));
+    zone.Set(kUtc);
+    EXPECT_EQ(DateTimeText::Decode(*text), DateTime::FromParts(2026, 7, 1, 16));
+}
+
+TEST(DateTimeTextTest, ZoneChangesBetweenCallsAreSeenWithoutBeingAnnounced) {
+    TimeZoneScope zone(kUtc);
+    const std::optional<std::string> text = DateTimeText::Encode(DateTime::FromParts(2026, 7, 1, 16));
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(DateTimeText::Decode(*text), DateTime::FromParts(2026, 7, 1, 16));
+
+    zone.SetEnvironmentOnly(kTokyo);
+    EXPECT_EQ(DateTimeText::Decode(*text), DateTime::FromParts(2026, 7, 2, 1));
+    zone.SetEnvironmentOnly(kNewYork);
+    EXPECT_EQ(DateTimeText::Encode(DateTime::FromParts(2026, 7, 1, 12)), text);
+}
+
+TEST(DateTimeTextTest, DecodeTakesBitsZeroTo61AsUtcTicks) {
+    TimeZoneScope zone(kUtc);
+    // Bit 63 alone: tick 0.
+    EXPECT_EQ(DateTimeText::Decode("-9223372036854775808"), DateTime(0));
+    // No mark and bit 62 set are read the same way.
+    EXPECT_EQ(DateTimeText::Decode("639028224000000000"), DateTime::FromParts(2026, 1, 1));
+    EXPECT_EQ(DateTimeText::Decode(std::to_string(639'028'224'000'000'000 | (int64_t{1} << 62))),
+              DateTime::FromParts(2026, 1, 1));
+    // All of bits 0 to 61 set lies beyond year 9999.
+    EXPECT_FALSE(DateTimeText::Decode("-1").has_value());
+}
+
+TEST(DateTimeTextTest, MalformedTextIsNoValue) {
+    const char* texts[] = {"",
+                           "-",
+                           "+1",
+                           " -8584343812854775808",
+                           "-8584343812854775808 ",
+                           "-8584343812854775808\n",
+                           "1.5",
+                           "1e9",
+                           "0x10",
+                           "abc",
+                           "--1",
+                           "-9223372036854775809",
+                           "9223372036854775808",
+                           "99999999999999999999999",
+                           "\xef\xbc\x91"};  // full-width digit one
+    for (const char* text : texts) {
+        EXPECT_FALSE(DateTimeText::Decode(text).has_value()) << '"' << text << '"';
+        EXPECT_FALSE(DateTimeText::DecodeUnixSeconds(text).has_value()) << '"' << text << '"';
+    }
+    EXPECT_FALSE(DateTimeText::Decode(std::string_view("-1\0", 3)).has_value());
+}
+
+TEST(DateTimeTextTest, UnixSecondsRoundTripOverTheWholeRange) {
+    const int64_t values[] = {0, -1, 1'767'225'600, std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min()};
+    for (int64_t seconds : values) {
+        const std::string text = DateTimeText::EncodeUnixSeconds(seconds);
+        EXPECT_EQ(text, std::to_string(seconds));
+        EXPECT_EQ(DateTimeText::DecodeUnixSeconds(text), seconds);
+    }
+}
+
+TEST(DateTimeTextTest, LocalTimesWithoutAUtcMomentInRangeCannotBeStored) {
+    TimeZoneScope zone(kTokyo);
+    EXPECT_FALSE(DateTimeText::Encode(DateTime(0)).has_value());
+}
+
+} // namespace
+} // namespace game
