@@ -20,6 +20,7 @@ void Engine::SetStore(std::unique_ptr<KeyValueStore> store) {
 // The frame, in this order and nowhere else decided:
 //  1. input: events queued by the host since the last frame are applied;
 //  2. clocks: real time moves to realNow, game time by real time × the time scale;
+//     downloads move what the network has ready (their callbacks run in routines);
 //  3. start phase: Start of components enabled since the last start phase;
 //  4. Update of every enabled component on an active object;
 //  5. waiting routines whose wait is over are resumed;
@@ -29,6 +30,7 @@ void Engine::SetStore(std::unique_ptr<KeyValueStore> store) {
 void Engine::RunFrame(Nanos realNow) {
     input_.BeginFrame();
     time_.BeginFrame(realNow);
+    http_.Poll();
     scene_.RunStarts();
     scene_.RunUpdates();
     routines_.Update();

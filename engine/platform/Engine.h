@@ -9,6 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Service.h"
 #include "engine/input/Input.h"
+#include "engine/net/HttpClient.h"
 #include "engine/pool/Pool.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/time/FrameTime.h"
@@ -34,6 +35,7 @@ public:
     SceneManager& Scenes() { return scenes_; }
     RoutineRunner& Routines() { return routines_; }
     engine::Pool& GetPool() { return pool_; }
+    HttpClient& Http() { return http_; }
 
     // The store is chosen by the host (SQLite on the desktop, in memory in tests).
     void SetStore(std::unique_ptr<KeyValueStore> store);
@@ -57,6 +59,7 @@ private:
     SceneManager scenes_{scene_};
     RoutineRunner routines_;
     engine::Pool pool_;
+    HttpClient http_{time_.RealClock()};
     std::unique_ptr<KeyValueStore> store_;
     std::unique_ptr<ServiceScope<KeyValueStore>> storeScope_;
 
@@ -67,6 +70,7 @@ private:
     ServiceScope<SceneManager> scenesScope_{scenes_};
     ServiceScope<RoutineRunner> routinesScope_{routines_};
     ServiceScope<engine::Pool> poolScope_{pool_};
+    ServiceScope<HttpClient> httpScope_{http_};
 
     std::vector<std::function<void()>> quitListeners_;
     bool paused_ = false;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Random.h"
+#include "engine/store/MemoryStore.h"
 
 #include <cmath>
 
@@ -11,6 +12,7 @@ HeadlessHost::HeadlessHost(Options options) {
     SetFramesPerSecond(options.framesPerSecond);
     Random::Seed(options.seed);
     engine_.GetInput().SetScreenSize(options.screenSize);
+    engine_.SetStore(std::make_unique<MemoryStore>());
 }
 
 void HeadlessHost::SetFramesPerSecond(double framesPerSecond) {

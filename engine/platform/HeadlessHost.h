@@ -1,6 +1,7 @@
 #pragma once
 // Runs the engine with no window: a manual real-time clock advanced by a fixed step per frame
-// (1/60 s unless told otherwise), injected input, an in-memory store unless one is given.
+// (1/60 s unless told otherwise), injected input, an in-memory store (replace it with
+// GetEngine().SetStore to run on a real file).
 // Tests and tools drive it with Step(n) and StepUntil(predicate, maxFrames) and never sleep.
 
 #include "engine/platform/Engine.h"
