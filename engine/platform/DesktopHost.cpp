@@ -1,0 +1,155 @@
+#include "engine/platform/DesktopHost.h"
+
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <thread>
+
+namespace engine {
+namespace {
+
+SDL_Window* AsWindow(void* p) { return static_cast<SDL_Window*>(p); }
+SDL_Renderer* AsRenderer(void* p) { return static_cast<SDL_Renderer*>(p); }
+
+bool MapKey(SDL_Keycode code, Key& key) {
+    switch (code) {
+    case SDLK_SPACE: key = Key::Space; return true;
+    case SDLK_c: key = Key::C; return true;
+    case SDLK_ESCAPE: key = Key::Escape; return true;
+    case SDLK_RETURN: key = Key::Return; return true;
+    case SDLK_LEFT: key = Key::Left; return true;
+    case SDLK_RIGHT: key = Key::Right; return true;
+    case SDLK_UP: key = Key::Up; return true;
+    case SDLK_DOWN: key = Key::Down; return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+DesktopHost::DesktopHost(Options options) : options_(std::move(options)) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error_ = std::string("platform: cannot start SDL video: ") + SDL_GetError();
+        Log::Error("{}", error_);
+        return;
+    }
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                               options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        error_ = std::string("platform: cannot open a window: ") + SDL_GetError();
+        Log::Error("{}", error_);
+        return;
+    }
+    renderer_ = SDL_CreateRenderer(AsWindow(window_), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(AsWindow(window_), -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        error_ = std::string("platform: cannot create a renderer: ") + SDL_GetError();
+        Log::Error("{}", error_);
+        return;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(AsRenderer(renderer_), &info) == 0)
+        Log::Info("platform: window {}x{} on the {} renderer ({} video driver)", options_.width, options_.height,
+                  info.name, SDL_GetCurrentVideoDriver());
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(AsRenderer(renderer_), &w, &h);
+    engine_.GetInput().SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
+}
+
+DesktopHost::~DesktopHost() {
+    if (renderer_) SDL_DestroyRenderer(AsRenderer(renderer_));
+    if (window_) SDL_DestroyWindow(AsWindow(window_));
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool DesktopHost::PollEvents() {
+    Input& input = engine_.GetInput();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT: return false;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                input.QueuePointerDown({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                input.QueuePointerUp({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                input.QueuePointerMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Touch coordinates are 0..1 of the window; the first finger drives the pointer.
+            if (e.tfinger.fingerId != 0 && e.type != SDL_FINGERUP) break;
+            Vector2 size = input.ScreenSize();
+            Vector2 p{e.tfinger.x * size.x, e.tfinger.y * size.y};
+            if (e.type == SDL_FINGERDOWN) input.QueuePointerDown(p);
+            else if (e.type == SDL_FINGERMOTION) input.QueuePointerMove(p);
+            else input.QueuePointerUp(p);
+            break;
+        }
+        case SDL_KEYDOWN: {
+            Key key;
+            if (!e.key.repeat && MapKey(e.key.keysym.sym, key)) input.QueueKeyDown(key);
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+            case SDL_WINDOWEVENT_MINIMIZED: engine_.SetApplicationPaused(true); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+            case SDL_WINDOWEVENT_RESTORED: engine_.SetApplicationPaused(false); break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                int w = 0, h = 0;
+                SDL_GetRendererOutputSize(AsRenderer(renderer_), &w, &h);
+                input.SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
+                break;
+            }
+            default: break;
+            }
+            break;
+        default: break;
+        }
+    }
+    return true;
+}
+
+void DesktopHost::Present() {
+    SDL_Renderer* r = AsRenderer(renderer_);
+    SDL_SetRenderDrawColor(r, 18, 14, 36, 255);
+    SDL_RenderClear(r);
+    if (drawer_) drawer_();
+    SDL_RenderPresent(r);
+}
+
+int DesktopHost::Run() {
+    if (!IsOpen() || !renderer_) return 1;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    Clock::time_point next = start;
+    while (options_.maxFrames < 0 || framesRun_ < options_.maxFrames) {
+        if (!PollEvents()) break;
+        Nanos now = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+        engine_.RunFrame(now);
+        ++framesRun_;
+        Present();
+        // Pace to the target frame rate; if a frame ran late, start the next one at once.
+        int fps = engine_.Time().TargetFrameRate();
+        next += std::chrono::nanoseconds(kNanosPerSecond / (fps > 0 ? fps : 60));
+        Clock::time_point wake = Clock::now();
+        if (next > wake)
+            std::this_thread::sleep_until(next);
+        else
+            next = wake;
+    }
+    engine_.Quit();
+    return 0;
+}
+
+} // namespace engine
