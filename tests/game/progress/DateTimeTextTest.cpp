@@ -86,6 +86,28 @@ TEST(DateTimeTextTest, ZoneChangesBetweenCallsAreSeenWithoutBeingAnnounced) {
     EXPECT_EQ(DateTimeText::Encode(DateTime::FromParts(2026, 7, 1, 12)), text);
 }
 
+// 2026-10-25 in Berlin: at 01:00 UTC clocks go back from 03:00 to 02:00, so local 02:00 to
+// 03:00 happens twice; 2026-03-29: at 01:00 UTC they jump from 02:00 to 03:00.
+TEST(DateTimeTextTest, RepeatedAndSkippedHoursOfDaylightSavingStayUsable) {
+    TimeZoneScope zone(kBerlin);
+    const int64_t quarterHour = 15 * 60 * DateTime::TicksPerSecond;
+    const int64_t start = DateTime::FromParts(2026, 10, 24, 23).Ticks();
+    for (int64_t utc = start; utc <= start + 16 * quarterHour; utc += quarterHour) {
+        const std::optional<DateTime> local = DateTime::FromUtcTicks(utc);
+        ASSERT_TRUE(local.has_value());
+        const std::optional<std::string> text = DateTimeText::Encode(*local);
+        ASSERT_TRUE(text.has_value());
+        EXPECT_EQ(DateTimeText::Decode(*text), local);
+    }
+
+    const DateTime skipped = DateTime::FromParts(2026, 3, 29, 2, 30);
+    const std::optional<std::string> text = DateTimeText::Encode(skipped);
+    ASSERT_TRUE(text.has_value());
+    const std::optional<DateTime> read = DateTimeText::Decode(*text);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_TRUE(*read == skipped.AddSeconds(3600) || *read == skipped.AddSeconds(-3600));
+}
+
 TEST(DateTimeTextTest, DecodeTakesBitsZeroTo61AsUtcTicks) {
     TimeZoneScope zone(kUtc);
     // Bit 63 alone: tick 0.
