@@ -1,8 +1,10 @@
 // Runs beatroad-tool chart on the fixture charts and checks what it prints and returns.
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -31,7 +33,8 @@ std::string ReadAll(const std::string& path) {
 }
 
 ToolRun RunChart(const std::string& arguments) {
-    const std::string errPath = testing::TempDir() + "chart_command_stderr.txt";
+    // One file per process: CTest runs the tests of this binary in parallel processes.
+    const std::string errPath = testing::TempDir() + "chart_command_stderr_" + std::to_string(getpid()) + ".txt";
     const std::string command = Quote(BEATROAD_TOOL_PATH) + " chart " + arguments + " 2>" + Quote(errPath);
     ToolRun run;
     FILE* pipe = popen(command.c_str(), "r");
