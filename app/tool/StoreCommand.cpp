@@ -3,11 +3,15 @@
 // run). Values go to stdout; store errors are logged on stderr.
 #include "ToolCommand.h"
 
+#include "game/progress/DateTimeText.h"
+
 #include "engine/assets/PersistentFolder.h"
 #include "engine/store/SqliteStore.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <type_traits>
@@ -67,6 +71,37 @@ int Set(engine::KeyValueStore& store, const std::string& key, const Value& value
     return Holds(store, key, value) ? 0 : Fail("cannot write \"" + key + "\"");
 }
 
+// "YYYY-MM-DDTHH:MM:SS", strictly, as a local date-time.
+std::optional<game::DateTime> ParseLocalDateTime(const std::string& text) {
+    game::DateTime::Parts parts;
+    char end = 0;
+    if (text.size() != 19 || std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &parts.year, &parts.month, &parts.day,
+                                         &parts.hour, &parts.minute, &parts.second, &end) != 6)
+        return std::nullopt;
+    return game::DateTime::TryFromParts(parts);
+}
+
+std::string FormatLocalDateTime(game::DateTime local) {
+    game::DateTime::Parts p = local.Breakdown();
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", p.year, p.month, p.day, p.hour, p.minute, p.second);
+}
+
+int SetDateTime(engine::KeyValueStore& store, const StoreArguments& a) {
+    std::optional<game::DateTime> local = ParseLocalDateTime(a.text);
+    if (!local) return Fail("not a date-time of the form YYYY-MM-DDTHH:MM:SS: \"" + a.text + "\"");
+    std::optional<std::string> text = game::DateTimeText::Encode(*local);
+    if (!text) return Fail("\"" + a.text + "\" has no moment the game can store");
+    return Set(store, a.key, *text);
+}
+
+int GetDateTime(engine::KeyValueStore& store, const StoreArguments& a) {
+    if (!store.HasKey(a.key)) return Fail("no value under \"" + a.key + "\"");
+    std::string text = store.GetString(a.key);
+    std::optional<game::DateTime> local = game::DateTimeText::Decode(text);
+    if (!local) return Fail("\"" + a.key + "\" does not hold a date-time text: \"" + text + "\"");
+    return Print(FormatLocalDateTime(*local));
+}
+
 ToolAction SetUpStoreCommand(CLI::App& command) {
     auto arguments = std::make_shared<StoreArguments>();
     auto subcommands = std::make_shared<std::vector<StoreSubcommand>>();
@@ -96,6 +131,12 @@ ToolAction SetUpStoreCommand(CLI::App& command) {
     add("set-string", "Store TEXT under KEY", [](auto& store, const auto& a) { return Set(store, a.key, a.text); })
         ->add_option("TEXT", arguments->text, "Text value")
         ->required();
+    add("set-datetime", "Store a local date-time (YYYY-MM-DDTHH:MM:SS, in the zone of TZ) in the game's form",
+        SetDateTime)
+        ->add_option("DATETIME", arguments->text, "Local date-time, e.g. 2026-12-22T09:30:00")
+        ->required();
+    add("get-datetime", "Print the date-time under KEY as a local YYYY-MM-DDTHH:MM:SS (in the zone of TZ)",
+        GetDateTime);
     CLI::App* dump = command.add_subcommand("dump", "Print every key and value as one JSON object");
     subcommands->push_back({dump, [](auto& store, const auto&) { return Dump(store); }});
 

@@ -83,6 +83,11 @@ protected:
     test::TempDir data;
 };
 
+ToolRun StoreIn(const test::TempDir& data, std::vector<std::string> arguments, const std::string& zone) {
+    arguments.insert(arguments.begin(), {"store", "--data", data.Path().string()});
+    return RunTool(arguments, {"TZ=" + zone});
+}
+
 const std::string kTrickyKey = "it's \"quoted\"'; DROP TABLE entries; -- 曲 🎵";
 
 TEST_F(StoreToolTest, WritesWhatTheGameReadsAndReadsItBack) {
@@ -148,6 +153,33 @@ TEST_F(StoreToolTest, DefaultsToTheXdgDataFolder) {
     ToolRun run = RunTool({"store", "set-int", "DiamondKey", "30"}, {"XDG_DATA_HOME=" + data.Path().string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(engine::SqliteStore(engine::SqliteStore::PathIn(data / "beatroad")).GetInt("DiamondKey"), 30);
+}
+
+TEST_F(StoreToolTest, DateTimesAreStoredAsTheGameWritesThemAndReadInTheReadersZone) {
+    ToolRun set = StoreIn(data, {"set-datetime", "WheelTimeKey", "2026-12-22T09:30:00"}, "Europe/Paris");
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    // 08:30 UTC as ticks with the local mark (bit 63) set: a negative decimal text.
+    ExpectPrints({"get-string", "WheelTimeKey"}, "-8584036786854775808\n");
+    EXPECT_EQ(StoreIn(data, {"get-datetime", "WheelTimeKey"}, "Europe/Paris").out, "2026-12-22T09:30:00\n");
+    EXPECT_EQ(StoreIn(data, {"get-datetime", "WheelTimeKey"}, "Asia/Tokyo").out, "2026-12-22T17:30:00\n");
+
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string reason;
+    };
+    const Case failures[] = {
+        {{"set-datetime", "K", "2026-13-01T00:00:00"}, "not a date-time of the form"},
+        {{"set-datetime", "K", "2026-12-22 09:30:00"}, "not a date-time of the form"},
+        {{"get-datetime", "absent"}, "no value under \"absent\""},
+        {{"get-datetime", "DiamondKey"}, "no value under"},
+    };
+    for (const Case& c : failures) {
+        ToolRun run = Store(c.arguments);
+        EXPECT_EQ(run.exitCode, 1) << c.arguments.back();
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    }
+    ExpectPrints({"set-string", "Garbled", "12x"}, "");
+    EXPECT_NE(Store({"get-datetime", "Garbled"}).err.find("does not hold a date-time text"), std::string::npos);
 }
 
 } // namespace
