@@ -1,0 +1,24 @@
+#pragma once
+// MP3 encoding with the lame command-line encoder (128 kbit/s CBR, stereo): the audio is
+// written to a scratch WAV beside the output, lame encodes it to a temporary file, which is
+// renamed into place. lame writes a gapless header, so players that honour it (mpg123 in
+// SDL_mixer) start the music on its first sample and loops stay seamless.
+
+#include "tools/content/AudioBuffer.h"
+
+#include <filesystem>
+#include <string>
+
+namespace content {
+
+class Mp3Encoder {
+public:
+    explicit Mp3Encoder(std::string lamePath);
+
+    bool Encode(const AudioBuffer& audio, const std::filesystem::path& path) const;
+
+private:
+    std::string lamePath_;
+};
+
+} // namespace content

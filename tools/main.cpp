@@ -1,0 +1,121 @@
+// beatroad-content: makes the game's generated content at build time (tools/CMakeLists.txt
+// runs it once per song and once per sound, so the build can run them in parallel).
+//   song      --source <song.json> --styles <styles.json> --soundfont <sf2> --lame <lame> --out <generated>
+//   sound     --name <clip> --output <file.wav|file.mp3> --styles <styles.json> --soundfont <sf2> --lame <lame>
+//   manifest  --songs <content/songs> --out <generated>
+//   check     --songs <content/songs>   (charts and mods only, no audio; for content authors)
+#include "engine/core/Log.h"
+#include "tools/content/FileOutput.h"
+#include "tools/content/Manifest.h"
+#include "tools/content/Mp3Encoder.h"
+#include "tools/content/SongFolder.h"
+#include "tools/content/SongInfo.h"
+#include "tools/content/SongJob.h"
+#include "tools/content/SoundClips.h"
+#include "tools/content/SynthRenderer.h"
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include <fstream>
+#include <map>
+
+namespace {
+
+using engine::Log;
+using namespace content;
+
+int RunSong(const std::string& sourcePath, const std::string& stylesPath, const std::string& soundfont,
+            const std::string& lame, const std::string& out) {
+    std::optional<SongSource> source = SongSource::Load(sourcePath);
+    std::optional<StyleBook> styles = StyleBook::Load(stylesPath);
+    if (!source || !styles) return 1;
+    const Style* style = styles->Find(source->style);
+    if (!style) {
+        Log::Error("content: {}: there is no style \"{}\" in {}", sourcePath, source->style, stylesPath);
+        return 1;
+    }
+    SynthRenderer synth(soundfont);
+    return SongJob(*source, *style).Run(out, synth, Mp3Encoder(lame)) ? 0 : 1;
+}
+
+int RunSound(const std::string& name, const std::string& output, const std::string& stylesPath,
+             const std::string& soundfont, const std::string& lame) {
+    std::optional<StyleBook> styles = StyleBook::Load(stylesPath);
+    if (!styles) return 1;
+    SynthRenderer synth(soundfont);
+    return SoundClips::Write(name, output, *styles, synth, Mp3Encoder(lame)) ? 0 : 1;
+}
+
+std::optional<SongInfo> ReadInfo(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
+    std::optional<SongInfo> info = SongInfo::FromJson(root);
+    if (!info) Log::Error("content: cannot read song info {}", path.string());
+    return info;
+}
+
+int RunManifest(const std::string& songsDir, const std::string& out) {
+    std::optional<SongFolder> folder = SongFolder::Load(songsDir);
+    if (!folder) return 1;
+    std::map<std::string, SongInfo> infos;
+    for (const SongSource& song : folder->Songs())
+        if (std::optional<SongInfo> info = ReadInfo(SongJob::InfoPath(out, song.nameJson))) infos[song.nameJson] = *info;
+    std::vector<std::string> problems;
+    nlohmann::json manifest = Manifest::Build(folder->Mods(), folder->Songs(), infos, problems);
+    for (const std::string& problem : problems) Log::Error("content: manifest: {}", problem);
+    if (!problems.empty()) return 1;
+    return FileOutput::WriteText(std::filesystem::path(out) / "songs" / "manifest.json", manifest.dump(2) + "\n") ? 0 : 1;
+}
+
+int RunCheck(const std::string& songsDir) {
+    std::optional<SongFolder> folder = SongFolder::Load(songsDir);
+    if (!folder) return 1;
+    int failed = 0;
+    for (const SongSource& song : folder->Songs()) {
+        SongJob job(song, *folder->Styles().Find(song.style));
+        Chart chart = job.MakeChart();
+        double seconds = job.Timing().MusicSeconds();
+        std::vector<std::string> problems = job.CheckChart(chart, seconds);
+        fmt::print("{:<22} {:>3} notes {:>6.1f} s  {}\n", song.nameJson, chart.NoteCount(), seconds,
+                   problems.empty() ? "ok" : "UNPLAYABLE");
+        for (const std::string& problem : problems) fmt::print("    {}\n", problem);
+        if (!problems.empty()) ++failed;
+    }
+    return failed == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"beatroad-content: generates the songs, charts and sounds of beatroad"};
+    app.require_subcommand(1);
+    std::string source, styles, soundfont, lame = "lame", out, name, output, songs;
+
+    CLI::App* song = app.add_subcommand("song", "Chart, music and info of one song");
+    song->add_option("--source", source, "song source file")->required();
+    song->add_option("--styles", styles, "styles.json")->required();
+    song->add_option("--soundfont", soundfont, "General MIDI soundfont (.sf2)")->required();
+    song->add_option("--lame", lame, "lame executable");
+    song->add_option("--out", out, "generated folder")->required();
+
+    CLI::App* sound = app.add_subcommand("sound", "One sound clip");
+    sound->add_option("--name", name, "clip name")->required();
+    sound->add_option("--output", output, "output file, .wav or .mp3")->required();
+    sound->add_option("--styles", styles, "styles.json")->required();
+    sound->add_option("--soundfont", soundfont, "General MIDI soundfont (.sf2)")->required();
+    sound->add_option("--lame", lame, "lame executable");
+
+    CLI::App* manifest = app.add_subcommand("manifest", "The song manifest from the sources and generated infos");
+    manifest->add_option("--songs", songs, "song source folder")->required();
+    manifest->add_option("--out", out, "generated folder")->required();
+
+    CLI::App* check = app.add_subcommand("check", "Check every song's chart and the mods, without audio");
+    check->add_option("--songs", songs, "song source folder")->required();
+
+    CLI11_PARSE(app, argc, argv);
+    if (song->parsed()) return RunSong(source, styles, soundfont, lame, out);
+    if (sound->parsed()) return RunSound(name, output, styles, soundfont, lame);
+    if (manifest->parsed()) return RunManifest(songs, out);
+    return RunCheck(songs);
+}
