@@ -4,6 +4,8 @@
 // ends tweens every frame the way arrows do: an approach move whose completion starts the
 // pass move, arrows that leave play killed by target, the hands' weight tween replaced by id.
 
+#include "support/AllocationCounter.h"
+
 #include "engine/core/Scene.h"
 #include "engine/core/Service.h"
 #include "engine/time/FrameTime.h"
@@ -11,33 +13,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
-namespace {
-
-std::atomic<long long> gAllocations{0};
-
-} // namespace
-
-// g++ 12 sees malloc and free meet through the inlined replacements and takes them for a
-// mismatched pair; they are the pair.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -81,9 +60,9 @@ private:
 template <typename FrameStep>
 void MeasureFrames(benchmark::State& state, Level& level, long long setupStart, FrameStep step) {
     for (int i = 0; i < kWarmUpFrames; ++i) step();
-    long long before = gAllocations.load();
+    long long before = bench::Allocations();
     for (auto _ : state) step();
-    long long allocations = gAllocations.load() - before;
+    long long allocations = bench::Allocations() - before;
     const double frames = static_cast<double>(state.iterations());
     state.counters["setup_allocs"] = static_cast<double>(before - setupStart);
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
@@ -92,7 +71,7 @@ void MeasureFrames(benchmark::State& state, Level& level, long long setupStart, 
 }
 
 void BM_Update300Moves(benchmark::State& state) {
-    const long long setupStart = gAllocations.load();
+    const long long setupStart = bench::Allocations();
     Level level;
     for (int i = 0; i < kArrows; ++i)
         level.Tweens()
@@ -118,7 +97,7 @@ void Fly(engine::TweenManager& tweens, engine::GameObject& arrow, float duration
 }
 
 void BM_Update300MovesWithChurn(benchmark::State& state) {
-    const long long setupStart = gAllocations.load();
+    const long long setupStart = bench::Allocations();
     Level level;
     engine::TweenManager& tweens = level.Tweens();
     // Short flights so that several arrows arrive, pass and restart every frame.

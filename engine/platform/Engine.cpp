@@ -24,7 +24,8 @@ void Engine::SetStore(std::unique_ptr<KeyValueStore> store) {
 //  3. start phase: Start of components enabled since the last start phase;
 //  4. Update of every enabled component on an active object;
 //  5. waiting routines whose wait is over are resumed;
-//  6. end-of-frame routines; destroys queued during the frame; a scene load asked for
+//  6. tweens step: game-time ones by the game delta, unscaled ones by the real delta;
+//  7. end-of-frame routines; destroys queued during the frame; a scene load asked for
 //     during the frame (old objects destroyed, unload listeners, new scene built).
 // The host renders after RunFrame returns.
 void Engine::RunFrame(Nanos realNow) {
@@ -34,6 +35,7 @@ void Engine::RunFrame(Nanos realNow) {
     scene_.RunStarts();
     scene_.RunUpdates();
     routines_.Update();
+    tweens_.Update();
     routines_.RunEndOfFrame();
     scene_.FlushDestroys();
     scenes_.ProcessPendingLoad();

@@ -13,6 +13,7 @@
 #include "engine/pool/Pool.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/time/FrameTime.h"
+#include "engine/tween/TweenManager.h"
 
 #include <functional>
 #include <memory>
@@ -36,6 +37,7 @@ public:
     RoutineRunner& Routines() { return routines_; }
     engine::Pool& GetPool() { return pool_; }
     HttpClient& Http() { return http_; }
+    TweenManager& Tweens() { return tweens_; }
 
     // The store is chosen by the host (SQLite on the desktop, in memory in tests).
     void SetStore(std::unique_ptr<KeyValueStore> store);
@@ -60,6 +62,7 @@ private:
     RoutineRunner routines_;
     engine::Pool pool_;
     HttpClient http_{time_.RealClock()};
+    TweenManager tweens_;
     std::unique_ptr<KeyValueStore> store_;
     std::unique_ptr<ServiceScope<KeyValueStore>> storeScope_;
 
@@ -71,6 +74,7 @@ private:
     ServiceScope<RoutineRunner> routinesScope_{routines_};
     ServiceScope<engine::Pool> poolScope_{pool_};
     ServiceScope<HttpClient> httpScope_{http_};
+    ServiceScope<TweenManager> tweensScope_{tweens_};
 
     std::vector<std::function<void()>> quitListeners_;
     bool paused_ = false;
