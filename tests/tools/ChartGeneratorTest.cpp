@@ -1,5 +1,5 @@
 // Every song of content/songs: its chart is in the game's chart format, its sections alternate
-// as designed, it obeys the play rules, and it follows from its seed alone.
+// bar by bar between the owners, it obeys the play rules, and it follows from its seed alone.
 #include "tools/content/ChartGenerator.h"
 #include "tools/content/PlayRules.h"
 #include "tools/content/PlayabilityCheck.h"

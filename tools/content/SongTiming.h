@@ -23,7 +23,6 @@ public:
     int FirstNoteBar() const { return firstNoteBar_; }
     int EndNoteBar() const { return endNoteBar_; } // first bar after the last bar with notes
     bool HasEnding() const { return hasEnding_; } // the last bar is a held final chord
-    bool IsLoop() const { return !hasEnding_; }
 
     // Length of the rendered music: every bar plus the ring-out after an ending.
     double MusicSeconds() const;

@@ -15,7 +15,7 @@ namespace {
 using engine::Log;
 
 // A music loop rendered like a song, with a generated melody of both voices.
-struct LoopSpec {
+struct MusicLoop {
     const char* name;
     const char* style;
     double bpm;
@@ -25,7 +25,7 @@ struct LoopSpec {
 };
 
 // bg: 10 bars at 100 bpm = 24 s, a little quieter than the songs; win: 5 bars at 128 bpm = 9.4 s.
-constexpr LoopSpec kLoops[] = {
+constexpr MusicLoop kLoops[] = {
     {"bg", "synthwave", 100.0, 10, 7001, 0.75f},
     {"win", "pop", 128.0, 5, 7002, 0.85f},
 };
@@ -33,7 +33,7 @@ constexpr LoopSpec kLoops[] = {
 // What still rings after a loop's last bar, folded back onto its start.
 constexpr double kLoopRingSeconds = 3.0;
 
-std::optional<AudioBuffer> MakeLoop(const LoopSpec& loop, const StyleBook& styles, SynthRenderer& synth) {
+std::optional<AudioBuffer> MakeLoop(const MusicLoop& loop, const StyleBook& styles, SynthRenderer& synth) {
     const Style* style = styles.Find(loop.style);
     if (!style) {
         Log::Error("content: sound {} needs the style \"{}\"", loop.name, loop.style);
@@ -52,14 +52,8 @@ std::optional<AudioBuffer> MakeLoop(const LoopSpec& loop, const StyleBook& style
 
 } // namespace
 
-const std::vector<std::string>& SoundClips::Names() {
-    static const std::vector<std::string> names = {"click",  "bg",     "win",    "soundSplash", "soundDeath",
-                                                   "begin0", "begin1", "begin2", "begin3"};
-    return names;
-}
-
 std::optional<AudioBuffer> SoundClips::Make(const std::string& name, const StyleBook& styles, SynthRenderer& synth) {
-    for (const LoopSpec& loop : kLoops)
+    for (const MusicLoop& loop : kLoops)
         if (name == loop.name) return MakeLoop(loop, styles, synth);
     if (name == "click") return EffectSynth::Click();
     if (name == "soundSplash") return EffectSynth::Splash();

@@ -14,14 +14,11 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace content {
 
 class SoundClips {
 public:
-    static const std::vector<std::string>& Names();
-
     // The named clip; none (logged) for an unknown name or a failed render.
     static std::optional<AudioBuffer> Make(const std::string& name, const StyleBook& styles, SynthRenderer& synth);
     static bool Write(const std::string& name, const std::filesystem::path& path, const StyleBook& styles,

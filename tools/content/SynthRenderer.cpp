@@ -58,10 +58,8 @@ std::vector<Event> EventsOf(const Score& score) {
     return events;
 }
 
-} // namespace
-
 // The fluidsynth objects of one render, released together.
-struct SynthRenderer::Synth {
+struct Synth {
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
     int soundfont = FLUID_FAILED;
@@ -95,6 +93,8 @@ struct SynthRenderer::Synth {
         }
     }
 };
+
+} // namespace
 
 SynthRenderer::SynthRenderer(std::string soundfontPath) : soundfontPath_(std::move(soundfontPath)) { RouteFluidLogOnce(); }
 

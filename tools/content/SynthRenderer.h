@@ -7,7 +7,6 @@
 #include "tools/content/AudioBuffer.h"
 #include "tools/content/Score.h"
 
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -25,7 +24,6 @@ public:
     std::optional<AudioBuffer> Render(const Score& score);
 
 private:
-    struct Synth;
     std::string soundfontPath_;
 };
 
