@@ -4,7 +4,9 @@
 
 #include "engine/assets/PersistentFolder.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Analytics.h"
 #include "engine/platform/DesktopHost.h"
+#include "engine/platform/Haptics.h"
 #include "engine/store/SqliteStore.h"
 
 #include <CLI/CLI.hpp>
@@ -26,6 +28,8 @@ int main(int argc, char** argv) {
     if (!host.IsOpen()) return 1;
     engine::Engine& engine = host.GetEngine();
     engine.SetStore(std::make_unique<engine::SqliteStore>(engine::SqliteStore::PathIn(data)));
+    engine.SetAnalytics(std::make_unique<engine::JsonLinesAnalytics>(data / "analytics.jsonl"));
+    engine.SetHaptics(std::make_unique<engine::NoHaptics>());  // no haptic device on a desktop
     game::GameScenes::Register(engine);
     engine.Scenes().LoadSceneNow(game::GameScenes::FirstScene());
     engine::Log::Info("beatroad: data in {}", data.string());

@@ -1,5 +1,7 @@
 #include "engine/platform/Engine.h"
 
+#include "engine/platform/Analytics.h"
+#include "engine/platform/Haptics.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace engine {
@@ -11,11 +13,21 @@ Engine::~Engine() {
     scene_.DestroyAll();
 }
 
-void Engine::SetStore(std::unique_ptr<KeyValueStore> store) {
-    storeScope_.reset();
-    store_ = std::move(store);
-    if (store_) storeScope_ = std::make_unique<ServiceScope<KeyValueStore>>(*store_);
+namespace {
+
+// Replaces an owned service and its installation.
+template <typename T>
+void Install(std::unique_ptr<T> service, std::unique_ptr<T>& owned, std::unique_ptr<ServiceScope<T>>& scope) {
+    scope.reset();
+    owned = std::move(service);
+    if (owned) scope = std::make_unique<ServiceScope<T>>(*owned);
 }
+
+} // namespace
+
+void Engine::SetStore(std::unique_ptr<KeyValueStore> store) { Install(std::move(store), store_, storeScope_); }
+void Engine::SetAnalytics(std::unique_ptr<Analytics> analytics) { Install(std::move(analytics), analytics_, analyticsScope_); }
+void Engine::SetHaptics(std::unique_ptr<Haptics> haptics) { Install(std::move(haptics), haptics_, hapticsScope_); }
 
 // The frame, in this order and nowhere else decided:
 //  1. input: events queued by the host since the last frame are applied;

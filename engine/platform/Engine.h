@@ -21,6 +21,8 @@
 
 namespace engine {
 
+class Analytics;
+class Haptics;
 class KeyValueStore;
 
 class Engine {
@@ -42,6 +44,9 @@ public:
     // The store is chosen by the host (SQLite on the desktop, in memory in tests).
     void SetStore(std::unique_ptr<KeyValueStore> store);
     KeyValueStore* Store() { return store_.get(); }
+    // Platform services, chosen by the host like the store.
+    void SetAnalytics(std::unique_ptr<Analytics> analytics);
+    void SetHaptics(std::unique_ptr<Haptics> haptics);
 
     // One frame whose real time is `realNow` (host clock, nanoseconds since start).
     void RunFrame(Nanos realNow);
@@ -65,6 +70,10 @@ private:
     TweenManager tweens_;
     std::unique_ptr<KeyValueStore> store_;
     std::unique_ptr<ServiceScope<KeyValueStore>> storeScope_;
+    std::unique_ptr<Analytics> analytics_;
+    std::unique_ptr<ServiceScope<Analytics>> analyticsScope_;
+    std::unique_ptr<Haptics> haptics_;
+    std::unique_ptr<ServiceScope<Haptics>> hapticsScope_;
 
     ServiceScope<Engine> engineScope_{*this};
     ServiceScope<FrameTime> timeScope_{time_};

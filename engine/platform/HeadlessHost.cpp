@@ -13,6 +13,12 @@ HeadlessHost::HeadlessHost(Options options) {
     Random::Seed(options.seed);
     engine_.GetInput().SetScreenSize(options.screenSize);
     engine_.SetStore(std::make_unique<MemoryStore>());
+    auto analytics = std::make_unique<RecordingAnalytics>();
+    analytics_ = analytics.get();
+    engine_.SetAnalytics(std::move(analytics));
+    auto haptics = std::make_unique<RecordingHaptics>();
+    haptics_ = haptics.get();
+    engine_.SetHaptics(std::move(haptics));
 }
 
 void HeadlessHost::SetFramesPerSecond(double framesPerSecond) {

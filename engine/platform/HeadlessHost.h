@@ -1,10 +1,12 @@
 #pragma once
 // Runs the engine with no window: a manual real-time clock advanced by a fixed step per frame
 // (1/60 s unless told otherwise), injected input, an in-memory store (replace it with
-// GetEngine().SetStore to run on a real file).
+// GetEngine().SetStore to run on a real file), and analytics and haptics that record.
 // Tests and tools drive it with Step(n) and StepUntil(predicate, maxFrames) and never sleep.
 
+#include "engine/platform/Analytics.h"
 #include "engine/platform/Engine.h"
+#include "engine/platform/Haptics.h"
 
 #include <functional>
 #include <memory>
@@ -25,6 +27,9 @@ public:
     Engine& GetEngine() { return engine_; }
     Input& GetInput() { return engine_.GetInput(); }
     Scene& GetScene() { return engine_.GetScene(); }
+    // The platform services of a headless run record what they are asked.
+    RecordingAnalytics& Analytics() { return *analytics_; }
+    RecordingHaptics& Haptics() { return *haptics_; }
 
     // Frame k (from 0) runs at real time (k + 1) / framesPerSecond, computed from the frame
     // count so that steps never drift; every frame, the first included, advances one step.
@@ -44,6 +49,8 @@ public:
 
 private:
     Engine engine_;
+    RecordingAnalytics* analytics_;
+    RecordingHaptics* haptics_;
     double stepNanos_;
     Nanos stepBase_ = 0;        // real time when the step was last set
     int64_t stepBaseFrame_ = 0;  // frames run when the step was last set
