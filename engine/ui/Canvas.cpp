@@ -1,0 +1,92 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+
+#include <algorithm>
+
+namespace engine {
+
+bool Canvas::DrawItem::IsHitTarget() const {
+    return (graphic && graphic->RaycastTarget()) || (selectable && selectable->IsActiveAndEnabled());
+}
+
+void Canvas::Awake() {
+    if (!GetGameObject().GetScene().FindObjectOfType<EventSystem>()) GetGameObject().AddComponent<EventSystem>();
+}
+
+Vector2 Canvas::ScreenSize() const {
+    const Input* input = Service<Input>::TryGet();
+    return input ? input->ScreenSize() : kReferenceSize;
+}
+
+float Canvas::ScaleFactor() const {
+    Vector2 screen = ScreenSize();
+    return std::min(screen.x / kReferenceSize.x, screen.y / kReferenceSize.y);
+}
+
+Vector2 Canvas::Size() const {
+    Vector2 screen = ScreenSize();
+    float scale = ScaleFactor();
+    return scale > 0 ? Vector2{screen.x / scale, screen.y / scale} : kReferenceSize;
+}
+
+Vector2 Canvas::ScreenToCanvas(Vector2 screenPixels) const {
+    float scale = ScaleFactor();
+    if (scale <= 0) return {};
+    return {screenPixels.x / scale, (ScreenSize().y - screenPixels.y) / scale};
+}
+
+Vector2 Canvas::CanvasToScreen(Vector2 canvasPoint) const {
+    float scale = ScaleFactor();
+    return {canvasPoint.x * scale, ScreenSize().y - canvasPoint.y * scale};
+}
+
+std::span<const Canvas::DrawItem> Canvas::BuildDrawList() {
+    drawList_.clear();
+    if (IsActiveAndEnabled()) AddChildren(GetTransform(), RootPlacement());
+    return drawList_;
+}
+
+void Canvas::AddChildren(const Transform& parent, const RectTransform::Placement& placement) {
+    for (const Transform* child : parent.Children()) {
+        GameObject& object = child->GetGameObject();
+        if (!object.ActiveInHierarchy() || object.IsDestroyPending()) continue;
+        if (object.GetComponent<Canvas>()) continue;  // a nested canvas is a root of its own
+        const auto* rectTransform = object.GetComponent<RectTransform>();
+        // An object without a RectTransform only groups its children in the parent's rectangle.
+        RectTransform::Placement own = rectTransform ? rectTransform->PlaceIn(placement) : placement;
+        if (rectTransform) {
+            DrawItem item;
+            item.object = &object;
+            item.rect = own.Drawn();
+            for (const auto& component : object.Components()) {
+                if (!item.graphic)
+                    if (auto* graphic = dynamic_cast<Graphic*>(component.get()); graphic && graphic->Enabled())
+                        item.graphic = graphic;
+                if (!item.selectable) item.selectable = dynamic_cast<Selectable*>(component.get());
+            }
+            drawList_.push_back(item);
+        }
+        AddChildren(*child, own);
+    }
+}
+
+const Canvas::DrawItem* Canvas::Raycast(Vector2 canvasPoint) {
+    std::span<const DrawItem> items = BuildDrawList();
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        if (it->IsHitTarget() && it->rect.Contains(canvasPoint)) return &*it;
+    return nullptr;
+}
+
+void Canvas::CollectCanvases(std::vector<Canvas*>& out) {
+    out.clear();
+    ActiveScene().FindObjectsOfType<Canvas>(out);
+    std::erase_if(out, [](const Canvas* c) { return !c->Enabled(); });
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+}
+
+} // namespace engine

@@ -1,0 +1,58 @@
+#include "engine/ui/EventSystem.h"
+
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine {
+
+EventSystem* EventSystem::Current() {
+    EventSystem* current = current_.Get();
+    if (current && current->IsActiveAndEnabled()) return current;
+    current = Service<Scene>::Has() ? ActiveScene().FindObjectOfType<EventSystem>() : nullptr;
+    if (current && !current->Enabled()) current = nullptr;
+    current_ = current;
+    return current;
+}
+
+void EventSystem::OnEnable() { current_ = this; }
+
+void EventSystem::Update() {
+    if (Current() != this || !Service<Input>::Has()) return;
+    const Input& input = GetInput();
+    if (input.PointerWentDown()) pressed_ = WidgetAt(input.PointerPosition());
+    if (!input.PointerReleased()) return;
+    Selectable* pressed = pressed_.Get();
+    pressed_.Reset();
+    if (!pressed || WidgetAt(input.PointerPosition()) != pressed || !pressed->IsInteractable()) return;
+    lastClicked_ = pressed;
+    ++clickCount_;
+    pressed->OnPointerClick();
+}
+
+bool EventSystem::PointerWentDownOverUi() {
+    if (!Service<Input>::Has()) return false;
+    const Input& input = GetInput();
+    return input.PointerWentDown() && HitAt(input.PointerPosition()) != nullptr;
+}
+
+GameObject* EventSystem::HitAt(Vector2 screenPixels) {
+    Canvas::CollectCanvases(canvases_);
+    for (auto it = canvases_.rbegin(); it != canvases_.rend(); ++it)
+        if (const Canvas::DrawItem* hit = (*it)->Raycast((*it)->ScreenToCanvas(screenPixels))) return hit->object;
+    return nullptr;
+}
+
+Selectable* EventSystem::WidgetAt(Vector2 screenPixels) {
+    GameObject* hit = HitAt(screenPixels);
+    for (Transform* t = hit ? &hit->GetTransform() : nullptr; t; t = t->Parent()) {
+        GameObject& object = t->GetGameObject();
+        if (object.GetComponent<Canvas>()) break;
+        for (const auto& component : object.Components())
+            if (auto* widget = dynamic_cast<Selectable*>(component.get()); widget && widget->Enabled()) return widget;
+    }
+    return nullptr;
+}
+
+} // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// Pointer input of the UI, once per frame in its Update, reading engine::GetInput().
+//
+// A tap clicks a widget when the pointer goes down over it and comes up over it again: at
+// both ends the widget reached is the nearest enabled Selectable at or above the topmost hit
+// target under the pointer (canvases from the highest sortingOrder down, each from its last
+// drawn object back). Hit targets are raycast-target graphics and enabled Selectables of
+// active objects; the topmost one takes the pointer even when it is no widget (the background
+// of a popup), so nothing behind it is reached. A widget that is not interactable at release
+// (or disabled, or on an inactive object) is not clicked. Down and up in the same frame count
+// as a tap at the release position.
+//
+// Game code that reacts to the pointer itself (the hero steers by dragging anywhere) asks
+// PointerWentDownOverUi() so that a press on a button or on a popup does not also steer the
+// hero or start the level: it is computed when asked, from the current UI, so the order of
+// Update calls within a frame does not matter.
+//
+// One EventSystem acts per scene: Current(), the one most recently enabled that is still
+// active; a Canvas adds one to its object when the scene has none. Main thread only.
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Vector2.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class Canvas;
+class Selectable;
+
+class EventSystem : public Component {
+public:
+    static EventSystem* Current();
+
+    void OnEnable() override;
+    void Update() override;
+
+    // The pointer went down this frame over a hit target of the UI.
+    bool PointerWentDownOverUi();
+    // The topmost hit target at a screen point (pixels), or null.
+    GameObject* HitAt(Vector2 screenPixels);
+    // The widget a tap at a screen point would reach (it may be not interactable), or null.
+    Selectable* WidgetAt(Vector2 screenPixels);
+
+    // The widget clicked last, and how many clicks there were (for tests and diagnostics).
+    Handle<Selectable> LastClicked() const { return lastClicked_; }
+    int64_t ClickCount() const { return clickCount_; }
+
+private:
+    static inline Handle<EventSystem> current_;
+
+    Handle<Selectable> pressed_;
+    Handle<Selectable> lastClicked_;
+    int64_t clickCount_ = 0;
+    std::vector<Canvas*> canvases_;
+};
+
+} // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+// Test helpers that press the UI the way a player does: through the hit-test path of the
+// EventSystem, so a button covered by a popup, inactive or not interactable is not clicked.
+// They work with any host that has Tap(screenPixels) and Step(frames) (HeadlessHost): a tap
+// takes two frames, pointer down in the first and up in the second. Main thread only.
+//
+//   EXPECT_TRUE(engine::UiTest::ClickButton(host, "PlayButton"));
+
+#include "engine/core/Vector2.h"
+#include "engine/ui/EventSystem.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace engine {
+
+class Button;
+
+class UiTest {
+public:
+    // The topmost active Button whose object is named `name`, in the active scene's canvases.
+    static Button* FindButton(std::string_view name);
+    // The centre of a widget's drawn rectangle in screen pixels; none if it is not on a canvas.
+    static std::optional<Vector2> ScreenCenter(const Component& widget);
+
+    // Taps at a screen point; true when the tap clicked a widget.
+    template <typename Host>
+    static bool ClickAt(Host& host, Vector2 screenPixels) {
+        int64_t before = ClickCount();
+        host.Tap(screenPixels);
+        host.Step(2);
+        return ClickCount() > before;
+    }
+
+    // Taps the centre of the named button; true when that button received the click. Logs
+    // "ui: ..." and returns false when no such button is shown.
+    template <typename Host>
+    static bool ClickButton(Host& host, std::string_view name) {
+        std::optional<Vector2> center = CenterOfButton(name);
+        if (!center) return false;
+        int64_t before = ClickCount();
+        ObjectId button = FindButtonId(name);
+        host.Tap(*center);
+        host.Step(2);
+        return ClickCount() > before && LastClickedId() == button;
+    }
+
+private:
+    static std::optional<Vector2> CenterOfButton(std::string_view name);
+    static ObjectId FindButtonId(std::string_view name);
+    static int64_t ClickCount();
+    static ObjectId LastClickedId();
+};
+
+} // namespace engine
