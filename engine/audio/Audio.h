@@ -1,0 +1,42 @@
+#pragma once
+// The audio service: the backend the host chose (SdlMixerBackend on the desktop,
+// NullAudioBackend in tests and headless runs) and the live audio sources. The host creates
+// it, installs it with ServiceScope<Audio>, and calls Update once per frame right after it
+// advanced the clocks and before any component runs, so every source's clock (its Time())
+// holds one value through the frame. Sources must be destroyed before the service.
+//
+// Main thread only. The SDL_mixer device mixes on its own thread, but none of our code runs
+// there: finished sounds are noticed by asking the backend, not by callbacks.
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/time/Clock.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class AudioSource;
+
+class Audio {
+public:
+    explicit Audio(std::unique_ptr<AudioBackend> backend);
+    ~Audio();
+    Audio(const Audio&) = delete;
+    Audio& operator=(const Audio&) = delete;
+
+    AudioBackend& Backend() { return *backend_; }
+
+    // Once per frame, with the host's real-time clock.
+    void Update(const Clock& realTime);
+
+private:
+    friend class AudioSource;
+    void Attach(AudioSource& source);
+    void Detach(AudioSource& source);
+
+    std::unique_ptr<AudioBackend> backend_;
+    std::vector<AudioSource*> sources_;
+};
+
+} // namespace engine
