@@ -3,6 +3,9 @@
 #include "game/scenes/GameScenes.h"
 
 #include "engine/assets/PersistentFolder.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/audio/SdlMixerBackend.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/DesktopHost.h"
@@ -28,6 +31,12 @@ int main(int argc, char** argv) {
     if (!host.IsOpen()) return 1;
     engine::Engine& engine = host.GetEngine();
     engine.SetStore(std::make_unique<engine::SqliteStore>(engine::SqliteStore::PathIn(data)));
+    std::unique_ptr<engine::AudioBackend> audio = engine::SdlMixerBackend::Open(engine.Time().RealClock());
+    if (!audio) {
+        engine::Log::Error("beatroad: no audio at all, playing in silence");
+        audio = std::make_unique<engine::NullAudioBackend>(engine.Time().RealClock());
+    }
+    engine.SetAudio(std::make_unique<engine::Audio>(std::move(audio)));
     engine.SetAnalytics(std::make_unique<engine::JsonLinesAnalytics>(data / "analytics.jsonl"));
     engine.SetHaptics(std::make_unique<engine::NoHaptics>());  // no haptic device on a desktop
     game::GameScenes::Register(engine);

@@ -1,5 +1,6 @@
 #include "engine/platform/Engine.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Haptics.h"
 #include "engine/store/KeyValueStore.h"
@@ -26,12 +27,14 @@ void Install(std::unique_ptr<T> service, std::unique_ptr<T>& owned, std::unique_
 } // namespace
 
 void Engine::SetStore(std::unique_ptr<KeyValueStore> store) { Install(std::move(store), store_, storeScope_); }
+void Engine::SetAudio(std::unique_ptr<Audio> audio) { Install(std::move(audio), audio_, audioScope_); }
 void Engine::SetAnalytics(std::unique_ptr<Analytics> analytics) { Install(std::move(analytics), analytics_, analyticsScope_); }
 void Engine::SetHaptics(std::unique_ptr<Haptics> haptics) { Install(std::move(haptics), haptics_, hapticsScope_); }
 
 // The frame, in this order and nowhere else decided:
 //  1. input: events queued by the host since the last frame are applied;
-//  2. clocks: real time moves to realNow, game time by real time × the time scale;
+//  2. clocks: real time moves to realNow, game time by real time × the time scale; the
+//     audio sources' music clocks follow their playback;
 //     downloads move what the network has ready (their callbacks run in routines);
 //  3. start phase: Start of components enabled since the last start phase;
 //  4. Update of every enabled component on an active object;
@@ -43,6 +46,7 @@ void Engine::SetHaptics(std::unique_ptr<Haptics> haptics) { Install(std::move(ha
 void Engine::RunFrame(Nanos realNow) {
     input_.BeginFrame();
     time_.BeginFrame(realNow);
+    if (audio_) audio_->Update(time_.RealClock());
     http_.Poll();
     scene_.RunStarts();
     scene_.RunUpdates();

@@ -22,6 +22,7 @@
 namespace engine {
 
 class Analytics;
+class Audio;
 class Haptics;
 class KeyValueStore;
 
@@ -44,6 +45,10 @@ public:
     // The store is chosen by the host (SQLite on the desktop, in memory in tests).
     void SetStore(std::unique_ptr<KeyValueStore> store);
     KeyValueStore* Store() { return store_.get(); }
+    // Audio is chosen by the host (SDL_mixer on the desktop, the null backend headless), before
+    // any audio source exists.
+    void SetAudio(std::unique_ptr<Audio> audio);
+    Audio* GetAudio() { return audio_.get(); }
     // Platform services, chosen by the host like the store.
     void SetAnalytics(std::unique_ptr<Analytics> analytics);
     void SetHaptics(std::unique_ptr<Haptics> haptics);
@@ -70,6 +75,8 @@ private:
     TweenManager tweens_;
     std::unique_ptr<KeyValueStore> store_;
     std::unique_ptr<ServiceScope<KeyValueStore>> storeScope_;
+    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<ServiceScope<Audio>> audioScope_;
     std::unique_ptr<Analytics> analytics_;
     std::unique_ptr<ServiceScope<Analytics>> analyticsScope_;
     std::unique_ptr<Haptics> haptics_;

@@ -1,6 +1,8 @@
 #include "engine/platform/HeadlessHost.h"
 
 #include "engine/core/Assert.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Random.h"
 #include "engine/store/MemoryStore.h"
 
@@ -13,6 +15,7 @@ HeadlessHost::HeadlessHost(Options options) {
     Random::Seed(options.seed);
     engine_.GetInput().SetScreenSize(options.screenSize);
     engine_.SetStore(std::make_unique<MemoryStore>());
+    engine_.SetAudio(std::make_unique<Audio>(std::make_unique<NullAudioBackend>(engine_.Time().RealClock())));
     auto analytics = std::make_unique<RecordingAnalytics>();
     analytics_ = analytics.get();
     engine_.SetAnalytics(std::move(analytics));

@@ -1,7 +1,8 @@
 #pragma once
 // Runs the engine with no window: a manual real-time clock advanced by a fixed step per frame
 // (1/60 s unless told otherwise), injected input, an in-memory store (replace it with
-// GetEngine().SetStore to run on a real file), and analytics and haptics that record.
+// GetEngine().SetStore to run on a real file), null audio whose music position follows the
+// real-time clock exactly, and analytics and haptics that record.
 // Tests and tools drive it with Step(n) and StepUntil(predicate, maxFrames) and never sleep.
 
 #include "engine/platform/Analytics.h"
