@@ -10,10 +10,14 @@ namespace engine {
 EventSystem* EventSystem::Current() {
     EventSystem* current = current_.Get();
     if (current && current->IsActiveAndEnabled()) return current;
-    current = Service<Scene>::Has() ? ActiveScene().FindObjectOfType<EventSystem>() : nullptr;
-    if (current && !current->Enabled()) current = nullptr;
-    current_ = current;
-    return current;
+    current_.Reset();
+    if (!Service<Scene>::Has()) return nullptr;
+    static std::vector<EventSystem*> found;  // kept: no allocation once grown
+    found.clear();
+    ActiveScene().FindObjectsOfType<EventSystem>(found);
+    for (EventSystem* candidate : found)
+        if (candidate->Enabled()) current_ = candidate;
+    return current_.Get();
 }
 
 void EventSystem::OnEnable() { current_ = this; }
@@ -26,7 +30,7 @@ void EventSystem::Update() {
     Selectable* pressed = pressed_.Get();
     pressed_.Reset();
     if (!pressed || WidgetAt(input.PointerPosition()) != pressed || !pressed->IsInteractable()) return;
-    lastClicked_ = pressed;
+    lastClicked_ = pressed->Id();
     ++clickCount_;
     pressed->OnPointerClick();
 }

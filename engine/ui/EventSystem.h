@@ -15,8 +15,9 @@
 // hero or start the level: it is computed when asked, from the current UI, so the order of
 // Update calls within a frame does not matter.
 //
-// One EventSystem acts per scene: Current(), the one most recently enabled that is still
-// active; a Canvas adds one to its object when the scene has none. Main thread only.
+// One EventSystem acts per scene: Current(), the one most recently enabled while it stays
+// active and enabled (else the last made one that is); a Canvas adds one to its object when the
+// scene has none. Main thread only.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -44,16 +45,18 @@ public:
     // The widget a tap at a screen point would reach (it may be not interactable), or null.
     Selectable* WidgetAt(Vector2 screenPixels);
 
-    // The widget clicked last, and how many clicks there were (for tests and diagnostics).
-    Handle<Selectable> LastClicked() const { return lastClicked_; }
-    int64_t ClickCount() const { return clickCount_; }
+    // Clicks of every EventSystem since the process started, and the id of the widget clicked
+    // last, for tests and diagnostics; kept across scene loads, so a click that leaves the
+    // scene still counts.
+    static int64_t ClickCount() { return clickCount_; }
+    static ObjectId LastClicked() { return lastClicked_; }
 
 private:
     static inline Handle<EventSystem> current_;
+    static inline int64_t clickCount_ = 0;
+    static inline ObjectId lastClicked_;
 
     Handle<Selectable> pressed_;
-    Handle<Selectable> lastClicked_;
-    int64_t clickCount_ = 0;
     std::vector<Canvas*> canvases_;
 };
 

@@ -26,28 +26,14 @@ std::optional<Vector2> UiTest::ScreenCenter(const Component& widget) {
     return canvas->CanvasToScreen(rect->CanvasRect().Center());
 }
 
-std::optional<Vector2> UiTest::CenterOfButton(std::string_view name) {
-    Button* button = FindButton(name);
-    if (!button) {
-        Log::Error("ui: no active button named \"{}\" on a canvas", name);
+std::optional<UiTest::Aim> UiTest::AimAt(std::string_view buttonName) {
+    Button* button = FindButton(buttonName);
+    std::optional<Vector2> center = button ? ScreenCenter(*button) : std::nullopt;
+    if (!center) {
+        Log::Error("ui: no active button named \"{}\" on a canvas", buttonName);
         return std::nullopt;
     }
-    return ScreenCenter(*button);
-}
-
-ObjectId UiTest::FindButtonId(std::string_view name) {
-    Button* button = FindButton(name);
-    return button ? button->Id() : ObjectId{};
-}
-
-int64_t UiTest::ClickCount() {
-    EventSystem* events = EventSystem::Current();
-    return events ? events->ClickCount() : 0;
-}
-
-ObjectId UiTest::LastClickedId() {
-    EventSystem* events = EventSystem::Current();
-    return events ? events->LastClicked().Id() : ObjectId{};
+    return Aim{button->Id(), *center};
 }
 
 } // namespace engine

@@ -27,30 +27,31 @@ public:
     // Taps at a screen point; true when the tap clicked a widget.
     template <typename Host>
     static bool ClickAt(Host& host, Vector2 screenPixels) {
-        int64_t before = ClickCount();
+        int64_t before = EventSystem::ClickCount();
         host.Tap(screenPixels);
         host.Step(2);
-        return ClickCount() > before;
+        return EventSystem::ClickCount() > before;
     }
 
     // Taps the centre of the named button; true when that button received the click. Logs
     // "ui: ..." and returns false when no such button is shown.
     template <typename Host>
     static bool ClickButton(Host& host, std::string_view name) {
-        std::optional<Vector2> center = CenterOfButton(name);
-        if (!center) return false;
-        int64_t before = ClickCount();
-        ObjectId button = FindButtonId(name);
-        host.Tap(*center);
+        std::optional<Aim> aim = AimAt(name);
+        if (!aim) return false;
+        int64_t before = EventSystem::ClickCount();
+        host.Tap(aim->screenPixels);
         host.Step(2);
-        return ClickCount() > before && LastClickedId() == button;
+        return EventSystem::ClickCount() > before && EventSystem::LastClicked() == aim->button;
     }
 
 private:
-    static std::optional<Vector2> CenterOfButton(std::string_view name);
-    static ObjectId FindButtonId(std::string_view name);
-    static int64_t ClickCount();
-    static ObjectId LastClickedId();
+    struct Aim {
+        ObjectId button;
+        Vector2 screenPixels;
+    };
+
+    static std::optional<Aim> AimAt(std::string_view buttonName);
 };
 
 } // namespace engine

@@ -208,6 +208,16 @@ TEST(UiTest, ClickButtonByNameGoesThroughTheHitTest) {
     EXPECT_FALSE(UiTest::ClickAt(f.host, f.Screen({100, 100}))) << "the popup's background is no widget";
 }
 
+TEST(UiTest, ClickThatLeavesTheSceneStillCounts) {
+    UiFixture f;
+    f.host.GetEngine().Scenes().Register("Menu", [](Scene& scene) { scene.CreateObject("Canvas").AddComponent<Canvas>(); });
+    int clicks = 0;
+    Button& home = f.MakeButton("Home", {0, 0, 200, 200}, clicks);
+    home.onClick.AddListener([] { Scenes().LoadScene("Menu"); });
+    EXPECT_TRUE(UiTest::ClickButton(f.host, "Home"));
+    EXPECT_EQ(Scenes().ActiveSceneName(), "Menu");
+}
+
 TEST(UiTest, FindsTheTopmostOfButtonsWithTheSameName) {
     UiFixture f;
     int lower = 0, upper = 0;
