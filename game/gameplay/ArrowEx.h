@@ -4,12 +4,18 @@
 
 #include "game/gameplay/ArrowDirection.h"
 
+#include "engine/core/Quaternion.h"
+
 namespace game {
 
 class ArrowEx {
 public:
     // Left 90, Down 180, Up 0, Right -90; any value outside the four directions 45.
     static float GetAngle(ArrowDirection direction);
+    // A turn of GetAngle degrees about the z axis only.
+    static engine::Quaternion GetQuaternion(ArrowDirection direction) {
+        return engine::Quaternion::Euler(0, 0, GetAngle(direction));
+    }
 };
 
 } // namespace game

@@ -1,0 +1,67 @@
+#include "game/gameplay/ArrowModel.h"
+
+#include "game/gameplay/ArrowManager.h"
+#include "game/gameplay/LevelController.h"
+#include "game/gameplay/SplitArrow.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/pool/Pool.h"
+#include "engine/tween/TweenManager.h"
+
+namespace game {
+
+void ArrowModel::Init(engine::Color color, const engine::SpriteRef& fakeLight, ArrowDirection direction, bool mustHit,
+                      float duration) {
+    currentColor = color;
+    if (light) {
+        light->SetSprite(fakeLight);
+        // The glow stays upright whatever the arrow's turn.
+        if (engine::Transform* holder = light->GetTransform().Parent())
+            holder->SetRotation(engine::Quaternion::Identity());
+    }
+    currentDirection_ = direction;
+    mustHit_ = mustHit;
+    if (renderer) renderer->GetMaterial().SetColor(color);
+    for (engine::BodyRenderer* part : outline)
+        part->GetMaterial().SetColor(mustHit ? engine::Color::Black() : engine::Color::Red());
+
+    originZ_ = GetTransform().Position().z;
+    duration_ = duration;
+    tween = engine::Tweens().MoveZ(GetGameObject(), 0, duration).SetEase(engine::Ease::Linear).OnComplete([this] {
+        Arrive();
+    });
+    ArrowManager::Instance().AddToTween(tween);
+}
+
+void ArrowModel::Arrive() {
+    ArrowManager& manager = ArrowManager::Instance();
+    manager.RemoveTween(tween);
+    if (!mustHit_)
+        if (LevelController* level = LevelController::Current(); level && level->onEnemyClick.IsSet())
+            level->onEnemyClick.Invoke(currentDirection_);
+    tween = engine::Tweens()
+                .MoveZ(GetGameObject(), originZ_ * -0.25f, duration_ * 0.25f)
+                .SetEase(engine::Ease::Linear)
+                .OnComplete([this] {
+                    ArrowManager::Instance().RemoveTween(tween);
+                    engine::GetPool().Despawn(GetGameObject());
+                });
+    manager.AddToTween(tween);
+}
+
+void ArrowModel::Hit() {
+    engine::Vector3 position = GetTransform().Position();
+    LeavePlay();
+    ArrowManager::Instance().InstSplitArrow(currentDirection_, position).Init(currentColor, currentDirection_);
+}
+
+void ArrowModel::Collider() { LeavePlay(); }
+
+void ArrowModel::LeavePlay() {
+    ArrowManager::Instance().RemoveTween(tween);
+    // No arrival or pass step may run for an arrow that left play.
+    engine::Tweens().Kill(GetGameObject(), false);
+    engine::GetPool().Despawn(GetGameObject());
+}
+
+} // namespace game

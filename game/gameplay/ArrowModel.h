@@ -1,0 +1,50 @@
+#pragma once
+// One flying arrow (a pooled copy of the scene's arrow template). Init dresses it and starts
+// its approach: a linear move of its world z to the hero's line (0) in `duration` seconds of
+// game time. On arrival an opponent arrow runs the level's opponent action; then every arrow
+// passes on for a quarter of the approach distance at the same speed and goes back to the
+// pool. Hit (struck by the hero) and Collider (touched the hero unstruck) take it out of play
+// at once; Hit leaves a burst. Its running tween is in ArrowManager's list while it runs.
+
+#include "game/gameplay/ArrowDirection.h"
+
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+#include "engine/render/BodyRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/tween/TweenHandle.h"
+
+#include <vector>
+
+namespace game {
+
+class ArrowModel : public engine::Component {
+public:
+    // Set on the template.
+    engine::BodyRenderer* renderer = nullptr;         // the body; its colour is the arrow's
+    std::vector<engine::BodyRenderer*> outline;       // black for a player arrow, red for an opponent's
+    engine::SpriteRenderer* light = nullptr;          // the glow; its parent is the glow's holder
+
+    engine::Color currentColor;
+    engine::TweenHandle tween;
+
+    ArrowDirection CurrentDirection() const { return currentDirection_; }
+    bool MustHit() const { return mustHit_; }
+
+    void Init(engine::Color color, const engine::SpriteRef& fakeLight, ArrowDirection direction, bool mustHit,
+              float duration);
+    void Hit();
+    void Collider();
+
+private:
+    void Arrive();
+    void LeavePlay();
+
+    ArrowDirection currentDirection_ = ArrowDirection::Up;
+    bool mustHit_ = false;
+    float originZ_ = 0;   // world z where the arrow appeared
+    float duration_ = 0;  // seconds of its approach
+};
+
+} // namespace game
