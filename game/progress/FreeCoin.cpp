@@ -1,0 +1,40 @@
+#include "game/progress/FreeCoin.h"
+
+#include "game/ads/AdsManager.h"
+#include "game/progress/DiamondLabel.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+
+#include <memory>
+
+namespace game {
+
+void FreeCoin::Start() {
+    engine::Button* button = GetComponent<engine::Button>();
+    if (!button) {
+        engine::Log::Warning("diamonds: the free-diamond button \"{}\" has no button", GetGameObject().Name());
+        return;
+    }
+    button->onClick.AddListener([this] { AddCoin(); });
+}
+
+void FreeCoin::AddCoin() {
+    AdsManager* ads = AdsManager::Instance();
+    if (!ads) {
+        engine::Log::Warning("diamonds: no ad facade; the free diamonds are not offered");
+        return;
+    }
+    // One flag per request, shared by every copy of the callback an adapter may keep.
+    auto paid = std::make_shared<bool>(false);
+    ads->ShowRewardedVideo(
+        [paid] {
+            if (*paid) return;
+            *paid = true;
+            DiamondLabel::Add(kReward);
+        },
+        nullptr);
+}
+
+} // namespace game

@@ -1,0 +1,146 @@
+#include "game/progress/FreeCoin.h"
+
+#include "game/ads/AdsManager.h"
+#include "game/ads/IGameAds.h"
+#include "game/progress/DataManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/HeadlessHost.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTest.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace game {
+namespace {
+
+// A mediation adapter whose rewarded video is ready or not by setting, and whose shown video
+// the test ends: watched to the end, closed early, or never displayed.
+class FakeRewardedAds : public IGameAds {
+public:
+    bool rewardedReady = false;
+    int shows = 0;
+    engine::Action pendingFinished;
+    engine::Action pendingFailed;
+
+    void Init() override {}
+    void Update() override {}
+    void ShowMediationDebugger() override {}
+    void ShowBanner() override {}
+    void HideBanner() override {}
+    bool IsRewardedReady() override { return rewardedReady; }
+    void LoadRewardedVideo() override {}
+    void ShowRewardedVideo(const std::string&, double) override {}
+    void ShowRewardedVideo(engine::Action finished, engine::Action failed) override {
+        ++shows;
+        pendingFinished = std::move(finished);
+        pendingFailed = std::move(failed);
+    }
+    bool IsInterstitialReady() override { return false; }
+    void LoadInterstitial() override {}
+    void ShowInterstitial(engine::Action) override {}
+    void ShowOpenAdIfAvailable() override {}
+
+    // The viewer closes the video; only a rewarded viewing runs finished.
+    void Close(bool rewarded) {
+        engine::Action run = rewarded ? pendingFinished : pendingFailed;
+        pendingFinished = nullptr;
+        pendingFailed = nullptr;
+        if (run) run();
+    }
+    // An SDK that reports one reward twice (the reward event and the close both call back).
+    void RewardTwice() {
+        engine::Action copy = pendingFinished;
+        if (pendingFinished) pendingFinished();
+        if (copy) copy();
+    }
+};
+
+// A menu with the ad facade (optional) and the free-diamond button on a canvas.
+struct FreeDiamonds {
+    engine::HeadlessHost host;
+    FakeRewardedAds* ads = nullptr;
+
+    explicit FreeDiamonds(bool withFacade) {
+        DataManager::SetDiamond(500);
+        host.GetEngine().Scenes().Register("Menu", [this, withFacade](engine::Scene& scene) {
+            if (withFacade) {
+                AdsManager& facade = scene.CreateObject("Ads").AddComponent<AdsManager>();
+                facade.mediationSupport = true;
+                auto adapter = std::make_unique<FakeRewardedAds>();
+                ads = adapter.get();
+                facade._mediation = std::move(adapter);
+            }
+            engine::Canvas& canvas = scene.CreateObject("Canvas").AddComponent<engine::Canvas>();
+            engine::GameObject& button = scene.CreateObject("FreeCoin", &canvas.GetTransform());
+            button.AddComponent<engine::RectTransform>().SetSizeDelta({300, 120});
+            button.AddComponent<engine::Button>();
+            button.AddComponent<FreeCoin>();
+        });
+        host.GetEngine().Scenes().LoadSceneNow("Menu");
+        host.Step();
+    }
+
+    bool Tap() { return engine::UiTest::ClickButton(host, "FreeCoin"); }
+};
+
+TEST(FreeCoinTest, OnlyAVideoWatchedToTheEndPaysAndItPaysOnce) {
+    enum class End { Watched, ClosedEarly, NeverDisplayed, ReportedTwice, NotReady };
+    struct Case {
+        const char* name;
+        End end;
+        int32_t paid;
+    };
+    const Case cases[] = {
+        {"watched to the end", End::Watched, 100},
+        {"closed early", End::ClosedEarly, 0},
+        {"failed to display", End::NeverDisplayed, 0},
+        {"reward reported twice", End::ReportedTwice, 100},
+        {"no video ready", End::NotReady, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreeDiamonds f(true);
+        f.ads->rewardedReady = c.end != End::NotReady;
+        ASSERT_TRUE(f.Tap());
+        EXPECT_EQ(f.ads->shows, c.end == End::NotReady ? 0 : 1);
+        EXPECT_EQ(DataManager::Diamond(), 500) << "nothing is paid while the video shows";
+        switch (c.end) {
+            case End::Watched: f.ads->Close(true); break;
+            case End::ClosedEarly: f.ads->Close(false); break;
+            case End::ReportedTwice: f.ads->RewardTwice(); break;
+            case End::NeverDisplayed:
+            case End::NotReady: break;
+        }
+        f.host.Step(2);
+        EXPECT_EQ(DataManager::Diamond(), 500 + c.paid);
+    }
+}
+
+TEST(FreeCoinTest, EveryTapIsItsOwnRequest) {
+    FreeDiamonds f(true);
+    f.ads->rewardedReady = true;
+    for (int watched = 1; watched <= 2; ++watched) {
+        ASSERT_TRUE(f.Tap());
+        f.ads->Close(true);
+        EXPECT_EQ(DataManager::Diamond(), 500 + 100 * watched);
+    }
+}
+
+TEST(FreeCoinTest, WithoutAnAdFacadeATapPaysNothingAndWarns) {
+    FreeDiamonds f(false);
+    ASSERT_EQ(AdsManager::Instance(), nullptr);
+    engine::LogCapture log;
+    ASSERT_TRUE(f.Tap());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "diamonds: no ad facade"));
+    EXPECT_EQ(DataManager::Diamond(), 500);
+}
+
+} // namespace
+} // namespace game
