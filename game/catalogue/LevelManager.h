@@ -1,0 +1,60 @@
+#pragma once
+// Moves the game between "Menu" and "Gameplay" and remembers the song of the next level.
+// PlayNewSong shows the loading popup, makes every asset of the song ready (remote archives
+// downloaded into the cache, built-in ones given a short fixed progress run), and opens the
+// level when all are ready; the popup's back button cancels.
+//
+// A download that fails stops the loading: the popup says "Download failed" with the reason,
+// its back button still leads back, and the next PlayNewSong downloads again (nothing was
+// cached). Every loading has a generation number: reports of transfers and tweens of a
+// loading that was cancelled or replaced are recognised by it and dropped.
+//
+// Lives for the whole run (created on first use, survives scene loads). Main thread only.
+
+#include "game/catalogue/AssetPath.h"
+#include "game/catalogue/Loading.h"
+#include "game/catalogue/Song.h"
+#include "game/common/Singleton.h"
+
+#include "engine/routine/RoutineRunner.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace game {
+
+class LevelManager : public Singleton<LevelManager> {
+public:
+    static constexpr const char* GameplayScene = "Gameplay";
+    static constexpr const char* MenuScene = "Menu";
+    static constexpr float LocalAssetSeconds = 1.0f;
+
+    SongRef currentSong;
+    std::vector<float> percentDown;
+    std::vector<bool> totalDone;
+    engine::Handle<Loading> loading;
+    engine::RoutineHandle dependencyRoutine;
+
+    void PlayNewSong(SongRef song);
+    void ForcePlay(SongRef song);
+    void Back();
+    void AddToDownload(const AssetPath& assetPath);
+    void UpdatePercentDown();
+    void LoadToScenePlay();
+    void ReloadLevel();
+    void LoadToSceneMenu();
+
+    // The loading under way (0 before the first); a report of an older one is stale.
+    uint64_t Generation() const { return generation_; }
+    bool Failed() const { return failed_; }
+
+private:
+    engine::Routine CheckDependencies(uint64_t generation);
+    void MarkFailed(uint64_t generation, const AssetPath& assetPath);
+    bool IsCurrent(uint64_t generation) const { return generation == generation_ && !failed_; }
+
+    uint64_t generation_ = 0;
+    bool failed_ = false;
+};
+
+} // namespace game

@@ -1,0 +1,169 @@
+#include "DownloadFixture.h"
+
+#include "game/catalogue/LevelManager.h"
+#include "game/catalogue/Loading.h"
+#include "game/catalogue/MenuHero.h"
+#include "game/common/CurrentInstance.h"
+#include "game/common/UIManager.h"
+
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTest.h"
+
+#include <memory>
+
+namespace game::test {
+namespace {
+
+class FakeMenuHero : public engine::Component, public MenuHero {
+public:
+    bool hidden = false;
+    void Awake() override { CurrentInstance<MenuHero>::Set(*this, *this); }
+    void OnDestroy() override { CurrentInstance<MenuHero>::Clear(*this); }
+    void HideCharacter() override { hidden = true; }
+    void ShowCharacter() override { hidden = false; }
+};
+
+engine::GameObject& UiObject(engine::Scene& scene, const char* name, engine::Transform& parent, engine::Vector2 size) {
+    engine::GameObject& object = scene.CreateObject(name, &parent);
+    object.AddComponent<engine::RectTransform>().SetSizeDelta(size);
+    return object;
+}
+
+class LevelManagerTest : public DownloadFixture {
+protected:
+    Loading* loading = nullptr;
+    FakeMenuHero* hero = nullptr;
+
+    LevelManagerTest() {
+        engine::SceneManager& scenes = host_.GetEngine().Scenes();
+        scenes.Register("Menu", [this](engine::Scene& scene) { BuildMenu(scene); });
+        scenes.Register("Gameplay", [](engine::Scene& scene) { scene.CreateObject("level"); });
+        scenes.LoadSceneNow("Menu");
+        host_.Step();
+    }
+
+    void BuildMenu(engine::Scene& scene) {
+        engine::GameObject& canvasObject = scene.CreateObject("Canvas");
+        canvasObject.AddComponent<engine::Canvas>();
+        canvasObject.AddComponent<engine::RectTransform>();
+        engine::GameObject& popup = UiObject(scene, "Loading", canvasObject.GetTransform(), {1080, 1920});
+        popup.AddComponent<engine::Image>();  // the backdrop catches taps
+        loading = &popup.AddComponent<Loading>();
+        loading->isInScene = true;
+        loading->fill = &UiObject(scene, "Fill", popup.GetTransform(), {800, 40}).AddComponent<engine::Image>();
+        loading->text = &UiObject(scene, "Percent", popup.GetTransform(), {200, 60}).AddComponent<engine::Text>();
+        loading->message = &UiObject(scene, "Message", popup.GetTransform(), {800, 60}).AddComponent<engine::Text>();
+        engine::GameObject& back = UiObject(scene, "Back", popup.GetTransform(), {200, 100});
+        back.GetTransform().SetLocalPosition({0, -600, 0});
+        back.AddComponent<engine::Image>();
+        loading->backButton = &back.AddComponent<engine::Button>();
+        popup.SetActive(false);
+        UIManager& ui = scene.CreateObject("UIManager").AddComponent<UIManager>();
+        ui.popupProperties.push_back(UIManager::PopupProperty::InScene(*loading));
+        ui.Init(nullptr);
+        hero = &scene.CreateObject("hero").AddComponent<FakeMenuHero>();
+    }
+
+    SongRef MakeSong(AssetPath music, std::optional<AssetPath> enemy = std::nullopt) {
+        auto song = std::make_shared<Song>();
+        song->nameSong = "Test Song";
+        song->music = std::move(music);
+        song->enemyAnimator = std::move(enemy);
+        return song;
+    }
+    std::string Scene() { return host_.GetEngine().Scenes().ActiveSceneName(); }
+    std::string Percent() { return std::string(loading->text->GetText()); }
+};
+
+TEST_F(LevelManagerTest, RemoteMusicIsDownloadedThenTheLevelOpens) {
+    AssetPath music = Remote("Music", "songs/track");
+    Publish(music, {{"songs/track.mp3", std::string(200000, 'x')}});
+    LevelManager::Instance().PlayNewSong(MakeSong(music));
+    EXPECT_TRUE(loading->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(hero->hidden);
+    EXPECT_EQ(LevelManager::Instance().percentDown.size(), 1u);
+    ASSERT_TRUE(StepUntil([&] { return Scene() == "Gameplay"; }));
+    EXPECT_TRUE(music.IsDownloaded());
+}
+
+TEST_F(LevelManagerTest, BuiltInAndRemoteAssetsShareTheBarEqually) {
+    AssetPath builtIn{true, "Music", "local-track", ""};
+    AssetPath enemy = Remote("Animator", "dj-bot");
+    Publish(enemy, {{"dj-bot.overrideController", "{}"}});
+    LevelManager::Instance().PlayNewSong(MakeSong(builtIn, enemy));
+    host_.Step(30);  // the remote one is whole, the built-in run is half way
+    LevelManager& levels = LevelManager::Instance();
+    ASSERT_EQ(levels.percentDown.size(), 2u);
+    EXPECT_FLOAT_EQ(levels.percentDown[1], 1.0f);
+    float mean = (levels.percentDown[0] + levels.percentDown[1]) / 2;
+    EXPECT_GT(mean, 0.5f);
+    EXPECT_LT(mean, 1.0f);
+    EXPECT_EQ(Scene(), "Menu");
+    ASSERT_TRUE(StepUntil([&] { return Scene() == "Gameplay"; }, 60));
+    EXPECT_EQ(Percent(), "100%");
+}
+
+TEST_F(LevelManagerTest, BackCancelsAndLateReportsAreDropped) {
+    AssetPath builtIn{true, "Music", "local-track", ""};
+    LevelManager::Instance().PlayNewSong(MakeSong(builtIn));
+    host_.Step(10);
+    ASSERT_TRUE(engine::UiTest::ClickButton(host_, "Back"));
+    host_.Step(20);
+    EXPECT_FALSE(hero->hidden);
+    EXPECT_FALSE(loading->GetGameObject().ActiveSelf());
+    std::string shown = Percent();
+    host_.Step(90);
+    EXPECT_EQ(Scene(), "Menu") << "the cancelled loading never opens the level";
+    EXPECT_EQ(Percent(), shown) << "its tween's reports are dropped";
+}
+
+TEST_F(LevelManagerTest, FailedDownloadStopsTheLoadingAndALaterTryDownloadsAgain) {
+    AssetPath music = Remote("Music", "missing-track");
+    LevelManager::Instance().PlayNewSong(MakeSong(music));
+    ASSERT_TRUE(StepUntil([&] { return LevelManager::Instance().Failed(); }));
+    host_.Step(30);
+    EXPECT_EQ(Scene(), "Menu");
+    EXPECT_TRUE(loading->GetGameObject().ActiveSelf());
+    EXPECT_EQ(std::string(loading->message->GetText()), "Download failed: could not download missing-track");
+    EXPECT_FALSE(music.IsDownloaded());
+    ASSERT_TRUE(engine::UiTest::ClickButton(host_, "Back"));
+    host_.Step(20);
+    EXPECT_FALSE(loading->GetGameObject().ActiveSelf());
+
+    Publish(music, {{"missing-track.mp3", "now here"}});
+    LevelManager::Instance().PlayNewSong(MakeSong(music));
+    EXPECT_EQ(std::string(loading->message->GetText()), "");
+    ASSERT_TRUE(StepUntil([&] { return Scene() == "Gameplay"; }));
+}
+
+TEST_F(LevelManagerTest, PercentLabelRoundsHalvesAwayFromZero) {
+    struct Case {
+        float f;
+        const char* shown;
+    };
+    for (Case c : {Case{0, "0%"}, Case{0.25f, "25%"}, Case{0.125f, "13%"}, Case{1, "100%"}}) {
+        loading->UpdatePercent(c.f);
+        EXPECT_EQ(Percent(), c.shown);
+        EXPECT_FLOAT_EQ(loading->fill->FillAmount(), c.f);
+    }
+}
+
+TEST_F(LevelManagerTest, ForcePlayReloadAndMenuMoveBetweenScenes) {
+    LevelManager& levels = LevelManager::Instance();
+    levels.ForcePlay(MakeSong(AssetPath{true, "Music", "x", ""}));
+    host_.Step();
+    EXPECT_EQ(Scene(), "Gameplay");
+    EXPECT_EQ(levels.currentSong->nameSong, "Test Song");
+    levels.ReloadLevel();
+    host_.Step();
+    EXPECT_EQ(Scene(), "Gameplay");
+    levels.LoadToSceneMenu();
+    host_.Step();
+    EXPECT_EQ(Scene(), "Menu");
+    EXPECT_EQ(LevelManager::Instance().currentSong->nameSong, "Test Song") << "kept across scene loads";
+}
+
+} // namespace
+} // namespace game::test
