@@ -1,0 +1,158 @@
+// Download of a 20 MB asset archive from a loopback HTTP server through the game's own path
+// (AssetPath::Download -> AssetBundleManager's transfer routine -> HttpClient streaming to a
+// temporary file beside the cache file), driven frame by frame by the headless host, against
+// the curl command-line tool fetching the same file.
+//
+// Reports throughput (bytes_per_second) and, for the game's path, the longest frame
+// (longest_frame_ms: one HeadlessHost::Step, which is everything the download costs a frame:
+// the poll that moves the bytes, the routine, its progress line and callbacks, the final
+// rename). Between frames the loop waits on the sockets for up to 1 ms, as a frame loop that
+// waits for vsync gives the network time. It never steps again at once: the headless host's
+// clock moves 1/60 s per frame whatever the wall clock does, so a busy loop would run through
+// the HTTP client's 30 s stall timeout in a few milliseconds and end the transfer.
+#include "game/catalogue/AssetPath.h"
+
+#include "engine/assets/AssetArchiveWriter.h"
+#include "engine/assets/Settings.h"
+#include "engine/assets/WritableFolder.h"
+#include "engine/core/Log.h"
+#include "engine/core/Service.h"
+#include "engine/net/HttpClient.h"
+#include "engine/platform/HeadlessHost.h"
+
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr size_t kMusicBytes = 20 * 1000 * 1000;
+
+// The file-server tree with one 20 MB music archive, served by cpp-httplib on 127.0.0.1.
+class BenchServer {
+public:
+    BenchServer() {
+        char pattern[] = "/tmp/beatroad-asset-bench-XXXXXX";
+        folder_ = mkdtemp(pattern);
+        std::vector<uint8_t> music(kMusicBytes);
+        for (size_t i = 0; i < music.size(); ++i) music[i] = static_cast<uint8_t>((i * 2654435761u) >> 11);
+        engine::AssetArchiveWriter writer;
+        writer.Add("bench.mp3", std::move(music), engine::AssetArchiveWriter::Compression::Store);
+        writer.Write(ArchiveFile());
+        server_.set_mount_point("/", (folder_ / "server").string());
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::yield();
+    }
+    ~BenchServer() {
+        server_.stop();
+        thread_.join();
+        fs::remove_all(folder_);
+    }
+
+    std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/Android/"; }
+    fs::path ArchiveFile() const { return folder_ / "server" / "Android" / "Music" / "bench"; }
+    int64_t ArchiveBytes() const { return static_cast<int64_t>(fs::file_size(ArchiveFile())); }
+    fs::path DataFolder() const { return folder_ / "data"; }
+
+private:
+    fs::path folder_;
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+BenchServer& Server() {
+    static BenchServer server;
+    return server;
+}
+
+double Milliseconds(SteadyClock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
+
+void BM_AssetPathDownloadFrames(benchmark::State& state) {
+    BenchServer& server = Server();
+    engine::Log::SetEcho(false);  // the progress line of every frame would measure the terminal
+    engine::HeadlessHost host;
+    engine::WritableFolder folder(server.DataFolder());
+    engine::ServiceScope<engine::WritableFolder> folderScope(folder);
+    engine::Settings settings;
+    game::AssetPath::SetRemoteBase(settings, server.Base());
+    engine::ServiceScope<engine::Settings> settingsScope(settings);
+    game::AssetPath record{false, "Music", "", "bench"};
+    fs::path cache = *record.CacheFile();
+
+    double longestFrameMs = 0, totalFrameMs = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        // Only a missing archive is downloaded.
+        state.PauseTiming();
+        fs::remove(cache);
+        state.ResumeTiming();
+        int completions = 0;
+        bool inCache = false;
+        record.Download(
+            [&](bool result) {
+                ++completions;
+                inCache = result;
+            },
+            nullptr);
+        while (completions == 0) {
+            auto start = SteadyClock::now();
+            host.Step();
+            double frameMs = Milliseconds(SteadyClock::now() - start);
+            longestFrameMs = std::max(longestFrameMs, frameMs);
+            totalFrameMs += frameMs;
+            ++frames;
+            if (completions == 0) engine::Http().WaitForActivity(std::chrono::milliseconds(1));
+        }
+        if (!inCache || static_cast<int64_t>(fs::file_size(cache)) != server.ArchiveBytes()) {
+            state.SkipWithError("download failed");
+            break;
+        }
+    }
+    engine::Log::SetEcho(true);
+    state.SetBytesProcessed(state.iterations() * server.ArchiveBytes());
+    state.counters["longest_frame_ms"] = longestFrameMs;
+    state.counters["mean_frame_ms"] = frames ? totalFrameMs / static_cast<double>(frames) : 0;
+    state.counters["frames_per_download"] = static_cast<double>(frames) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+}
+BENCHMARK(BM_AssetPathDownloadFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The curl command-line tool on the same file: the wall time includes starting the process;
+// curl_total_ms is curl's own measure of the transfer.
+void BM_CurlCommandLine(benchmark::State& state) {
+    BenchServer& server = Server();
+    fs::path output = server.DataFolder() / "curl.out";
+    fs::create_directories(output.parent_path());
+    std::string timing = output.string() + ".time";
+    std::string command = "rm -f '" + output.string() + "'; curl -s -o '" + output.string() + "' -w '%{time_total}' '" +
+                          server.Base() + "Music/bench' > '" + timing + "'";
+    double curlTotalMs = 0;
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0) {
+            state.SkipWithError("curl failed");
+            break;
+        }
+        double seconds = 0;
+        std::ifstream(timing) >> seconds;
+        curlTotalMs += seconds * 1000.0;
+    }
+    state.SetBytesProcessed(state.iterations() * server.ArchiveBytes());
+    state.counters["curl_total_ms"] = curlTotalMs / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+}
+BENCHMARK(BM_CurlCommandLine)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

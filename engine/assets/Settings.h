@@ -1,0 +1,58 @@
+#pragma once
+// Deployment settings of a run: values that differ between deployments (remote asset
+// addresses, ad unit ids, SDK keys, the store link) and never secrets compiled into the
+// game. They come from three places, later ones winning:
+//   1. the defaults in the code that reads a key (every getter takes its default);
+//   2. the settings file: one JSON object of keys to strings, numbers or booleans,
+//      "settings.json" in the persistent folder unless the host is given another path;
+//   3. command-line overrides set by the host (`--remote-base URL`, ...).
+// The host loads and installs them once at start-up (engine::ServiceScope<Settings>);
+// Settings::Current() is the installed settings, or no settings at all (every default).
+// Main thread only.
+//
+// Keys, where they are read:
+//   "remotePathAndroid"  text  base address of the Android asset tree, ends in "Android/"
+//                              (game/catalogue/AssetPath.h; the desktop build uses it)
+//   "remotePathIos"      text  base address of the iOS asset tree, ends in "Ios/"
+//                              (game/catalogue/AssetPath.h)
+// A key of the wrong type is logged as a warning and reads as the default.
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Settings {
+public:
+    static constexpr std::string_view FileName = "settings.json";
+
+    Settings() = default;  // no keys: every getter returns its default
+
+    // A missing file gives no keys (not an error); a file that cannot be read or is not one
+    // JSON object is logged as an error and gives no keys either.
+    static Settings Load(const std::filesystem::path& file);
+    // "settings.json" in the given folder.
+    static std::filesystem::path FileIn(const std::filesystem::path& folder) { return folder / FileName; }
+
+    // A command-line override; replaces the file's value.
+    void Set(std::string key, nlohmann::json value);
+
+    bool Has(std::string_view key) const;
+    std::string GetString(std::string_view key, std::string_view fallback) const;
+    double GetNumber(std::string_view key, double fallback) const;
+    bool GetBool(std::string_view key, bool fallback) const;
+
+    // The installed settings, else an empty set.
+    static const Settings& Current();
+
+private:
+    const nlohmann::json* Lookup(std::string_view key, bool (nlohmann::json::*isType)() const noexcept,
+                                 std::string_view typeName) const;
+
+    nlohmann::json values_ = nlohmann::json::object();
+};
+
+} // namespace engine
