@@ -101,8 +101,9 @@ TEST_F(LevelManagerTest, BuiltInAndRemoteAssetsShareTheBarEqually) {
     EXPECT_GT(mean, 0.5f);
     EXPECT_LT(mean, 1.0f);
     EXPECT_EQ(Scene(), "Menu");
-    ASSERT_TRUE(StepUntil([&] { return Scene() == "Gameplay"; }, 60));
-    EXPECT_EQ(Percent(), "100%");
+    ASSERT_TRUE(StepUntil([&] { return levels.totalDone[0] && levels.totalDone[1]; }, 60));
+    EXPECT_EQ(Percent(), "100%") << "read before the level replaces the menu and its popup";
+    ASSERT_TRUE(StepUntil([&] { return Scene() == "Gameplay"; }, 3));
 }
 
 TEST_F(LevelManagerTest, BackCancelsAndLateReportsAreDropped) {

@@ -1,0 +1,24 @@
+#pragma once
+// What the first menu of a run should do at once: play the song named on the command line
+// (`--song NAME --difficulty D`), or, on a new installation, the tutorial. Set by the app
+// before the first frame; taken by the menu once.
+
+#include "game/catalogue/DifficultType.h"
+
+#include <optional>
+#include <string>
+
+namespace game {
+
+struct StartRequest {
+    std::string songName;  // a display name (nameSong) or an asset name
+    DifficultType difficulty = DifficultType::Easy;
+};
+
+// The request waiting for the first menu of the run, if any.
+inline std::optional<StartRequest>& PendingStartRequest() {
+    static std::optional<StartRequest> pending;
+    return pending;
+}
+
+} // namespace game

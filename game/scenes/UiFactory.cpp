@@ -1,0 +1,102 @@
+#include "game/scenes/UiFactory.h"
+
+#include "game/common/ClickSound.h"
+
+#include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace game {
+namespace {
+
+constexpr engine::SpriteBorder kPanelBorder{64, 64, 64, 64};
+constexpr engine::SpriteBorder kButtonBorder{56, 48, 56, 48};
+constexpr engine::SpriteBorder kBarBorder{32, 32, 32, 32};
+
+} // namespace
+
+engine::SpriteRef UiFactory::Art(std::string_view file, engine::Vector2 pixels, engine::SpriteBorder border) {
+    return engine::MakeSprite(std::string(file), pixels, border);
+}
+
+engine::GameObject& UiFactory::Canvas(std::string name) {
+    engine::GameObject& object = scene_.CreateObject(std::move(name));
+    object.AddComponent<engine::RectTransform>();
+    object.AddComponent<engine::Canvas>();
+    return object;
+}
+
+engine::GameObject& UiFactory::Node(std::string name, engine::GameObject& parent, engine::Vector2 position,
+                                    engine::Vector2 size) {
+    engine::GameObject& object = scene_.CreateObject(std::move(name), &parent.GetTransform());
+    object.AddComponent<engine::RectTransform>().SetSizeDelta(size);
+    object.GetTransform().SetLocalPosition({position.x, position.y, 0});
+    return object;
+}
+
+engine::GameObject& UiFactory::FullScreen(std::string name, engine::GameObject& parent) {
+    engine::GameObject& object = scene_.CreateObject(std::move(name), &parent.GetTransform());
+    object.AddComponent<engine::RectTransform>().Stretch();
+    return object;
+}
+
+engine::Image& UiFactory::Picture(std::string name, engine::GameObject& parent, engine::Vector2 position,
+                                  engine::Vector2 size, std::string_view art, engine::Color color) {
+    engine::Image& image = Node(std::move(name), parent, position, size).AddComponent<engine::Image>();
+    if (!art.empty()) image.SetSprite(Art(art, size));
+    image.SetColor(color);
+    image.SetRaycastTarget(false);
+    return image;
+}
+
+engine::Image& UiFactory::Backdrop(engine::GameObject& parent, float alpha) {
+    engine::Image& image = FullScreen("Backdrop", parent).AddComponent<engine::Image>();
+    image.SetColor(engine::Color(0, 0, 0, alpha));
+    return image;
+}
+
+engine::Image& UiFactory::Panel(std::string name, engine::GameObject& parent, engine::Vector2 position,
+                                engine::Vector2 size) {
+    engine::Image& image = Node(std::move(name), parent, position, size).AddComponent<engine::Image>();
+    image.SetSprite(Art("Art/panel.svg", {256, 256}, kPanelBorder));
+    image.SetType(engine::ImageType::Sliced);
+    return image;
+}
+
+engine::Text& UiFactory::Label(std::string name, engine::GameObject& parent, engine::Vector2 position,
+                               engine::Vector2 size, std::string_view text, float fontSize, engine::Color color,
+                               engine::TextAlignment alignment) {
+    engine::Text& label = Node(std::move(name), parent, position, size).AddComponent<engine::Text>();
+    label.SetText(text);
+    label.SetFontSize(fontSize);
+    label.SetColor(color);
+    label.SetAlignment(alignment);
+    return label;
+}
+
+engine::Button& UiFactory::MakeButton(std::string name, engine::GameObject& parent, engine::Vector2 position,
+                                      engine::Vector2 size, std::string_view caption, std::string_view art) {
+    engine::GameObject& object = Node(name, parent, position, size);
+    engine::Image& image = object.AddComponent<engine::Image>();
+    image.SetSprite(Art(art, {256, 128}, kButtonBorder));
+    image.SetType(engine::ImageType::Sliced);
+    engine::Button& button = object.AddComponent<engine::Button>();
+    object.AddComponent<ClickSound>();
+    if (!caption.empty()) Label(name + " Caption", object, {0, 0}, size, caption, size.y * 0.42f);
+    return button;
+}
+
+engine::Image& UiFactory::Bar(std::string name, engine::GameObject& parent, engine::Vector2 position,
+                              engine::Vector2 size, engine::Color fillColor, engine::FillOrigin origin) {
+    engine::Image& track = Node(name, parent, position, size).AddComponent<engine::Image>();
+    track.SetSprite(Art("Art/bar-back.svg", {512, 64}, kBarBorder));
+    track.SetType(engine::ImageType::Sliced);
+    track.SetRaycastTarget(false);
+    engine::Image& fill = Picture(name + " Fill", track.GetGameObject(), {0, 0}, size, "Art/bar-fill.svg", fillColor);
+    fill.SetType(engine::ImageType::Filled);
+    fill.SetFillMethod(engine::FillMethod::Horizontal);
+    fill.SetFillOrigin(origin);
+    return fill;
+}
+
+} // namespace game

@@ -1,0 +1,55 @@
+#pragma once
+// Small builders of UI objects for the scene builders: nodes with a rectangle, panels,
+// labels, buttons and bars, dressed with the game's art ("Art/*.svg"). Positions and sizes
+// are canvas units (1080 × 1920, y up), anchored at the parent's centre unless given.
+
+#include "engine/core/Color.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Vector2.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+class Canvas;
+class Scene;
+}
+
+namespace game {
+
+class UiFactory {
+public:
+    explicit UiFactory(engine::Scene& scene) : scene_(scene) {}
+
+    // The scene's canvas (root of its UI).
+    engine::GameObject& Canvas(std::string name = "Canvas");
+    engine::GameObject& Node(std::string name, engine::GameObject& parent, engine::Vector2 position, engine::Vector2 size);
+    // A node that covers its parent.
+    engine::GameObject& FullScreen(std::string name, engine::GameObject& parent);
+    engine::Image& Picture(std::string name, engine::GameObject& parent, engine::Vector2 position, engine::Vector2 size,
+                           std::string_view art, engine::Color color = engine::Color::White());
+    // A dim backdrop that catches every tap behind a popup.
+    engine::Image& Backdrop(engine::GameObject& parent, float alpha = 0.6f);
+    engine::Image& Panel(std::string name, engine::GameObject& parent, engine::Vector2 position, engine::Vector2 size);
+    engine::Text& Label(std::string name, engine::GameObject& parent, engine::Vector2 position, engine::Vector2 size,
+                        std::string_view text, float fontSize, engine::Color color = engine::Color::White(),
+                        engine::TextAlignment alignment = engine::TextAlignment::MiddleCenter);
+    // A button with its picture and caption; clicks make the click sound.
+    engine::Button& MakeButton(std::string name, engine::GameObject& parent, engine::Vector2 position, engine::Vector2 size,
+                               std::string_view caption, std::string_view art = "Art/button.svg");
+    // A track with a fill image over it; returns the fill.
+    engine::Image& Bar(std::string name, engine::GameObject& parent, engine::Vector2 position, engine::Vector2 size,
+                       engine::Color fillColor, engine::FillOrigin origin = engine::FillOrigin::Left);
+
+    static engine::SpriteRef Art(std::string_view file, engine::Vector2 pixels = {256, 256},
+                                 engine::SpriteBorder border = {});
+
+private:
+    engine::Scene& scene_;
+};
+
+} // namespace game
