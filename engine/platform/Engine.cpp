@@ -40,7 +40,9 @@ void Engine::SetHaptics(std::unique_ptr<Haptics> haptics) { Install(std::move(ha
 //  4. Update of every enabled component on an active object;
 //  5. waiting routines whose wait is over are resumed;
 //  6. tweens step: game-time ones by the game delta, unscaled ones by the real delta;
-//  7. end-of-frame routines; destroys queued during the frame; a scene load asked for
+//  7. animators and skeletal players pose their models, particles move (game time);
+//  8. trigger contacts: new overlaps of sensors raise OnTriggerEnter on both sides;
+//  9. end-of-frame routines; destroys queued during the frame; a scene load asked for
 //     during the frame (old objects destroyed, unload listeners, new scene built).
 // The host renders after RunFrame returns.
 void Engine::RunFrame(Nanos realNow) {
@@ -52,6 +54,9 @@ void Engine::RunFrame(Nanos realNow) {
     scene_.RunUpdates();
     routines_.Update();
     tweens_.Update();
+    animations_.Update();
+    particles_.Update();
+    physics_.Step();
     routines_.RunEndOfFrame();
     scene_.FlushDestroys();
     scenes_.ProcessPendingLoad();

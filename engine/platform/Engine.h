@@ -8,9 +8,13 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Service.h"
+#include "engine/anim/AnimationWorld.h"
 #include "engine/input/Input.h"
 #include "engine/net/HttpClient.h"
+#include "engine/particles/ParticleWorld.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/pool/Pool.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/time/FrameTime.h"
 #include "engine/tween/TweenManager.h"
@@ -41,6 +45,10 @@ public:
     engine::Pool& GetPool() { return pool_; }
     HttpClient& Http() { return http_; }
     TweenManager& Tweens() { return tweens_; }
+    RenderWorld& Renders() { return renders_; }
+    PhysicsWorld& Physics() { return physics_; }
+    AnimationWorld& Animations() { return animations_; }
+    ParticleWorld& Particles() { return particles_; }
 
     // The store is chosen by the host (SQLite on the desktop, in memory in tests).
     void SetStore(std::unique_ptr<KeyValueStore> store);
@@ -73,6 +81,10 @@ private:
     engine::Pool pool_;
     HttpClient http_{time_.RealClock()};
     TweenManager tweens_;
+    RenderWorld renders_;
+    PhysicsWorld physics_;
+    AnimationWorld animations_;
+    ParticleWorld particles_;
     std::unique_ptr<KeyValueStore> store_;
     std::unique_ptr<ServiceScope<KeyValueStore>> storeScope_;
     std::unique_ptr<Audio> audio_;
@@ -91,6 +103,10 @@ private:
     ServiceScope<engine::Pool> poolScope_{pool_};
     ServiceScope<HttpClient> httpScope_{http_};
     ServiceScope<TweenManager> tweensScope_{tweens_};
+    ServiceScope<RenderWorld> rendersScope_{renders_};
+    ServiceScope<PhysicsWorld> physicsScope_{physics_};
+    ServiceScope<AnimationWorld> animationsScope_{animations_};
+    ServiceScope<ParticleWorld> particlesScope_{particles_};
 
     std::vector<std::function<void()>> quitListeners_;
     bool paused_ = false;
