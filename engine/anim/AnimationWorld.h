@@ -10,6 +10,8 @@
 #include "engine/core/ComponentList.h"
 #include "engine/core/Service.h"
 
+#include <span>
+
 namespace engine {
 
 class Animator;
@@ -29,6 +31,9 @@ public:
 
     size_t AnimatorCount() const { return animators_.Size(); }
     size_t SkeletalPlayerCount() const { return players_.Size(); }
+    // The stepped skeletal players, in the order they were enabled: what the world drawer
+    // paints after the frame (read outside Update).
+    std::span<SkeletalPlayer* const> SkeletalPlayers() const { return players_.Items(); }
 
 private:
     friend class Animator;

@@ -9,6 +9,8 @@
 #include "engine/core/ComponentList.h"
 #include "engine/core/Service.h"
 
+#include <span>
+
 namespace engine {
 
 class ParticleSystem;
@@ -26,6 +28,9 @@ public:
     void Update(float deltaSeconds);
 
     size_t SystemCount() const { return systems_.Size(); }
+    // The stepped systems, in the order they were enabled: what the world drawer paints after
+    // the frame (read outside Update).
+    std::span<ParticleSystem* const> Systems() const { return systems_.Items(); }
 
 private:
     friend class ParticleSystem;

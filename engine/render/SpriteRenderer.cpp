@@ -16,6 +16,11 @@ Vector2 SpriteRenderer::LocalSize() const {
     return sprite_->size * (1.0f / pixelsPerUnit_);
 }
 
+Color SpriteRenderer::DrawnColor() const {
+    const Color tint = DrawnMaterial().GetColor();
+    return {color_.r * tint.r, color_.g * tint.g, color_.b * tint.b, color_.a * tint.a};
+}
+
 // An out-back fade overshoots past 1 or below 0; alpha outside 0..1 means nothing to a renderer.
 void SpriteRenderer::SetFadeValue(float alpha) { color_.a = std::clamp(alpha, 0.0f, 1.0f); }
 

@@ -3,7 +3,9 @@
 // a colour multiplied with it (alpha 0..1 is its opacity), a sorting order among sprites at the
 // same depth (higher draws on top) and horizontal/vertical flips. The image is centred on the
 // object, faces -z, and is sprite pixels / PixelsPerUnit world units large before the object's
-// scale. Without a sprite nothing is drawn.
+// scale. Without a sprite nothing is drawn. The colour drawn is the sprite's colour times the
+// drawn material's colour (DrawnColor), so code that tints "every renderer" through
+// GetMaterial() tints sprites too.
 //
 // Alpha fades (Tweens().Fade) drive the colour's alpha, kept within 0..1. Main thread only.
 
@@ -29,6 +31,8 @@ public:
 
     Color GetColor() const { return color_; }
     void SetColor(Color color) { color_ = color; }
+    // GetColor() × DrawnMaterial().GetColor(), channel by channel: what the backend draws.
+    Color DrawnColor() const;
 
     bool FlipX() const { return flipX_; }
     void SetFlipX(bool flip) { flipX_ = flip; }

@@ -293,7 +293,7 @@ TEST(ParticleSystem, DeactivationClearsSilentlyAndActivationPlaysAgain) {
     p.GetGameObject().SetActive(false);
     EXPECT_EQ(p.AliveCount(), 0);
     EXPECT_TRUE(p.IsStopped());
-    EXPECT_EQ(f.particles.SystemCount(), 0u);
+    EXPECT_TRUE(f.particles.Systems().empty());
     p.GetGameObject().SetActive(true);
     f.Steps(1);
     EXPECT_EQ(p.AliveCount(), 4);  // played on awake again

@@ -72,6 +72,14 @@ TEST(Material, RendererWithoutMaterialGetsADefaultOwnCopy) {
     EXPECT_EQ(body.DrawnMaterial().GetColor(), Color::Red());
 }
 
+TEST(SpriteRenderer, DrawnColourIsTheSpriteColourTintedByItsMaterial) {
+    RenderFixture f;
+    auto& glow = f.Make("Glow").AddComponent<SpriteRenderer>(MakeSprite("Sprites/glow.svg", {64, 64}));
+    glow.SetColor(Color(1, 1, 1, 0.5f));
+    glow.GetMaterial().SetColor(Color(0, 1, 0.5f, 1));  // tinted like the arrow's other parts
+    EXPECT_EQ(glow.DrawnColor(), Color(0, 1, 0.5f, 0.5f));
+}
+
 TEST(RenderWorld, ListsRenderersOnlyWhileEnabledOnActiveObjects) {
     RenderFixture f;
     GameObject& arrow = f.Make("Arrow");
