@@ -1,8 +1,12 @@
 // beatroad: the desktop game. Opens the window, runs the game's scenes on the persistent
 // store of the player's data folder, and quits when the window closes.
+#include "game/catalogue/AssetPath.h"
+#include "game/catalogue/DifficultEx.h"
+#include "game/menu/StartRequest.h"
 #include "game/scenes/GameScenes.h"
 
-#include "engine/assets/PersistentFolder.h"
+#include "engine/assets/Settings.h"
+#include "engine/assets/WritableFolder.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/SdlMixerBackend.h"
@@ -14,33 +18,69 @@
 
 #include <CLI/CLI.hpp>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
-int main(int argc, char** argv) {
-    CLI::App app{"beatroad: a rhythm-action game"};
-    std::string dataFolder;
-    int64_t frames = -1;
-    app.add_option("--data", dataFolder, "Folder of saved progress and downloads (default: the XDG data folder)");
-    app.add_option("--frames", frames, "Quit after this many frames (smoke runs)");
-    CLI11_PARSE(app, argc, argv);
+namespace {
 
-    std::filesystem::path data = dataFolder.empty() ? engine::PersistentFolder::Default() : std::filesystem::path(dataFolder);
-    engine::DesktopHost host({.maxFrames = frames});
-    if (!host.IsOpen()) return 1;
-    engine::Engine& engine = host.GetEngine();
-    engine.SetStore(std::make_unique<engine::SqliteStore>(engine::SqliteStore::PathIn(data)));
+struct Options {
+    std::string dataFolder;
+    std::string remoteBase;
+    std::string song;
+    std::string difficulty = "easy";
+    int64_t frames = -1;
+};
+
+void InstallServices(engine::Engine& engine, const engine::WritableFolder& folder) {
+    engine.SetStore(std::make_unique<engine::SqliteStore>(engine::SqliteStore::PathIn(folder.Path())));
     std::unique_ptr<engine::AudioBackend> audio = engine::SdlMixerBackend::Open(engine.Time().RealClock());
     if (!audio) {
         engine::Log::Error("beatroad: no audio at all, playing in silence");
         audio = std::make_unique<engine::NullAudioBackend>(engine.Time().RealClock());
     }
     engine.SetAudio(std::make_unique<engine::Audio>(std::move(audio)));
-    engine.SetAnalytics(std::make_unique<engine::JsonLinesAnalytics>(data / "analytics.jsonl"));
+    engine.SetAnalytics(std::make_unique<engine::JsonLinesAnalytics>(folder.Path() / "analytics.jsonl"));
     engine.SetHaptics(std::make_unique<engine::NoHaptics>());  // no haptic device on a desktop
+}
+
+// "easy", "normal" or "hard", any letter case.
+std::optional<game::DifficultType> ParseDifficulty(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    return game::DifficultEx::FromName(text);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"beatroad: a rhythm-action game"};
+    Options options;
+    app.add_option("--data", options.dataFolder, "Folder of saved progress and downloads (default: the XDG data folder)");
+    app.add_option("--remote-base", options.remoteBase, "Base address of the song archives (a file server's Android/ folder)");
+    app.add_option("--song", options.song, "Start a level of this song (its name, e.g. \"Sunny Sidewalk\")");
+    app.add_option("--difficulty", options.difficulty, "easy, normal or hard (with --song)");
+    app.add_option("--frames", options.frames, "Quit after this many frames (smoke runs)");
+    CLI11_PARSE(app, argc, argv);
+
+    std::optional<game::DifficultType> difficulty = ParseDifficulty(options.difficulty);
+    if (!difficulty) {
+        std::fprintf(stderr, "error: unknown difficulty \"%s\" (easy, normal or hard)\n", options.difficulty.c_str());
+        return 1;
+    }
+    if (!options.song.empty()) game::PendingStartRequest() = game::StartRequest{options.song, *difficulty};
+
+    engine::WritableFolder folder = engine::WritableFolder::FromOption(options.dataFolder);
+    engine::ServiceScope<engine::WritableFolder> folderScope(folder);
+    engine::Settings settings = engine::Settings::Load(engine::Settings::FileIn(folder.Path()));
+    if (!options.remoteBase.empty()) game::AssetPath::SetRemoteBase(settings, options.remoteBase);
+    engine::ServiceScope<engine::Settings> settingsScope(settings);
+
+    engine::DesktopHost host({.maxFrames = options.frames});
+    if (!host.IsOpen()) return 1;
+    engine::Engine& engine = host.GetEngine();
+    InstallServices(engine, folder);
     game::GameScenes::Register(engine);
     engine.Scenes().LoadSceneNow(game::GameScenes::FirstScene());
-    engine::Log::Info("beatroad: data in {}", data.string());
+    engine::Log::Info("beatroad: data in {}", folder.Path().string());
     return host.Run();
 }

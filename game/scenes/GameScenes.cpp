@@ -1,13 +1,17 @@
 #include "game/scenes/GameScenes.h"
 
+#include "game/catalogue/LevelManager.h"
 #include "game/common/Timer.h"
+#include "game/menu/StartupLoader.h"
+#include "game/scenes/MenuScene.h"
 
 namespace game {
 
 void GameScenes::Register(engine::Engine& engine) {
     Timer::OnLoad();
-    // The start-up scene is filled in by the menu shell; until then it opens empty.
-    engine.Scenes().Register("Startup", [](engine::Scene&) {});
+    engine::SceneManager& scenes = engine.Scenes();
+    scenes.Register(FirstScene(), [](engine::Scene& scene) { scene.CreateObject("Startup").AddComponent<StartupLoader>(); });
+    scenes.Register(LevelManager::MenuScene, MenuScene::Build);
 }
 
 const std::string& GameScenes::FirstScene() {

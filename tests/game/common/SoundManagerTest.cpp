@@ -188,7 +188,9 @@ TEST(ClickSoundTest, ClickOfTheButtonPlaysTheTablesClick) {
     engine::Button& button = object.AddComponent<engine::Button>();
     object.AddComponent<ClickSound>();
     f.host.Step();
-    SoundManager::Instance().SetSoundTable(SoundTable{.click = f.click});
+    SoundTable table;
+    table.click = f.click;
+    SoundManager::Instance().SetSoundTable(table);
     button.onClick.Invoke();
     ASSERT_EQ(f.Backend().OneShots().size(), 1u);
     EXPECT_EQ(f.Backend().OneShots()[0].clip.Name(), "click");

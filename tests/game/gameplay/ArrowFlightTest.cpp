@@ -197,8 +197,11 @@ TEST(ArrowTimelineTest, FirstLevelEverPlaysTheTutorialWithItsFirstHalfForThePlay
     const auto& notes = f.manager->noteData;
     ASSERT_GT(notes.size(), 10u) << "the tutorial chart, not the one-note chart";
     const size_t n = notes.size();
-    for (size_t i = 0; i < n; ++i)
-        if (static_cast<float>(i + 1) / static_cast<float>(n) < 0.5f) EXPECT_TRUE(notes[i].mustHit) << i;
+    for (size_t i = 0; i < n; ++i) {
+        if (static_cast<float>(i + 1) / static_cast<float>(n) < 0.5f) {
+            EXPECT_TRUE(notes[i].mustHit) << i;
+        }
+    }
 
     StageFixture next;  // the next level plays its own chart unchanged
     auto own = next.manager->Init({DifficultType::Hard, 1.0f}, Chart({{100, 0, false}}), false);
