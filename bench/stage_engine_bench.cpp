@@ -99,7 +99,7 @@ public:
         animator.SetIKRotation(engine::IkGoal::LeftHand, engine::Quaternion::Euler(0, -90, 0));
         animator.SetIKRotationWeight(engine::IkGoal::LeftHand, 1);
     }
-    void OnAnimationEvent(const std::string& name) override { events += name.size() > 0 ? 1 : 0; }
+    void OnAnimationEvent(const std::string&) override { ++events; }
     int events = 0;
 };
 
@@ -259,7 +259,7 @@ void MeasurePhase(benchmark::State& state, Stage& stage, Phase phase, bool timeO
     }
     const long long allocations = bench::Allocations() - before;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
-    state.counters["contacts"] = stage.Contacts();
+    state.counters["contacts_total"] = stage.Contacts();
     state.counters["alive_particles"] = stage.AliveParticles();
     if (allocations != 0) state.SkipWithError("steady stage frames allocated");
 }
