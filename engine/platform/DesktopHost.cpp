@@ -1,6 +1,7 @@
 #include "engine/platform/DesktopHost.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/SdlRenderBackend.h"
 
 #include <SDL.h>
 
@@ -56,9 +57,11 @@ DesktopHost::DesktopHost(Options options) : options_(std::move(options)) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(AsRenderer(renderer_), &w, &h);
     engine_.GetInput().SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
+    backend_ = std::make_unique<SdlRenderBackend>(AsRenderer(renderer_));
 }
 
 DesktopHost::~DesktopHost() {
+    backend_.reset();  // its textures belong to the renderer
     if (renderer_) SDL_DestroyRenderer(AsRenderer(renderer_));
     if (window_) SDL_DestroyWindow(AsWindow(window_));
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -120,12 +123,28 @@ bool DesktopHost::PollEvents() {
     return true;
 }
 
+void DesktopHost::ScheduleTap(int64_t frame, Vector2 position) { taps_.push_back({frame, position}); }
+
+void DesktopHost::InjectTaps(int64_t frame) {
+    Input& input = engine_.GetInput();
+    for (const ScheduledTap& tap : taps_) {
+        if (tap.frame == frame) input.QueuePointerDown(tap.position);
+        if (tap.frame + 1 == frame) input.QueuePointerUp(tap.position);
+    }
+}
+
 void DesktopHost::Present() {
-    SDL_Renderer* r = AsRenderer(renderer_);
-    SDL_SetRenderDrawColor(r, 18, 14, 36, 255);
-    SDL_RenderClear(r);
+    backend_->DrawFrame();
     if (drawer_) drawer_();
-    SDL_RenderPresent(r);
+    SDL_RenderPresent(AsRenderer(renderer_));
+}
+
+bool DesktopHost::SaveScreenshot() {
+    FrameImage frame = backend_->CaptureFrame();
+    if (frame.IsEmpty() || !frame.SavePng(options_.screenshotPath)) return false;
+    Log::Info("platform: saved frame {} ({}x{}) after {} frames", options_.screenshotPath, frame.width, frame.height,
+              framesRun_);
+    return true;
 }
 
 int DesktopHost::Run() {
@@ -135,6 +154,7 @@ int DesktopHost::Run() {
     Clock::time_point next = start;
     while (options_.maxFrames < 0 || framesRun_ < options_.maxFrames) {
         if (!PollEvents()) break;
+        InjectTaps(framesRun_);
         Nanos now = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
         engine_.RunFrame(now);
         ++framesRun_;
@@ -148,8 +168,9 @@ int DesktopHost::Run() {
         else
             next = wake;
     }
+    const bool saved = options_.screenshotPath.empty() || SaveScreenshot();
     engine_.Quit();
-    return 0;
+    return saved ? 0 : 1;
 }
 
 } // namespace engine

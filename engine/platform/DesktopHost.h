@@ -4,15 +4,29 @@
 // (the first finger of a touch screen too), the keyboard, window focus or minimise as app
 // pause/resume, and closing the window as app quit. Real time comes from the steady clock;
 // this is the only place of the game that reads it. Main thread only.
+//
+// Drawing. After each Engine::RunFrame the host's SdlRenderBackend draws the world through
+// the main camera and the UI canvases into the window, then the optional drawer adds its own
+// drawing, then the frame is presented. Drawing never changes the engine's state.
+//
+// Screenshots. With `screenshotPath` set, the state after the last frame (maxFrames reached,
+// or the window closed) is drawn once more into an offscreen target of the window's size and
+// saved there as PNG; a run that cannot save it exits with 1. Under SDL_VIDEODRIVER=offscreen
+// this needs no display: `maxFrames = N, screenshotPath = "shot.png"` runs N paced frames and
+// saves the last. ScheduleTap injects a tap at a given frame for such runs.
 
+#include "engine/core/Vector2.h"
 #include "engine/platform/Engine.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
+
+class SdlRenderBackend;
 
 class DesktopHost {
 public:
@@ -20,6 +34,7 @@ public:
         std::string title = "beatroad";
         int width = 540;   // window size in pixels
         int height = 960;
+        std::string screenshotPath = {};  // PNG of the last frame, saved after the run; empty: none
         int64_t maxFrames = -1;  // stop after this many frames (smoke runs); -1 runs until quit
     };
 
@@ -35,20 +50,37 @@ public:
     // Runs frames until the window is closed (or maxFrames); returns the process exit code.
     int Run();
 
-    // Called after every frame with the renderer's drawing done by the host's drawer.
+    // Called after the backend drew each frame, before it is presented: drawing of its own
+    // over the frame.
     using Drawer = std::function<void()>;
     void SetDrawer(Drawer drawer) { drawer_ = std::move(drawer); }
 
+    // A tap at a screen point (pixels, origin top left): the pointer goes down before frame
+    // `frame` runs (frames count from 0) and up before the next one.
+    void ScheduleTap(int64_t frame, Vector2 position);
+
+    // The renderer of the window; null when the window did not open.
+    SdlRenderBackend* Backend() { return backend_.get(); }
+
 private:
+    struct ScheduledTap {
+        int64_t frame;
+        Vector2 position;
+    };
+
     bool PollEvents();
+    void InjectTaps(int64_t frame);
     void Present();
+    bool SaveScreenshot();
 
     Options options_;
     Engine engine_;
     void* window_ = nullptr;    // SDL_Window*
     void* renderer_ = nullptr;  // SDL_Renderer*
+    std::unique_ptr<SdlRenderBackend> backend_;
     std::string error_;
     Drawer drawer_;
+    std::vector<ScheduledTap> taps_;
     int64_t framesRun_ = 0;
 };
 

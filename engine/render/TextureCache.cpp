@@ -1,0 +1,234 @@
+#include "engine/render/TextureCache.h"
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+namespace {
+
+constexpr int kPadding = 2;  // pixels copied from the image's edges around it in the atlas
+
+// Longest side in pixels; steps of about √2 so an image is never rasterised more than ~1.5×
+// larger than it is drawn.
+constexpr std::array<int, 15> kBuckets = {16, 24, 32, 48, 64, 96, 128, 192, 256, 384, 512, 768, 1024, 1536, 2048};
+
+void Prepare(SDL_Texture* texture) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+}
+
+// The surface in RGBA byte order (the atlas format), or null.
+SDL_Surface* AsRgba(SDL_Surface* surface) {
+    if (!surface) return nullptr;
+    if (surface->format->format == SDL_PIXELFORMAT_RGBA32) return surface;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surface);
+    return converted;
+}
+
+SDL_Surface* MakeSurface(int width, int height) {
+    return SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+}
+
+} // namespace
+
+TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0)
+        maxPixels_ = std::min({kMaxPixels, info.max_texture_width, info.max_texture_height});
+
+    // The white block: its region is a point in the middle, so filtering sees white only.
+    if (SDL_Surface* white = MakeSurface(4, 4)) {
+        SDL_FillRect(white, nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
+        white_ = Upload(white);
+        white_.u0 = white_.u1 = (white_.u0 + white_.u1) * 0.5f;
+        white_.v0 = white_.v1 = (white_.v0 + white_.v1) * 0.5f;
+        SDL_FreeSurface(white);
+    }
+    // The particle dot: alpha falls smoothly from the centre to nothing at the rim.
+    constexpr int dot = 64;
+    if (SDL_Surface* surface = MakeSurface(dot, dot)) {
+        auto* pixels = static_cast<uint8_t*>(surface->pixels);
+        for (int y = 0; y < dot; ++y) {
+            for (int x = 0; x < dot; ++x) {
+                float dx = (static_cast<float>(x) + 0.5f) / dot * 2 - 1;
+                float dy = (static_cast<float>(y) + 0.5f) / dot * 2 - 1;
+                float fall = std::max(0.0f, 1 - (dx * dx + dy * dy));
+                uint8_t* p = pixels + y * surface->pitch + x * 4;
+                p[0] = p[1] = p[2] = 255;
+                p[3] = static_cast<uint8_t>(std::lround(255 * fall * fall));
+            }
+        }
+        softDot_ = Upload(surface);
+        SDL_FreeSurface(surface);
+    }
+}
+
+TextureCache::~TextureCache() {
+    for (Page& page : pages_) SDL_DestroyTexture(page.texture);
+    for (SDL_Texture* texture : ownTextures_) SDL_DestroyTexture(texture);
+}
+
+int TextureCache::Bucket(float pixels) {
+    for (int bucket : kBuckets)
+        if (pixels <= static_cast<float>(bucket)) return bucket;
+    return kBuckets.back();
+}
+
+TextureCache::Region TextureCache::Get(std::string_view path, float pixels) {
+    auto it = entries_.find(path);
+    Entry& entry = it != entries_.end() ? it->second : Load(path);
+    if (entry.missing) return {};
+    const int bucket = entry.vector ? std::min(Bucket(pixels), maxPixels_) : 0;
+    for (const auto& [size, region] : entry.sizes)
+        if (size == bucket) return region;
+    return Make(path, entry, bucket);
+}
+
+TextureCache::Entry& TextureCache::Load(std::string_view path) {
+    Entry& entry = entries_.emplace(std::string(path), Entry{}).first->second;
+    if (!Resources::Exists(path)) {
+        MarkMissing(path, entry, "");
+        return entry;
+    }
+    std::optional<std::vector<uint8_t>> bytes = Resources::LoadBytes(path);
+    if (!bytes || bytes->empty()) {
+        MarkMissing(path, entry, "empty file");
+        return entry;
+    }
+    entry.bytes = std::move(*bytes);
+    SDL_RWops* rw = SDL_RWFromConstMem(entry.bytes.data(), static_cast<int>(entry.bytes.size()));
+    entry.vector = IMG_isSVG(rw) != 0;
+    SDL_RWclose(rw);
+    return entry;
+}
+
+TextureCache::Region TextureCache::Make(std::string_view path, Entry& entry, int bucket) {
+    SDL_RWops* rw = SDL_RWFromConstMem(entry.bytes.data(), static_cast<int>(entry.bytes.size()));
+    // IMG_LoadSizedSVG_RW keeps the aspect ratio: the longest side becomes the bucket.
+    SDL_Surface* surface = AsRgba(entry.vector ? IMG_LoadSizedSVG_RW(rw, bucket, bucket) : IMG_Load_RW(rw, 0));
+    SDL_RWclose(rw);
+    if (!surface) {
+        MarkMissing(path, entry, SDL_GetError());
+        return {};
+    }
+    // A raster image too large for the renderer is scaled down to fit.
+    if (surface->w > maxPixels_ || surface->h > maxPixels_) {
+        float scale = static_cast<float>(maxPixels_) / static_cast<float>(std::max(surface->w, surface->h));
+        SDL_Surface* fitted = MakeSurface(std::max(1, static_cast<int>(static_cast<float>(surface->w) * scale)),
+                                          std::max(1, static_cast<int>(static_cast<float>(surface->h) * scale)));
+        if (fitted) SDL_BlitScaled(surface, nullptr, fitted, nullptr);
+        SDL_FreeSurface(surface);
+        surface = fitted;
+        if (!surface) return {};
+    }
+    ++rasterisations_;
+    Region region = Upload(surface);
+    SDL_FreeSurface(surface);
+    if (!region.IsValid()) {
+        MarkMissing(path, entry, SDL_GetError());
+        return {};
+    }
+    entry.sizes.emplace_back(bucket, region);
+    if (!entry.vector) entry.bytes = {};  // a raster image is decoded once
+    return region;
+}
+
+void TextureCache::MarkMissing(std::string_view path, Entry& entry, std::string_view why) {
+    entry.missing = true;
+    entry.bytes = {};
+    if (why.empty())
+        Log::Warning("render: no image {}", path);
+    else
+        Log::Warning("render: no image {}: {}", path, why);
+}
+
+TextureCache::Region TextureCache::Upload(SDL_Surface* surface) {
+    if (surface->w > kMaxAtlasImage || surface->h > kMaxAtlasImage) return Own(surface);
+    const int w = surface->w + 2 * kPadding;
+    const int h = surface->h + 2 * kPadding;
+    Page* page = nullptr;
+    int x = 0, y = 0;
+    if (!PlaceInAtlas(w, h, page, x, y)) return Own(surface);
+
+    // The image with its edge pixels repeated into the padding.
+    std::vector<uint32_t> padded(static_cast<size_t>(w) * static_cast<size_t>(h));
+    const auto* source = static_cast<const uint8_t*>(surface->pixels);
+    for (int py = 0; py < h; ++py) {
+        const int sy = std::clamp(py - kPadding, 0, surface->h - 1);
+        const auto* row = source + static_cast<ptrdiff_t>(sy) * surface->pitch;
+        for (int px = 0; px < w; ++px) {
+            const int sx = std::clamp(px - kPadding, 0, surface->w - 1);
+            std::memcpy(&padded[static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px)], row + sx * 4, 4);
+        }
+    }
+    SDL_Rect rect{x, y, w, h};
+    if (SDL_UpdateTexture(page->texture, &rect, padded.data(), w * 4) != 0) return {};
+    constexpr float size = kPageSize;
+    Region region;
+    region.texture = page->texture;
+    region.u0 = static_cast<float>(x + kPadding) / size;
+    region.v0 = static_cast<float>(y + kPadding) / size;
+    region.u1 = static_cast<float>(x + kPadding + surface->w) / size;
+    region.v1 = static_cast<float>(y + kPadding + surface->h) / size;
+    region.width = surface->w;
+    region.height = surface->h;
+    return region;
+}
+
+bool TextureCache::PlaceInAtlas(int width, int height, Page*& page, int& x, int& y) {
+    auto fits = [&](Page& p) {
+        if (p.cursorX + width > kPageSize) {  // next shelf
+            p.shelfY += p.shelfHeight;
+            p.cursorX = 0;
+            p.shelfHeight = 0;
+        }
+        if (p.shelfY + height > kPageSize) return false;
+        x = p.cursorX;
+        y = p.shelfY;
+        p.cursorX += width;
+        p.shelfHeight = std::max(p.shelfHeight, height);
+        page = &p;
+        return true;
+    };
+    // Only the newest page takes images: an older one closed its shelf when it filled.
+    if (!pages_.empty() && fits(pages_.back())) return true;
+    return AddPage() && fits(pages_.back());
+}
+
+bool TextureCache::AddPage() {
+    if (static_cast<int>(pages_.size()) >= kMaxPages) return false;
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize);
+    if (!texture) {
+        Log::Error("render: cannot make an atlas page: {}", SDL_GetError());
+        return false;
+    }
+    Prepare(texture);
+    std::vector<uint32_t> clear(static_cast<size_t>(kPageSize) * kPageSize, 0);
+    SDL_UpdateTexture(texture, nullptr, clear.data(), kPageSize * 4);
+    pages_.push_back(Page{texture});
+    return true;
+}
+
+TextureCache::Region TextureCache::Own(SDL_Surface* surface) {
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (!texture) return {};
+    Prepare(texture);
+    ownTextures_.push_back(texture);
+    Region region;
+    region.texture = texture;
+    region.width = surface->w;
+    region.height = surface->h;
+    return region;
+}
+
+} // namespace engine

@@ -1,0 +1,106 @@
+#pragma once
+// The images the renderer draws, made into textures once and kept for the run. An image is a
+// resource path ("Art/arrow-body.svg"); SVG art is rasterised at the size it is drawn, rounded
+// up to a size bucket (a step of about 1.4× between 16 and 2048 pixels on the longest side) so a
+// growing sprite is not rasterised again every frame, and each bucket is kept once made. PNG
+// images keep their own size.
+//
+// Images up to 512 pixels are packed into shared atlas pages (with a 2-pixel border copied from
+// their edges, so linear filtering never reads a neighbour), so that many different sprites
+// draw in one call; larger ones get a texture of their own. Plain-colour geometry uses the
+// White() block of the first page and so batches with sprites too.
+//
+// A missing or unreadable image is logged once ("render: no image <path>") and gives an empty
+// region; the caller draws a plain rectangle of its colour. Lookups of images already made
+// allocate nothing. Main thread only; made and destroyed with its SDL renderer.
+
+#include "engine/render/StringHash.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace engine {
+
+class TextureCache {
+public:
+    // Where an image sits in its texture. Normalised image coordinates (0..1, v down from the
+    // image's top) map to texture coordinates with U() and V().
+    struct Region {
+        SDL_Texture* texture = nullptr;
+        float u0 = 0;
+        float v0 = 0;
+        float u1 = 1;
+        float v1 = 1;
+        int width = 0;   // pixels of the rasterised image
+        int height = 0;
+
+        bool IsValid() const { return texture != nullptr; }
+        float U(float u) const { return u0 + (u1 - u0) * u; }
+        float V(float v) const { return v0 + (v1 - v0) * v; }
+    };
+
+    static constexpr int kMinPixels = 16;
+    static constexpr int kMaxPixels = 2048;
+    static constexpr int kPageSize = 2048;       // atlas page, pixels square
+    static constexpr int kMaxAtlasImage = 512;   // larger images get their own texture
+    static constexpr int kMaxPages = 4;
+
+    explicit TextureCache(SDL_Renderer* renderer);
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The image for drawing about `pixels` pixels on its longest side.
+    Region Get(std::string_view path, float pixels);
+    // A white block: plain-colour geometry.
+    Region White() const { return white_; }
+    // A soft round white dot fading to transparent at its rim (particles without a texture).
+    Region SoftDot() const { return softDot_; }
+
+    // The rasterisation size for drawing `pixels` pixels: the smallest bucket at or above it.
+    static int Bucket(float pixels);
+    // Images rasterised or decoded so far (a check that buckets are reused).
+    int Rasterisations() const { return rasterisations_; }
+
+private:
+    struct Entry {
+        bool missing = false;
+        bool vector = false;                   // SVG: rasterised per bucket
+        std::vector<uint8_t> bytes;            // the file, kept to rasterise other buckets
+        std::vector<std::pair<int, Region>> sizes;  // bucket (0 for raster images) -> region
+    };
+    struct Page {
+        SDL_Texture* texture = nullptr;
+        int shelfY = 0;       // top of the shelf being filled
+        int shelfHeight = 0;
+        int cursorX = 0;
+    };
+
+    Entry& Load(std::string_view path);
+    Region Make(std::string_view path, Entry& entry, int bucket);
+    Region Upload(SDL_Surface* surface);
+    bool PlaceInAtlas(int width, int height, Page*& page, int& x, int& y);
+    bool AddPage();
+    Region Own(SDL_Surface* surface);
+    void MarkMissing(std::string_view path, Entry& entry, std::string_view why);
+
+    SDL_Renderer* renderer_;
+    int maxPixels_ = kMaxPixels;
+    std::unordered_map<std::string, Entry, StringHash, std::equal_to<>> entries_;
+    std::vector<Page> pages_;
+    std::vector<SDL_Texture*> ownTextures_;
+    Region white_;
+    Region softDot_;
+    int rasterisations_ = 0;
+};
+
+} // namespace engine
