@@ -25,6 +25,8 @@ GameObject& Pool::Create(const Prefab& prefab, Bucket& bucket) {
         member.source = &prefab;
     }
     ++bucket.created;
+    // Room for every copy to wait at once, so a Despawn never grows the list.
+    bucket.available.reserve(static_cast<size_t>(bucket.created));
     return *object;
 }
 

@@ -25,6 +25,23 @@ std::optional<DateTime> ReadDateTime(std::string_view key) {
     return time;
 }
 
+// The item named by the stored text, else the default one.
+template <typename Item>
+Item LoadCurrent(std::string_view key, std::string_view what) {
+    const std::string name = engine::Store().GetString(key, DataManager::DefaultItemName);
+    if (name != DataManager::DefaultItemName) {
+        if (Item::Exists(name))
+            if (std::optional<Item> item = Item::Load(name)) return std::move(*item);
+        engine::Log::Warning("progress: {} \"{}\" stored under {} cannot be loaded; wearing \"{}\"", what, name, key,
+                             DataManager::DefaultItemName);
+    }
+    if (std::optional<Item> item = Item::Load(DataManager::DefaultItemName)) return std::move(*item);
+    engine::Log::Error("progress: the default {} cannot be loaded", what);
+    Item none;
+    none.name = std::string(DataManager::DefaultItemName);
+    return none;
+}
+
 void WriteDateTime(std::string_view key, DateTime time) {
     std::optional<std::string> text = DateTimeText::Encode(time);
     if (!text) {
@@ -57,5 +74,11 @@ DateTime DataManager::WheelTime() {
     return Clock().Now();
 }
 void DataManager::SetWheelTime(DateTime time) { WriteDateTime(WheelTimeKey, time); }
+
+CharacterItem DataManager::LoadCurrentCharacter() { return LoadCurrent<CharacterItem>(CurrentCharacterKey, "character"); }
+void DataManager::SetCurrentCharacter(const CharacterItem& item) { engine::Store().SetString(CurrentCharacterKey, item.name); }
+
+WeaponItem DataManager::LoadCurrentWeapon() { return LoadCurrent<WeaponItem>(CurrentWeaponKey, "weapon"); }
+void DataManager::SetCurrentWeapon(const WeaponItem& item) { engine::Store().SetString(CurrentWeaponKey, item.name); }
 
 } // namespace game

@@ -1,13 +1,15 @@
 #pragma once
 // The game-wide values of the key-value store (engine::Store()): the tutorial flag, the
-// diamond balance and the daily-reward and wheel times. No state of its own: every read and
-// write goes straight to the store. Flags are stored as 1 or 0 and read true only when the
-// stored integer is exactly 1; date-times as DateTimeText. A stored date-time text that does
-// not parse reads as the default, is reported with a warning naming its key, and is left in
-// the store as it is. Defaults that depend on the time come from the WallClock service.
-// Main thread only.
+// diamond balance, the daily-reward and wheel times, and the character and weapon the hero
+// wears. No state of its own: every read and write goes straight to the store. Flags are
+// stored as 1 or 0 and read true only when the stored integer is exactly 1; date-times as
+// DateTimeText. A stored date-time text that does not parse reads as the default, is
+// reported with a warning naming its key, and is left in the store as it is. Defaults that
+// depend on the time come from the WallClock service. Main thread only.
 
+#include "game/progress/CharacterItem.h"
 #include "game/progress/DateTime.h"
+#include "game/progress/WeaponItem.h"
 
 #include <cstdint>
 #include <string_view>
@@ -21,6 +23,9 @@ public:
     static constexpr std::string_view DailyRewardKey = "DailyRewardKey";
     static constexpr std::string_view DailyRewardTimeKey = "DailyRewardTimeKey";
     static constexpr std::string_view WheelTimeKey = "WheelTimeKey";
+    static constexpr std::string_view CurrentCharacterKey = "Current_Character";
+    static constexpr std::string_view CurrentWeaponKey = "Current_Weapon";
+    static constexpr std::string_view DefaultItemName = "default";
 
     // The first-run tutorial chart has been started.
     static bool Tutorial();
@@ -43,6 +48,15 @@ public:
     // stored.
     static DateTime WheelTime();
     static void SetWheelTime(DateTime time);
+
+    // The chosen character and weapon, loaded anew on every call from the asset named by the
+    // stored text ("default" when nothing is stored). A stored name that names no asset (or a
+    // malformed one) is reported with a warning and the "default" asset is worn instead; if
+    // that cannot load either, the item has no model (logged). Storing keeps the asset name.
+    static CharacterItem LoadCurrentCharacter();
+    static void SetCurrentCharacter(const CharacterItem& item);
+    static WeaponItem LoadCurrentWeapon();
+    static void SetCurrentWeapon(const WeaponItem& item);
 };
 
 } // namespace game

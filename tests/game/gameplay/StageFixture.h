@@ -65,7 +65,7 @@ struct StageFixture {
     engine::PrefabRef arrowPrefab;
     engine::PrefabRef splitPrefab[2];
 
-    StageFixture() {
+    explicit StageFixture(engine::HeadlessHost::Options options = {}) : host(options) {
         DataManager::SetTutorial(true);
         engine::Scene& scene = host.GetScene();
         engine::Scene::AwakeBatch batch(scene);

@@ -1,0 +1,195 @@
+#include "game/gameplay/Character.h"
+
+#include "game/common/SoundManager.h"
+#include "game/common/VibrateManager.h"
+#include "game/gameplay/ArrowManager.h"
+#include "game/gameplay/ArrowModel.h"
+#include "game/gameplay/CharacterModel.h"
+#include "game/gameplay/CheckCollider.h"
+#include "game/gameplay/FloatText.h"
+#include "game/gameplay/LevelController.h"
+#include "game/gameplay/ParticleColor.h"
+#include "game/progress/DataManager.h"
+#include "game/progress/ModelInfo.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/pool/Pool.h"
+#include "engine/render/Camera.h"
+#include "engine/time/FrameTime.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+
+namespace game {
+namespace {
+
+constexpr int kRun = engine::Animator::StringToHash("Run");
+constexpr int kAttack = engine::Animator::StringToHash("Attack");
+constexpr int kCombo = engine::Animator::StringToHash("Combo");
+constexpr int kSpeed = engine::Animator::StringToHash("Speed");
+constexpr int kHit = engine::Animator::StringToHash("Hit");
+constexpr int kRevive = engine::Animator::StringToHash("Revive");
+constexpr int kWin = engine::Animator::StringToHash("Win");
+
+constexpr engine::Vector3 kTurnedAround{0, 180, 0};  // Euler degrees: facing the camera
+constexpr float kBeginSeconds = 1;
+constexpr float kWinStepSeconds = 0.25f;
+constexpr float kHitShakeSeconds = 0.1f, kHitShakeStrength = 0.1f;
+constexpr float kDeathShakeSeconds = 0.5f, kDeathShakeStrength = 0.5f;
+constexpr int kShakeVibrato = 10;
+constexpr float kShakeRandomness = 90;
+
+bool PressedOverUi() {
+    engine::EventSystem* events = engine::EventSystem::Current();
+    return events && events->PointerWentDownOverUi();
+}
+
+} // namespace
+
+void Character::Awake() { Dress(); }
+
+void Character::Dress() {
+    ratioScreen = ReferenceScreenWidth / std::max(engine::GetInput().ScreenWidth(), 1.0f);
+
+    engine::Transform& self = GetTransform();
+    for (int i = self.ChildCount() - 1; i >= 0; --i) {
+        engine::GameObject& child = self.GetChild(i)->GetGameObject();
+        if (!child.GetComponent<CharacterModel>()) continue;
+        child.GetTransform().SetParent(nullptr, true);
+        child.SetActive(false);
+        engine::Destroy(child);
+    }
+    const CharacterItem character = DataManager::LoadCurrentCharacter();
+    if (character.character) {
+        engine::GameObject& dressed = character.character->Instantiate(GetGameObject().GetScene(), &self);
+        model = dressed.GetComponent<CharacterModel>();
+        if (!model) engine::Log::Error("stage: the model of character \"{}\" has no CharacterModel", character.name);
+        if (ModelInfo* info = dressed.GetComponent<ModelInfo>()) {
+            const WeaponItem weapon = DataManager::LoadCurrentWeapon();
+            info->ChangeWeapon(weapon.rightModel, weapon.leftModel, false);
+        } else {
+            engine::Log::Error("stage: the model of character \"{}\" has no ModelInfo", character.name);
+        }
+    }
+
+    if (effect) engine::GetPool().Prewarm(*effect, EffectWarmCount);
+    if (model) {
+        model->Init(right, left);
+        animator = model->animator;
+    }
+    if (hitEffectHolder) {
+        engine::Transform& holder = hitEffectHolder->GetTransform();
+        holder.SetPosition(holder.Position() + engine::Vector3{0, character.height, 0});
+    }
+    if (checkCollider) checkCollider->onColliderArrow = [this](ArrowModel& arrow) { OnArrow(arrow); };
+    self.SetEulerAngles(kTurnedAround);
+}
+
+void Character::Begin() { engine::Tweens().Rotate(GetGameObject(), engine::Vector3::Zero(), kBeginSeconds); }
+
+void Character::Run() {
+    if (animator) animator->SetBool(kRun, true);
+    isRun = true;
+}
+
+void Character::Win() {
+    isRun = false;
+    engine::TweenManager& tweens = engine::Tweens();
+    tweens.Sequence()
+        .Append(tweens.Move(GetGameObject(), engine::Vector3::Zero(), kWinStepSeconds))
+        .Append(tweens.Rotate(GetGameObject(), kTurnedAround, kWinStepSeconds))
+        .AppendCallback([this] {
+            if (animator) animator->SetTrigger(kWin);
+        });
+}
+
+void Character::Revive() {
+    if (animator) animator->SetTrigger(kRevive);
+    isDead = false;
+    invisibleTime = GraceSeconds;
+}
+
+void Character::Init(float animSpeed) {
+    if (animator) animator->SetFloat(kSpeed, animSpeed);
+}
+
+void Character::Update() {
+    if (!isRun) return;
+    const float dt = engine::Time().DeltaTime();
+    if (invisibleTime > 0) invisibleTime -= dt;
+    if (engine::GetInput().KeyWentDown(engine::Key::Space)) Attack();
+    if (!isDead) Move(dt);
+}
+
+void Character::Move(float dt) {
+    const engine::Input& input = engine::GetInput();
+    if (input.PointerWentDown()) {
+        lastPositon = input.PointerPosition();
+        pressOnUi_ = PressedOverUi();
+    }
+    if (!input.PointerHeld() || pressOnUi_) return;
+    if (lastPositon.SqrMagnitude() < 1e-10f) lastPositon = input.PointerPosition();
+    currentPositon = input.PointerPosition();
+    deltaPositon = currentPositon - lastPositon;
+    lastPositon = engine::Vector2::Lerp(lastPositon, currentPositon, std::clamp(dt * SmoothingRate, 0.0f, 1.0f));
+
+    engine::Transform& self = GetTransform();
+    engine::Vector3 position = self.Position();
+    position.x = std::clamp(position.x + deltaPositon.x * speed * ratioScreen * dt, clamp.x, clamp.y);
+    self.SetPosition(position);
+}
+
+void Character::Attack() {
+    VibrateManager::Instance().Haptic(engine::HapticKind::HeavyImpact);
+    FloatText::PopupText(0);
+    if (model) model->weight = 0;
+    if (animator) {
+        animator->SetTrigger(kAttack);
+        animator->SetFloat(kCombo, combo);
+    }
+    if (engine::ParticleSystem* splash = splashEffect[static_cast<size_t>(combo)]) splash->Play(true);
+    engine::Tweens().Kill(CharacterModel::SplashDoneId);
+    combo = combo + 1 > 2 ? 0 : combo + 1;
+}
+
+void Character::OnArrow(ArrowModel& arrow) {
+    const engine::Vector3 touched = arrow.GetTransform().Position() - engine::Vector3{0, 0, EffectBack};
+    LevelController* level = LevelController::Current();
+    if (arrow.MustHit()) {
+        if (effect) {
+            engine::GameObject& hit = engine::GetPool().Spawn(*effect, touched, engine::Quaternion::Identity());
+            if (auto* colour = hit.GetComponent<ParticleColor>())
+                colour->ChangeColor(ArrowManager::Instance().GetColor(arrow.CurrentDirection()));
+        }
+        Attack();
+        arrow.Hit();
+        if (level) level->AddScore();
+        ShakeCamera(kHitShakeSeconds, kHitShakeStrength);
+        SoundEx::Play(SoundManager::Instance().GetSoundTable().soundSplash, 1);
+        return;
+    }
+    if (invisibleTime > 0 || isDead) return;
+    ShakeCamera(kDeathShakeSeconds, kDeathShakeStrength);
+    arrow.Collider();
+    if (colliderEffect) engine::Instantiate(*colliderEffect, touched, engine::Quaternion::Identity());
+    VibrateManager::Instance().Haptic(engine::HapticKind::Failure);
+    isDead = true;
+    if (level) level->Lose();
+    if (animator) animator->SetTrigger(kHit);
+    engine::Log::Info("Loser");
+}
+
+// A shake still running is completed first: it puts the camera back exactly where it stood,
+// so shakes that overlap never leave the camera displaced.
+void Character::ShakeCamera(float seconds, float strength) {
+    engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return;
+    cameraShake_.Kill(true);
+    cameraShake_ = engine::Tweens().ShakePosition(camera->GetGameObject(), seconds, strength, kShakeVibrato,
+                                                  kShakeRandomness, true);
+}
+
+} // namespace game

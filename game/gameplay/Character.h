@@ -1,0 +1,91 @@
+#pragma once
+// The hero: runs at the bottom of the lanes, on the hero's line (world z = 0), and is steered
+// sideways by dragging a finger anywhere on the screen. It never strikes on command: whatever
+// arrow enters its sensor decides. A player arrow is struck at once (score, burst, effects),
+// even while the hero is dead; an opponent arrow kills the hero and loses the level, unless the
+// hero is in its grace time after a revive. Around it stand the dressed model (CharacterModel,
+// holding the weapon through hand IK), the sensor (CheckCollider), the pooled hit effect
+// (ParticleColor) and the praise (FloatText).
+//
+// Steering, every frame of game time dt while running and alive: the hero's x moves by
+// (finger - smoothed finger).x × speed × ratioScreen × dt, clamped to `clamp`, where the
+// smoothed finger closes clamp(dt × 20, 0, 1) of its gap to the finger each frame and
+// ratioScreen = 1080 / screen width scales any screen to a 1080-pixel-wide one. So a drag of
+// d pixels moves the hero about d × ratioScreen × speed / 20 world units, a still finger brings
+// it to rest within a fraction of a second, and a pause (dt = 0) holds it. A press that starts
+// on the UI (a button, a popup) does not steer until the finger is lifted.
+//
+// Created when the level scene is built (Awake): it dresses itself with the current character
+// and weapon. The level controller then calls Begin, Init, Run, Win and Revive and reads
+// isDead. Main thread only: Update, contacts from the physics step, tween callbacks.
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Vector2.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/tween/TweenHandle.h"
+
+#include <array>
+
+namespace game {
+
+class ArrowModel;
+class CharacterModel;
+class CheckCollider;
+
+class Character : public engine::Component {
+public:
+    static constexpr float ReferenceScreenWidth = 1080;  // pixels
+    static constexpr float SmoothingRate = 20;           // per second: how fast the smoothed finger follows
+    static constexpr float GraceSeconds = 3;
+    static constexpr float EffectBack = 0.5f;             // effects stand this far towards -z of the arrow
+    static constexpr int EffectWarmCount = 4;
+
+    // Set by the scene.
+    float speed = 0;                                       // steering gain
+    engine::Vector2 clamp;                                 // lowest and highest world x
+    engine::GameObject* hitEffectHolder = nullptr;         // moved up by the character's height
+    std::array<engine::ParticleSystem*, 3> splashEffect{};  // swing effect per combo step
+    engine::GameObject* right = nullptr;                   // the right hand's weapon pose
+    engine::GameObject* left = nullptr;                    // the left hand's weapon pose
+    CheckCollider* checkCollider = nullptr;
+    engine::PrefabRef effect;                              // pooled hit effect (a ParticleColor)
+    engine::PrefabRef colliderEffect;                      // made where a fatal arrow touched
+
+    // State.
+    engine::Animator* animator = nullptr;  // the model's
+    CharacterModel* model = nullptr;
+    float combo = 0;                       // step of the next swing: 0, 1 or 2
+    float ratioScreen = 1;
+    engine::Vector2 currentPositon;        // pointer, screen pixels
+    engine::Vector2 lastPositon;           // smoothed pointer, screen pixels
+    engine::Vector2 deltaPositon;
+    float invisibleTime = 0;               // seconds of grace left
+    bool isDead = false;
+    bool isRun = false;
+
+    void Begin();
+    void Run();
+    void Win();
+    void Revive();
+    void Init(float animSpeed);
+    // A swing: haptic, praise, hands let go, the combo's animation and splash effect.
+    void Attack();
+    // An arrow entered the sensor.
+    void OnArrow(ArrowModel& arrow);
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    void Dress();
+    void Move(float dt);
+    void ShakeCamera(float seconds, float strength);
+
+    bool pressOnUi_ = false;  // the press being held started on the UI
+    engine::TweenHandle cameraShake_;
+};
+
+} // namespace game

@@ -1,0 +1,377 @@
+#include "game/scenes/StageBuilder.h"
+
+#include "game/gameplay/ArrowManager.h"
+#include "game/gameplay/ArrowModel.h"
+#include "game/gameplay/Buc.h"
+#include "game/gameplay/Character.h"
+#include "game/gameplay/CheckCollider.h"
+#include "game/gameplay/Enemy.h"
+#include "game/gameplay/Figure.h"
+#include "game/gameplay/FloatText.h"
+#include "game/gameplay/ModelComponents.h"
+#include "game/gameplay/ParticleColor.h"
+#include "game/gameplay/Road.h"
+#include "game/gameplay/SplitArrow.h"
+#include "game/gameplay/StageComponents.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/BodyRenderer.h"
+#include "engine/tween/TweenManager.h"
+
+#include <fmt/format.h>
+
+#include <memory>
+#include <string>
+
+namespace game {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector3;
+
+// --- Tuning --------------------------------------------------------------------------------
+
+// Camera: behind and above the hero, looking down the road.
+constexpr Vector3 kCameraPosition{0, 7.5f, -11};
+constexpr Vector3 kCameraAngles{24, 0, 0};
+constexpr float kCameraFieldOfView = 65;  // vertical, degrees; wide enough for a 9:20 phone
+constexpr Color kSky{0.06f, 0.04f, 0.12f};
+
+// Lanes, Left, Down, Up, Right: colours of the player arrows and of their hit effects.
+constexpr std::array<Color, 4> kLaneColor{Color(0.76f, 0.29f, 0.96f), Color(0.0f, 0.84f, 1.0f),
+                                          Color(0.2f, 0.95f, 0.35f), Color(1.0f, 0.24f, 0.38f)};
+constexpr Color kOpponentArrow{0.3f, 0.08f, 0.12f};
+constexpr float kArrowSize = 0.8f;  // world units, the body; the outline is a little larger
+
+// Road: the texture's four lanes are 108 of its 512 pixels apart, our lanes 2 units.
+constexpr float kRoadWidth = 512.0f / 108.0f * 2.0f;
+constexpr float kRoadNear = -6, kRoadFar = 44;  // world z
+constexpr float kRoadRepeat = StageBuilder::LaneZ;  // one texture repeat per arrow flight
+
+// Hero.
+constexpr float kSensorHeight = 2;
+constexpr float kSensorDepth = 1;   // wide enough in z that a 1 s arrow (0.5 units a frame) never skips it
+constexpr float kArrowDepth = 0.5f;
+constexpr float kHandTilt = 55;     // degrees the weapons lean outwards from upright
+constexpr std::array<Color, 3> kSplashColor{Color(0.4f, 1.0f, 1.0f), Color(1.0f, 0.45f, 1.0f), Color(1.0f, 0.85f, 0.3f)};
+
+// Opponent and stage prop, beyond the lane points.
+constexpr Vector3 kOpponentPosition{0, 0, 34};
+constexpr float kOpponentScale = 1.8f;
+constexpr Vector3 kPropPosition{0, 0, 39};
+constexpr Vector3 kCustomOpponentLocal{4.5f, 0, -3};
+
+// Camera-space spots of the praise, the count-down and the drag hint.
+constexpr Vector3 kPraiseSpot{0, 1.1f, 6};
+constexpr Vector3 kCountDownSpot{0, 0.4f, 5};
+constexpr Vector3 kDragHintSpot{0, -1.0f, 5};
+constexpr float kDragHintSway = 0.7f;
+
+engine::SpriteRef Art(const char* file, float width, float height) {
+    return engine::MakeSprite(std::string("Art/") + file, {width, height});
+}
+
+engine::SpriteRenderer& AddSprite(GameObject& object, engine::SpriteRef sprite, float worldWidth) {
+    auto& renderer = object.AddComponent<engine::SpriteRenderer>(sprite);
+    if (sprite) renderer.SetPixelsPerUnit(sprite->size.x / worldWidth);
+    return renderer;
+}
+
+std::shared_ptr<engine::Material> TexturedMaterial(const char* name, const char* texture, Color color = Color::White()) {
+    return std::make_shared<engine::Material>(name, color, texture);
+}
+
+// A burst that plays once (duration, then its particles' lifetime) and stops.
+engine::ParticleSettings Burst(int count, const char* texture, engine::ParticleRange lifetime, engine::ParticleRange speed,
+                               engine::ParticleRange size) {
+    engine::ParticleSettings s;
+    s.duration = 0.1f;
+    s.looping = false;
+    s.playOnAwake = false;
+    s.rateOverTime = 0;
+    s.bursts = {{0, count}};
+    s.maxParticles = count;
+    s.startLifetime = lifetime;
+    s.startSpeed = speed;
+    s.startSize = size;
+    s.endColor = Color::White().WithAlpha(0);
+    s.shape = engine::ParticleShape::Sphere;
+    s.shapeRadius = 0.1f;
+    s.texture = texture;
+    s.simulationSpace = engine::ParticleSimulationSpace::World;
+    return s;
+}
+
+// --- Parts ---------------------------------------------------------------------------------
+
+engine::Camera& BuildCamera(engine::Scene& scene) {
+    GameObject& object = scene.CreateObject("Main Camera");
+    object.SetTag(engine::Camera::kMainCameraTag);
+    object.GetTransform().SetPosition(kCameraPosition);
+    object.GetTransform().SetEulerAngles(kCameraAngles);
+    auto& camera = object.AddComponent<engine::Camera>();
+    camera.SetFieldOfView(kCameraFieldOfView);
+    camera.SetClipPlanes(0.3f, 200);
+    camera.SetBackgroundColor(kSky);
+    return camera;
+}
+
+engine::PrefabRef ArrowTemplate() {
+    auto bodyMaterial = std::make_shared<engine::Material>("Arrow body");
+    auto outlineMaterial = std::make_shared<engine::Material>("Arrow outline", Color::Black());
+    return engine::MakePrefab("Arrow", [bodyMaterial, outlineMaterial](GameObject& root) {
+        engine::Scene& scene = root.GetScene();
+        root.SetTag(CheckCollider::ArrowTag);
+        auto& collider = root.AddComponent<engine::BoxCollider>(
+            Vector3{2 * StageBuilder::ArrowHalfWidth, 2 * StageBuilder::ArrowHalfWidth, kArrowDepth});
+        collider.SetSensor(false);
+        ArrowModel& model = root.AddComponent<ArrowModel>();
+
+        GameObject& body = scene.CreateObject("Body", &root.GetTransform());
+        body.GetTransform().SetLocalScale(Vector3::One() * kArrowSize);
+        model.renderer = &body.AddComponent<engine::BodyRenderer>(engine::BodyShape::Arrow, bodyMaterial);
+
+        GameObject& outline = scene.CreateObject("Outline", &root.GetTransform());
+        outline.GetTransform().SetLocalPosition({0, 0, 0.05f});
+        outline.GetTransform().SetLocalScale({kArrowSize * 1.18f, kArrowSize * 1.18f, kArrowSize * 0.5f});
+        model.outline.push_back(&outline.AddComponent<engine::BodyRenderer>(engine::BodyShape::Arrow, outlineMaterial));
+
+        GameObject& holder = scene.CreateObject("Glow holder", &root.GetTransform());
+        holder.GetTransform().SetLocalPosition({0, 0, 0.15f});
+        GameObject& glow = scene.CreateObject("Glow", &holder.GetTransform());
+        model.light = &AddSprite(glow, nullptr, 1);
+        model.light->SetPixelsPerUnit(256.0f / (kArrowSize * 2));
+        model.light->SetColor(Color::White().WithAlpha(0.75f));
+    });
+}
+
+// The burst of a struck arrow: two halves drawn in the whole arrow's frame.
+engine::PrefabRef SplitTemplate(const char* name, bool isReverse) {
+    auto leftMaterial = TexturedMaterial("Arrow half left", "Art/arrow-half-left.svg");
+    auto rightMaterial = TexturedMaterial("Arrow half right", "Art/arrow-half-right.svg");
+    return engine::MakePrefab(name, [=](GameObject& root) {
+        engine::Scene& scene = root.GetScene();
+        SplitArrow& split = root.AddComponent<SplitArrow>();
+        split.isReverse = isReverse;
+        split.left = &scene.CreateObject("Left", &root.GetTransform());
+        split.right = &scene.CreateObject("Right", &root.GetTransform());
+        for (GameObject* half : {split.left, split.right}) {
+            GameObject& art = scene.CreateObject("Art", &half->GetTransform());
+            art.GetTransform().SetLocalScale(Vector3::One() * kArrowSize);
+            split.renderers.push_back(&art.AddComponent<engine::BodyRenderer>(
+                engine::BodyShape::Quad, half == split.left ? leftMaterial : rightMaterial));
+        }
+    });
+}
+
+void BuildLanes(engine::Scene& scene, ArrowManager& arrows) {
+    const engine::SpriteRef laneGlow = Art("glow-lane.svg", 256, 256);
+    const engine::SpriteRef targetArt = Art("lane-target.svg", 256, 256);
+    for (size_t lane = 0; lane < 4; ++lane) {
+        GameObject& point = scene.CreateObject(fmt::format("Lane {}", lane));
+        point.GetTransform().SetPosition({StageBuilder::LaneX[lane], StageBuilder::ArrowHeight, StageBuilder::LaneZ});
+        arrows.dataArrow[lane] = {kLaneColor[lane], laneGlow, static_cast<ArrowDirection>(lane), &point};
+
+        // The lane's mark on the hero's line, lying on the road.
+        GameObject& target = scene.CreateObject(fmt::format("Lane {} target", lane));
+        target.GetTransform().SetPosition({StageBuilder::LaneX[lane], 0.02f, 0});
+        target.GetTransform().SetEulerAngles({90, 0, 0});
+        AddSprite(target, targetArt, 1.4f).SetColor(kLaneColor[lane].WithAlpha(0.8f));
+    }
+    arrows.enemyHit = {kOpponentArrow, Art("glow-opponent.svg", 256, 256), ArrowDirection::Left, nullptr};
+    // Where the thinning of opponent notes sits as the song goes on (0..1 over the song).
+    arrows.curve = {engine::AnimationCurve::Linear(0, 0.2f, 1, 0.8f), engine::AnimationCurve::Linear(0, 0.8f, 1, 0.2f),
+                    engine::AnimationCurve({{0, 0.25f, 0, 0}, {0.5f, 0.75f, 0, 0}, {1, 0.25f, 0, 0}})};
+    arrows.arrow = ArrowTemplate();
+    arrows.splitArrow = {SplitTemplate("Split sideways", false), SplitTemplate("Split upright", false)};
+}
+
+Road& BuildRoad(engine::Scene& scene) {
+    GameObject& object = scene.CreateObject("Road");
+    const float length = kRoadFar - kRoadNear;
+    object.GetTransform().SetPosition({0, 0, (kRoadNear + kRoadFar) / 2});
+    object.GetTransform().SetEulerAngles({90, 0, 0});  // lying on the road, its texture's top far away
+    object.GetTransform().SetLocalScale({kRoadWidth, length, 1});
+    auto material = TexturedMaterial("Road", "Art/road.svg");
+    material->SetMainTextureScale({1, length / kRoadRepeat});
+    object.AddComponent<engine::BodyRenderer>(engine::BodyShape::Quad, material);
+    return object.AddComponent<Road>();
+}
+
+engine::PrefabRef HitEffectTemplate() {
+    return engine::MakePrefab("Hit effect", [](GameObject& root) {
+        root.AddComponent<engine::ParticleSystem>(Burst(14, "Art/hit-spark.svg", {0.3f, 0.45f}, {3, 6}, {0.25f, 0.45f}));
+        GameObject& ring = root.GetScene().CreateObject("Ring", &root.GetTransform());
+        ring.AddComponent<engine::ParticleSystem>(Burst(8, "Art/particle-dot.svg", {0.4f, 0.5f}, {1, 2}, {0.4f, 0.6f}));
+        root.AddComponent<ParticleColor>().Cache();
+    });
+}
+
+engine::PrefabRef DeathEffectTemplate() {
+    return engine::MakePrefab("Death effect", [](GameObject& root) {
+        auto& flash = root.AddComponent<engine::ParticleSystem>(Burst(1, "Art/death-burst.svg", 0.6f, 0, 3));
+        flash.Settings().endSizeMultiplier = 1.5f;
+        flash.Settings().playOnAwake = true;
+        GameObject& sparks = root.GetScene().CreateObject("Sparks", &root.GetTransform());
+        auto& burst = sparks.AddComponent<engine::ParticleSystem>(Burst(30, "Art/hit-spark.svg", {0.4f, 0.8f}, {4, 9}, {0.3f, 0.5f}));
+        burst.Settings().startColor = Color(1, 0.25f, 0.2f);
+        burst.Settings().gravityModifier = 0.5f;
+        burst.Settings().playOnAwake = true;
+    });
+}
+
+Character& BuildHero(engine::Scene& scene) {
+    GameObject& object = scene.CreateObject("Hero");
+    engine::Transform& hero = object.GetTransform();
+
+    GameObject& sensor = scene.CreateObject("Sensor", &hero);
+    sensor.GetTransform().SetLocalPosition({0, kSensorHeight / 2, 0});
+    sensor.AddComponent<engine::BoxCollider>(Vector3{2 * StageBuilder::SensorHalfWidth, kSensorHeight, kSensorDepth})
+        .SetSensor(true);
+    auto& check = sensor.AddComponent<CheckCollider>();
+
+    GameObject& rightPose = scene.CreateObject("Right hand pose", &hero);
+    rightPose.GetTransform().SetLocalEulerAngles({0, 0, -kHandTilt});
+    GameObject& leftPose = scene.CreateObject("Left hand pose", &hero);
+    leftPose.GetTransform().SetLocalEulerAngles({0, 0, kHandTilt});
+
+    GameObject& holder = scene.CreateObject("Hit effect holder", &hero);
+    std::array<engine::ParticleSystem*, 3> splash{};
+    for (size_t step = 0; step < splash.size(); ++step) {
+        GameObject& trail = scene.CreateObject(fmt::format("Splash {}", step), &holder.GetTransform());
+        trail.GetTransform().SetLocalPosition({0, 0, -0.3f});
+        trail.GetTransform().SetLocalEulerAngles({0, 0, step == 1 ? 180.0f : 0.0f});
+        engine::ParticleSettings arc = Burst(1, "Art/splash-arc.svg", 0.25f, 0, step == 2 ? 3.2f : 2.4f);
+        arc.startColor = kSplashColor[step];
+        arc.simulationSpace = engine::ParticleSimulationSpace::Local;
+        splash[step] = &trail.AddComponent<engine::ParticleSystem>(arc);
+    }
+
+    Character& character = object.AddComponent<Character>();
+    character.speed = StageBuilder::HeroSpeed;
+    character.clamp = {-StageBuilder::HeroClamp, StageBuilder::HeroClamp};
+    character.hitEffectHolder = &holder;
+    character.splashEffect = splash;
+    character.right = &rightPose;
+    character.left = &leftPose;
+    character.checkCollider = &check;
+    character.effect = HitEffectTemplate();
+    character.colliderEffect = DeathEffectTemplate();
+    return character;
+}
+
+FloatText& BuildPraise(engine::Scene& scene, engine::Camera& camera) {
+    auto& text = scene.CreateObject("Praise").AddComponent<FloatText>();
+    text.cam = &camera;
+    text.srPosition = kPraiseSpot;
+    text.sprites = {Art("praise-great.svg", 723, 252), Art("praise-perfect.svg", 982, 252), Art("praise-cool.svg", 594, 252),
+                    Art("praise-nice.svg", 522, 252)};
+    text.sr = engine::MakePrefab("Praise", [](GameObject& root) {
+        root.AddComponent<engine::SpriteRenderer>().SetPixelsPerUnit(450);
+    });
+    return text;
+}
+
+GameObject& OnCamera(engine::Scene& scene, engine::Camera& camera, const char* name, Vector3 spot) {
+    GameObject& object = scene.CreateObject(name, &camera.GetTransform());
+    object.GetTransform().SetLocalPosition(spot);
+    return object;
+}
+
+engine::AnimatorControllerRef LoadController(const char* path) {
+    std::optional<nlohmann::json> data = engine::Resources::LoadJson(path);
+    engine::AnimatorControllerRef controller = data ? engine::AnimatorController::FromJson(*data, path) : nullptr;
+    if (!controller) engine::Log::Error("stage: the controller \"{}\" did not load", path);
+    return controller;
+}
+
+Enemy& BuildOpponent(engine::Scene& scene) {
+    GameObject& object = scene.CreateObject("Opponent");
+    object.GetTransform().SetPosition(kOpponentPosition);
+    object.GetTransform().SetLocalScale(Vector3::One() * kOpponentScale);
+    Figure::Build(object, "Art/opponent");
+    auto& animator = object.AddComponent<engine::Animator>();
+    if (engine::AnimatorControllerRef controller = LoadController("Animators/Opponent")) animator.SetController(controller);
+    Enemy& enemy = object.AddComponent<Enemy>();
+    enemy.animator = &animator;
+    return enemy;
+}
+
+Buc& BuildProp(engine::Scene& scene) {
+    GameObject& object = scene.CreateObject("Stage prop");
+    object.GetTransform().SetPosition(kPropPosition);
+    GameObject& booth = scene.CreateObject("Booth", &object.GetTransform());
+    booth.GetTransform().SetLocalPosition({0, 4, 0});
+    AddSprite(booth, Art("buc.svg", 512, 512), 10);
+
+    Buc& buc = object.AddComponent<Buc>();
+    for (float side : {-1.0f, 1.0f}) {
+        GameObject& speaker = scene.CreateObject(side < 0 ? "Sparks left" : "Sparks right", &object.GetTransform());
+        speaker.GetTransform().SetLocalPosition({side * 3.8f, 6.5f, -0.5f});
+        engine::ParticleSettings s;
+        s.playOnAwake = false;
+        s.rateOverTime = 14;
+        s.maxParticles = 24;
+        s.startLifetime = {0.8f, 1.4f};
+        s.startSpeed = {1.5f, 3};
+        s.startSize = {0.25f, 0.5f};
+        s.startColor = side < 0 ? kLaneColor[0] : kLaneColor[1];
+        s.endColor = Color::White().WithAlpha(0);
+        s.gravityModifier = 0.2f;
+        s.coneAngle = 35;
+        s.shapeRadius = 0.4f;
+        s.texture = "Art/particle-dot.svg";
+        buc.allParticle.push_back(&speaker.AddComponent<engine::ParticleSystem>(s));
+    }
+    buc.customPos = &scene.CreateObject("Custom opponent", &object.GetTransform());
+    buc.customPos->GetTransform().SetLocalPosition(kCustomOpponentLocal);
+    return buc;
+}
+
+} // namespace
+
+Stage StageBuilder::Build(engine::Scene& scene) {
+    ModelComponents::Register();
+    // The level loads its song's custom stage after this, with its skeletal opponent.
+    StageComponents::Register();
+    engine::Scene::AwakeBatch batch(scene);
+    Stage stage;
+    // The camera first: the praise finds it when it awakes.
+    stage.camera = &BuildCamera(scene);
+    stage.arrowManager = &scene.CreateObject("Arrows").AddComponent<ArrowManager>();
+    BuildLanes(scene, *stage.arrowManager);
+    stage.road = &BuildRoad(scene);
+    stage.character = &BuildHero(scene);
+    stage.floatText = &BuildPraise(scene, *stage.camera);
+
+    GameObject& countDown = OnCamera(scene, *stage.camera, "Count-down", kCountDownSpot);
+    stage.prepareSprite = {Art("count-3.svg", 407, 480), Art("count-2.svg", 407, 480), Art("count-1.svg", 407, 480),
+                           Art("count-go.svg", 638, 420)};
+    stage.prepareSr = &AddSprite(countDown, stage.prepareSprite[0], 1.4f);
+    countDown.SetActive(false);
+
+    // The hint sways from side to side until the level hides it.
+    stage.textDrag = &OnCamera(scene, *stage.camera, "Drag hint", kDragHintSpot - Vector3{kDragHintSway, 0, 0});
+    AddSprite(*stage.textDrag, Art("hand-drag.svg", 256, 256), 1.1f);
+    engine::Tweens()
+        .LocalMoveX(*stage.textDrag, kDragHintSpot.x + kDragHintSway, 0.6f)
+        .SetEase(engine::Ease::InOutSine)
+        .SetLoops(-1, engine::LoopType::Yoyo);
+
+    stage.enemy = &BuildOpponent(scene);
+    stage.buc = &BuildProp(scene);
+
+    // The busiest levels keep a few hundred arrows and their tweens in play.
+    if (auto* physics = engine::Service<engine::PhysicsWorld>::TryGet()) physics->Reserve(512);
+    engine::Tweens().Reserve(1024);
+    return stage;
+}
+
+} // namespace game

@@ -1,0 +1,167 @@
+#include "game/scenes/StageBuilder.h"
+
+#include "../gameplay/StageFixture.h"
+
+#include "game/gameplay/ArrowManager.h"
+#include "game/gameplay/Buc.h"
+#include "game/gameplay/Character.h"
+#include "game/gameplay/CharacterModel.h"
+#include "game/gameplay/Enemy.h"
+#include "game/gameplay/FloatText.h"
+#include "game/gameplay/Road.h"
+#include "game/progress/ModelInfo.h"
+
+#include "engine/pool/Pool.h"
+
+#include <gtest/gtest.h>
+
+namespace game::test {
+namespace {
+
+// A level in the headless host on the stage StageBuilder builds, with a stand-in controller.
+struct BuiltStage {
+    engine::HeadlessHost host;
+    FakeLevel* level = nullptr;
+    Stage stage;
+
+    explicit BuiltStage(engine::Vector2 screen = {1080, 1920}) : host(engine::HeadlessHost::Options{.screenSize = screen}) {
+        DataManager::SetTutorial(true);
+        engine::Scene& scene = host.GetScene();
+        engine::Scene::AwakeBatch batch(scene);
+        level = &scene.CreateObject("level").AddComponent<FakeLevel>();
+        stage = StageBuilder::Build(scene);
+    }
+
+    void Play(const std::vector<ChartNote>& notes, float duration, float seconds = 20) {
+        auto error = stage.arrowManager->Init({DifficultType::Hard, duration}, Chart(notes), false);
+        ASSERT_FALSE(error) << *error;
+        auto tone = engine::WavWriter::Tone(seconds, 8000);
+        SoundManager::Instance().PlayMusic(engine::AudioClip::LoadMemory("song", tone).clip, false);
+        stage.arrowManager->Play();
+        stage.character->Run();
+    }
+
+    Character& Hero() { return *stage.character; }
+    void PlaceHero(float x) { Hero().GetTransform().SetPosition({x, 0, 0}); }
+};
+
+TEST(StageBuilderTest, BuildsEveryPieceTheLevelNeeds) {
+    BuiltStage s;
+    const Stage& stage = s.stage;
+    ASSERT_TRUE(stage.arrowManager && stage.character && stage.enemy && stage.road && stage.buc && stage.camera &&
+                stage.prepareSr && stage.textDrag && stage.floatText);
+    EXPECT_EQ(engine::Camera::Main(), stage.camera);
+    EXPECT_EQ(FloatText::Instance(), stage.floatText);
+    EXPECT_EQ(stage.prepareSprite.size(), 4u);
+    EXPECT_FALSE(stage.prepareSr->GetGameObject().ActiveSelf()) << "shown by the count-down";
+    EXPECT_TRUE(stage.textDrag->ActiveInHierarchy());
+    EXPECT_GE(stage.arrowManager->curve.size(), 2u);
+    EXPECT_TRUE(stage.arrowManager->arrow && stage.arrowManager->splitArrow[0] && stage.arrowManager->splitArrow[1]);
+    EXPECT_TRUE(stage.buc->customPos);
+    EXPECT_EQ(stage.buc->allParticle.size(), 2u);
+    ASSERT_TRUE(stage.enemy->animator && stage.enemy->animator->Controller());
+    EXPECT_EQ(stage.enemy->animator->Controller()->Name(), "Opponent");
+
+    Character& hero = s.Hero();
+    ASSERT_TRUE(hero.model && hero.animator) << "dressed with the current character";
+    EXPECT_EQ(hero.animator->Controller()->Name(), "Hero");
+    ModelInfo& info = *hero.model->GetComponent<ModelInfo>();
+    EXPECT_EQ(info.rightHand->GetTransform().ChildCount(), 1) << "the current weapon in each hand";
+    EXPECT_EQ(info.leftHand->GetTransform().ChildCount(), 1);
+    EXPECT_NEAR(hero.GetTransform().EulerAngles().y, 180, 1e-3) << "turned around until Begin";
+    hero.Begin();
+    s.host.StepSeconds(1.1);
+    EXPECT_NEAR(engine::Quaternion::Angle(hero.GetTransform().Rotation(), engine::Quaternion::Identity()), 0, 1e-2);
+}
+
+TEST(StageBuilderTest, TheCameraShowsTheLanesTheHeroAndTheOpponentInAPortraitWindow) {
+    for (engine::Vector2 screen : {engine::Vector2{1080, 1920}, engine::Vector2{540, 960}, engine::Vector2{720, 1600}}) {
+        SCOPED_TRACE(screen.x);
+        BuiltStage s(screen);
+        std::vector<engine::Vector3> points;
+        for (float x : StageBuilder::LaneX) {
+            points.push_back({x, StageBuilder::ArrowHeight, StageBuilder::LaneZ});  // where arrows appear
+            points.push_back({x, 0, 0});                                             // the lane on the hero's line
+        }
+        for (float x : {-StageBuilder::HeroClamp, StageBuilder::HeroClamp}) {
+            points.push_back({x - 0.4f, 2.2f, 0});  // the hero's head at either clamp
+            points.push_back({x + 0.4f, 0, 0});     // and its feet
+        }
+        points.push_back(s.stage.enemy->GetTransform().Position() + engine::Vector3{0, 3.8f, 0});
+        for (engine::Vector3 p : points) {
+            engine::Vector3 v = s.stage.camera->WorldToViewportPoint(p, screen);
+            EXPECT_TRUE(v.x > 0 && v.x < 1 && v.y > 0 && v.y < 1 && v.z > s.stage.camera->NearClipPlane())
+                << p.x << ", " << p.y << ", " << p.z << " at viewport " << v.x << ", " << v.y;
+        }
+    }
+}
+
+TEST(StageBuilderTest, TheSensorDetectsArrowsOfItsLaneOnlyAtEveryFlightTime) {
+    struct Case {
+        float heroOffset;  // from the arrow's lane point, world x
+        int struck;
+    };
+    const Case cases[] = {{0, 1}, {0.9f, 1}, {-0.9f, 1}, {1.1f, 0}, {2, 0}, {4, 0}};
+    for (float duration : {1.0f, 3.0f}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << "flight " << duration << " s, offset " << c.heroOffset);
+            BuiltStage s;
+            const float laneX = StageBuilder::LaneX[1];
+            s.Play({{2000, 1, true}}, duration);
+            s.PlaceHero(laneX + c.heroOffset);
+            s.host.StepSeconds(3.5);  // past the arrival at 2 s (1 s flight) or 3 s (3 s flight, spawned at once)
+            EXPECT_EQ(s.level->scores, c.struck);
+        }
+    }
+}
+
+TEST(StageBuilderTest, ADragAcrossMostOfTheScreenCrossesTheRoadAndAFlickCrossesALaneIn02s) {
+    for (float width : {1080.0f, 540.0f}) {
+        SCOPED_TRACE(width);
+        BuiltStage s({width, width * 16 / 9});
+        s.Hero().Run();
+        s.PlaceHero(-StageBuilder::HeroClamp);
+        engine::Input& input = s.host.GetInput();
+        input.QueuePointerDown({width * 0.1f, 500});
+        s.host.Step();
+        for (int i = 1; i <= 30; ++i) {
+            input.QueuePointerMove({width * (0.1f + 0.75f * static_cast<float>(i) / 30), 500});
+            s.host.Step();
+        }
+        s.host.Step(30);
+        EXPECT_EQ(s.Hero().GetTransform().Position().x, StageBuilder::HeroClamp) << "three quarters of the width";
+        input.QueuePointerUp({width, 500});
+        s.host.Step();
+
+        // A third of the screen in 0.2 s (12 frames) moves the hero one lane within those frames.
+        const float start = s.Hero().GetTransform().Position().x;
+        input.QueuePointerDown({width * 0.9f, 500});
+        s.host.Step();
+        for (int i = 1; i <= 12; ++i) {
+            input.QueuePointerMove({width * (0.9f - static_cast<float>(i) / 36), 500});
+            s.host.Step();
+        }
+        EXPECT_LE(s.Hero().GetTransform().Position().x, start - 2) << "one lane is 2 units";
+    }
+}
+
+TEST(StageBuilderTest, StrikesBurstPraiseAndShakeAndTheCameraComesBackExactly) {
+    BuiltStage s;
+    const engine::Vector3 cameraAt = s.stage.camera->GetTransform().Position();
+    // A player arrow, then 50 ms later a fatal opponent arrow in the same lane: the shakes overlap.
+    s.Play({{1500, 2, true}, {1550, 2, false}}, 1.0f);
+    s.PlaceHero(StageBuilder::LaneX[2]);
+    ASSERT_TRUE(s.host.StepUntil([&] { return s.level->scores == 1; }, 200));
+    const int praiseOrder = s.stage.floatText->current;
+    EXPECT_EQ(praiseOrder, 1) << "the strike's swing shows a praise";
+    EXPECT_EQ(engine::GetPool().AvailableCount(*s.stage.floatText->sr), FloatText::WarmCount - 1);
+    ASSERT_TRUE(s.host.StepUntil([&] { return s.Hero().isDead; }, 30));
+    EXPECT_EQ(s.level->losses, 1);
+    s.host.StepSeconds(1.2);
+    EXPECT_EQ(s.stage.camera->GetTransform().Position(), cameraAt);
+    EXPECT_EQ(engine::GetPool().AvailableCount(*s.stage.floatText->sr), FloatText::WarmCount)
+        << "the praise went back to the pool";
+}
+
+} // namespace
+} // namespace game::test
