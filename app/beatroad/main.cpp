@@ -29,6 +29,8 @@ struct Options {
     std::string song;
     std::string difficulty = "easy";
     int64_t frames = -1;
+    std::string screenshot;
+    int64_t tapAt = -1;
 };
 
 void InstallServices(engine::Engine& engine, const engine::WritableFolder& folder) {
@@ -60,6 +62,8 @@ int main(int argc, char** argv) {
     app.add_option("--song", options.song, "Start a level of this song (its name, e.g. \"Sunny Sidewalk\")");
     app.add_option("--difficulty", options.difficulty, "easy, normal or hard (with --song)");
     app.add_option("--frames", options.frames, "Quit after this many frames (smoke runs)");
+    app.add_option("--screenshot", options.screenshot, "Save the last frame as a PNG (with --frames; works offscreen)");
+    app.add_option("--tap-at", options.tapAt, "Tap the middle of the screen at this frame (e.g. to start a level)");
     CLI11_PARSE(app, argc, argv);
 
     std::optional<game::DifficultType> difficulty = ParseDifficulty(options.difficulty);
@@ -75,9 +79,10 @@ int main(int argc, char** argv) {
     if (!options.remoteBase.empty()) game::AssetPath::SetRemoteBase(settings, options.remoteBase);
     engine::ServiceScope<engine::Settings> settingsScope(settings);
 
-    engine::DesktopHost host({.maxFrames = options.frames});
+    engine::DesktopHost host({.screenshotPath = options.screenshot, .maxFrames = options.frames});
     if (!host.IsOpen()) return 1;
     engine::Engine& engine = host.GetEngine();
+    if (options.tapAt >= 0) host.ScheduleTap(options.tapAt, engine.GetInput().ScreenSize() * 0.5f);
     InstallServices(engine, folder);
     game::GameScenes::Register(engine);
     engine.Scenes().LoadSceneNow(game::GameScenes::FirstScene());

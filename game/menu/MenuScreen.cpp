@@ -37,8 +37,9 @@ void MenuScreen::Start() {
 }
 
 SongRef MenuScreen::FindSong(const std::string& name) const {
-    for (const SongRef& song : songs)
-        if (song->nameSong == name || song->Name() == name) return song;
+    for (const std::vector<SongRef>* list : {&songs, &requestable})
+        for (const SongRef& song : *list)
+            if (song->nameSong == name || song->Name() == name) return song;
     if (tutorial && (tutorial->nameSong == name || tutorial->Name() == name)) return tutorial;
     return nullptr;
 }

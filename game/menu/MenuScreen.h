@@ -42,7 +42,8 @@ public:
     // available), each song once.
     static std::vector<SongRef> PlayableSongs(const SongTable& table);
 
-    SongRef tutorial;  // set by the scene
+    SongRef tutorial;                // set by the scene
+    std::vector<SongRef> requestable;  // every song of the table: the command line may name any
 
 private:
     // Once per run: the command line's song, or the tutorial while it was never played.

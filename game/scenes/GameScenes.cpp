@@ -3,6 +3,7 @@
 #include "game/catalogue/LevelManager.h"
 #include "game/common/Timer.h"
 #include "game/menu/StartupLoader.h"
+#include "game/scenes/GameplayScene.h"
 #include "game/scenes/MenuScene.h"
 
 namespace game {
@@ -12,6 +13,7 @@ void GameScenes::Register(engine::Engine& engine) {
     engine::SceneManager& scenes = engine.Scenes();
     scenes.Register(FirstScene(), [](engine::Scene& scene) { scene.CreateObject("Startup").AddComponent<StartupLoader>(); });
     scenes.Register(LevelManager::MenuScene, MenuScene::Build);
+    scenes.Register(LevelManager::GameplayScene, GameplayScene::Build);
 }
 
 const std::string& GameScenes::FirstScene() {

@@ -79,6 +79,7 @@ void MenuScene::Build(engine::Scene& scene) {
     MenuScreen& menu = canvas.AddComponent<MenuScreen>();
     if (std::optional<SongTable> table = SongTable::Load("Song Table")) {
         menu.songs = MenuScreen::PlayableSongs(*table);
+        for (const SongTable::Mod& mod : table->mod) menu.requestable.insert(menu.requestable.end(), mod.songs.begin(), mod.songs.end());
     } else {
         engine::Log::Error("menu: the song table could not be loaded");
     }

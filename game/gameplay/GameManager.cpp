@@ -1,0 +1,290 @@
+#include "game/gameplay/GameManager.h"
+
+#include "game/catalogue/DifficultEx.h"
+#include "game/catalogue/LevelManager.h"
+#include "game/common/SoundManager.h"
+#include "game/common/Timer.h"
+#include "game/common/UIManager.h"
+#include "game/gameplay/ArrowManager.h"
+#include "game/gameplay/Buc.h"
+#include "game/gameplay/Character.h"
+#include "game/gameplay/Enemy.h"
+#include "game/gameplay/LosePopup.h"
+#include "game/gameplay/MainPopup.h"
+#include "game/gameplay/Road.h"
+#include "game/gameplay/WinPopup.h"
+#include "game/progress/DataManager.h"
+
+#include "engine/anim/AnimatorOverrideController.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/routine/RoutineRunner.h"
+#include "engine/time/FrameTime.h"
+#include "engine/tween/TweenManager.h"
+
+#include <numeric>
+
+namespace game {
+namespace {
+
+constexpr const char* kTutorialName = "Tutorial";
+// The play screen's opponent icon for a song without one of its own.
+constexpr const char* kDefaultOpponentIcon = "Art/icon-opponent-default.svg";
+
+engine::AnimatorControllerRef LoadControllerResource(std::string_view name) {
+    std::optional<nlohmann::json> json = engine::Resources::LoadJson(name);
+    if (!json) return nullptr;
+    return engine::AnimatorController::FromJson(*json, name);
+}
+
+} // namespace
+
+void GameManager::Awake() {
+    engine::Time().SetTargetFrameRate(TargetFrameRate);
+    BecomeCurrent(*this);
+}
+
+void GameManager::OnDestroy() { StopBeingCurrent(*this); }
+
+void GameManager::Start() {
+    UIManager::Instance().Init([this] { StartStep(); });
+    engine::Time().SetTimeScale(1);
+}
+
+void GameManager::StartStep() {
+    if (SongRef chosen = LevelManager::Instance().currentSong) {
+        song = chosen;
+        difficult = song->CurrentDifficult();
+    }
+    if (!song) {
+        FailLoading("the song", "no song was chosen");
+        return;
+    }
+    engine::StartRoutine(*this, StartSong());
+    playerIcon = DataManager::LoadCurrentCharacter().childIcon;
+    enemyIcon = engine::MakeSprite(song->childIcon.empty() ? kDefaultOpponentIcon : song->childIcon, {128, 128});
+    mainPopup = UIManager::Instance().ShowPopup<MainPopup>(
+        {song->nameSong, static_cast<int>(difficult), playerIcon, enemyIcon});
+    if (mainPopup && !loadError_.empty()) mainPopup->ShowMessage(loadError_);
+    UpdateScore();
+}
+
+void GameManager::FailLoading(const std::string& asset, const std::string& why) {
+    loadError_ = "Cannot load " + asset + (song ? " of \"" + song->nameSong + "\"" : "") + ": " + why;
+    engine::Log::Error("level: {}", loadError_);
+    if (mainPopup) mainPopup->ShowMessage(loadError_);
+}
+
+bool GameManager::LoadSongAssets(engine::AudioClip& music) {
+    music = song->music.LoadObject<engine::AudioClip>(song->music.remotePath + ".mp3");
+    if (music.Length() <= 0) {
+        FailLoading("the music", song->music.GetName());
+        return false;
+    }
+    const std::string chartPath = "Json/" + song->nameJson + "-easy";
+    std::optional<std::string> chart = engine::Resources::LoadText(chartPath);
+    if (!chart) {
+        FailLoading("the chart", chartPath);
+        return false;
+    }
+    if (song->enemyAnimator) {
+        nlohmann::json set = song->enemyAnimator->LoadObject<nlohmann::json>(song->enemyAnimator->remotePath + ".overrideController");
+        auto controller = set.is_null() ? nullptr
+                                        : engine::AnimatorOverrideController::FromJson(set, song->enemyAnimator->GetName(),
+                                                                                       LoadControllerResource);
+        if (!controller) {
+            FailLoading("the opponent's animations", song->enemyAnimator->GetName());
+            return false;
+        }
+        if (enemy) {
+            enemy->Init(controller);
+            onEnemyClick.Set([target = engine::Handle<Enemy>(enemy)](ArrowDirection direction) {
+                if (Enemy* e = target.Get()) e->ChangeAnimation(direction);
+            });
+        }
+    }
+    if (song->customLevel) {
+        engine::PrefabRef level = song->customLevel->LoadObject<engine::PrefabRef>();
+        if (!level) {
+            FailLoading("the custom stage", song->customLevel->GetName());
+            return false;
+        }
+        engine::Instantiate(*level);
+    }
+    std::optional<Song::Difficult> record = song->GetDifficult(difficult);
+    if (!record) {
+        FailLoading("the difficulty", std::string(DifficultEx::GetName(difficult)));
+        return false;
+    }
+    bool optimize = difficult == DifficultType::Easy && song->nameSong != kTutorialName;
+    if (std::optional<std::string> error = ArrowManager::Instance().Init(*record, std::move(*chart), optimize)) {
+        FailLoading("the chart", chartPath + ": " + *error);
+        return false;
+    }
+    if (road) road->speed = 1 / record->duration;
+    return true;
+}
+
+engine::Routine GameManager::StartSong() {
+    percentDown.clear();
+    if (!LoadSongAssets(music_)) co_return;  // the level stays in its loading state
+    if (prepareSr) prepareSr->GetGameObject().SetActive(false);
+    co_await engine::WaitForSeconds(BeforeTapSeconds);
+    co_await engine::WaitUntil([] { return engine::GetInput().PointerWentDown(); });
+    if (textDrag) textDrag->SetActive(false);
+    if (character) character->Begin();
+    for (size_t i = 0; i < beginSound.size(); ++i) {
+        SoundEx::Play(beginSound[i], 1);
+        if (i > 0) ShowCountDownImage(static_cast<int>(i) - 1);
+        co_await engine::WaitForSeconds(CountDownStepSeconds);
+    }
+    if (prepareSr) prepareSr->GetGameObject().SetActive(false);
+    if (character) character->Run();
+    if (road) road->SetSpeed(road->speed);
+    SoundManager::Instance().PlayMusic(music_, false);
+    ArrowManager::Instance().Play();
+    isPlay = true;
+    if (buc) buc->Run();
+}
+
+void GameManager::ShowCountDownImage(int index) {
+    if (!prepareSr || index >= static_cast<int>(prepareSprite.size())) return;
+    prepareSr->GetGameObject().SetActive(true);
+    prepareSr->SetSprite(prepareSprite[static_cast<size_t>(index)]);
+    prepareSr->SetColor(engine::Color::White());
+    engine::Tweens().Fade(*prepareSr, 0, CountDownStepSeconds);
+}
+
+void GameManager::Update() {
+    if (!isPlay) return;
+    SoundManager& sound = SoundManager::Instance();
+    const float total = sound.TotalMusicTime();
+    const float t = sound.MusicTime();
+    if (total - t < EndOfSongSeconds) {
+        isPlay = false;
+        engine::Log::Info("win");
+        if (character) character->Win();
+        if (road) road->Pause();
+        ArrowManager::Instance().isStart = false;
+        Timer::DelayedCall(WinDelaySeconds, [self = engine::Handle<GameManager>(this)] {
+            if (GameManager* manager = self.Get()) manager->WinStep();
+        }, false, this);
+    }
+    if (mainPopup) mainPopup->UpdateTime(total - t);
+    ratioSongPlayed_ = total > 0 ? t / total : 0;
+    if (mainPopup) mainPopup->UpdateFill(ratioSongPlayed_);
+}
+
+void GameManager::WinStep() {
+    if (song->Score() < currentScore) song->SetScore(currentScore);
+    UIManager::Instance().ShowPopup<WinPopup>({GetReward(song->CurrentDifficult())});
+    SoundManager& sound = SoundManager::Instance();
+    sound.PlayMusic(sound.GetSoundTable().win, true);
+}
+
+void GameManager::AddScore() {
+    currentScore += DifficultEx::GetScore(song ? song->CurrentDifficult() : difficult);
+    UpdateScore();
+}
+
+void GameManager::UpdateScore() {
+    if (mainPopup) mainPopup->UpdateScore(currentScore);
+}
+
+void GameManager::Lose() {
+    SoundManager& sound = SoundManager::Instance();
+    SoundEx::Play(sound.GetSoundTable().soundDeath, 1);
+    Timer::DelayedCall(LoseDelaySeconds, [self = engine::Handle<GameManager>(this)] {
+        if (GameManager* manager = self.Get()) manager->LoseStep();
+    }, false, this);
+    if (road) road->Pause();
+    if (buc) buc->Pause();
+    sound.PauseMusic();
+    ArrowManager::Instance().Pause();
+}
+
+void GameManager::LoseStep() { UIManager::Instance().ShowPopup<LosePopup>({ratioSongPlayed_}); }
+
+void GameManager::Revive() {
+    if (character) character->Revive();
+    if (road) road->Resume();
+    if (buc) buc->Resume();
+    UIManager::Instance().HidePopup<LosePopup>();
+    SoundManager::Instance().ResumeMusic();
+    ArrowManager::Instance().Resume();
+}
+
+void GameManager::Pause() {
+    engine::Time().SetTimeScale(0);
+    SoundManager::Instance().PauseMusic();
+}
+
+void GameManager::Resume() {
+    engine::Time().SetTimeScale(1);
+    SoundManager::Instance().ResumeMusic();
+}
+
+void GameManager::Stop() {
+    engine::Time().SetTimeScale(1);
+    SoundManager::Instance().ForceStopMusic();
+}
+
+int GameManager::GetReward(DifficultType type) {
+    switch (type) {
+    case DifficultType::Easy: return 20;
+    case DifficultType::Normal: return 30;
+    case DifficultType::Hard: return 50;
+    }
+    return 1;
+}
+
+void GameManager::AddToDownload(const AssetPath& assetPath) {
+    const size_t index = percentDown.size();
+    engine::Log::Info("Start Download Asset: {}", assetPath.GetName());
+    percentDown.push_back(0);
+    engine::Handle<GameManager> self(this);
+    auto progress = [self, index](float f) {
+        if (GameManager* manager = self.Get()) {
+            manager->percentDown[index] = f;
+            manager->UpdatePercentDown();
+        }
+    };
+    if (!assetPath.isLocal) {
+        assetPath.Download(nullptr, progress);
+        return;
+    }
+    engine::Tweens().Value(0, 1, 0.5f, [progress](float f) { progress(f); }).SetTarget(GetGameObject());
+}
+
+void GameManager::AddToLoading(LoadOperation operation) {
+    percentLoad.push_back(0);
+    engine::StartRoutine(*this, TrackLoad(std::move(operation), percentLoad.size() - 1));
+}
+
+engine::Routine GameManager::TrackLoad(LoadOperation operation, size_t index) {
+    while (!operation.isDone()) {
+        percentLoad[index] = operation.progress();
+        UpdatePercentLoad();
+        co_await engine::WaitNextFrame();
+    }
+    engine::Log::Info("Load Done");
+    percentLoad[index] = 1;
+    UpdatePercentLoad();
+}
+
+void GameManager::UpdatePercentDown() {
+    Loading* popup = loading.Get();
+    if (!popup || percentDown.empty()) return;
+    float sum = std::accumulate(percentDown.begin(), percentDown.end(), 0.0f);
+    popup->UpdatePercent(sum / (2.0f * static_cast<float>(percentDown.size())));
+}
+
+void GameManager::UpdatePercentLoad() {
+    Loading* popup = loading.Get();
+    if (!popup || percentLoad.empty()) return;
+    float sum = std::accumulate(percentLoad.begin(), percentLoad.end(), 0.0f);
+    popup->UpdatePercent(sum / (2.0f * static_cast<float>(percentLoad.size())) + 0.5f);
+}
+
+} // namespace game

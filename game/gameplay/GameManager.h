@@ -1,0 +1,113 @@
+#pragma once
+// The level controller of the "Gameplay" scene. It takes the song chosen in the menu, loads
+// its music, opponent animation, custom stage object and chart, waits for a tap, counts down,
+// starts the music, the note scheduler, the road, the stage effects and the hero, and then
+// watches the music clock every frame: it updates the play screen and ends the song when less
+// than 0.1 s of music is left (the win popup opens 1 real second later). It keeps the score,
+// hears the hero's death (the stage pauses; the lose popup opens 3 real seconds later), revives
+// as often as asked, and pauses, resumes and stops the level for the pause popup.
+//
+// A song whose music, opponent set, custom stage or chart cannot be loaded does not start:
+// the error names the song and the asset, the play screen says so, and its pause button still
+// leads home. One per level scene; main thread only. The level's clock is the music position
+// (SoundManager::MusicTime); the waits of its start routine run on game time; the popups'
+// delays on real time.
+
+#include "game/catalogue/Loading.h"
+#include "game/catalogue/Song.h"
+#include "game/common/Singleton.h"
+#include "game/gameplay/LevelController.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/SmallFunction.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/routine/Routine.h"
+
+#include <string>
+#include <vector>
+
+namespace game {
+
+class Buc;
+class Character;
+class Enemy;
+class MainPopup;
+class Road;
+
+class GameManager : public Singleton<GameManager>, public LevelController {
+public:
+    static constexpr int TargetFrameRate = 60;
+    static constexpr float EndOfSongSeconds = 0.1f;
+    static constexpr float WinDelaySeconds = 1.0f;
+    static constexpr float LoseDelaySeconds = 3.0f;
+    static constexpr float CountDownStepSeconds = 0.75f;
+    static constexpr float BeforeTapSeconds = 0.5f;
+
+    // Set by the scene.
+    SongRef song;                                  // replaced by the menu's choice
+    engine::Handle<Loading> loading;
+    std::vector<engine::AudioClip> beginSound;     // count-down sounds
+    DifficultType difficult = DifficultType::Easy;  // replaced by the song's stored difficulty
+    Character* character = nullptr;
+    Enemy* enemy = nullptr;
+    Road* road = nullptr;
+    Buc* buc = nullptr;
+    engine::SpriteRenderer* prepareSr = nullptr;
+    std::vector<engine::SpriteRef> prepareSprite;  // image k shows with count-down sound k + 1
+    engine::GameObject* textDrag = nullptr;
+
+    std::vector<float> percentDown;
+    std::vector<float> percentLoad;
+    MainPopup* mainPopup = nullptr;
+    bool isPlay = false;
+    engine::SpriteRef playerIcon;
+    engine::SpriteRef enemyIcon;
+    int currentScore = 0;
+
+    float RatioSongPlayed() const { return ratioSongPlayed_; }
+    // Why the level could not start; empty while all is well.
+    const std::string& LoadError() const { return loadError_; }
+
+    void AddScore() override;
+    void UpdateScore();
+    void Lose() override;
+    Buc* GetBuc() override { return buc; }
+    void Revive();
+    void Pause();
+    void Resume();
+    void Stop();
+    static int GetReward(DifficultType type);
+
+    // Progress helpers for loading code (the level flow itself does not use them): downloads
+    // fill the first half of the loading bar, asset loads the second.
+    struct LoadOperation {
+        engine::SmallFunction<float()> progress;  // 0..1
+        engine::SmallFunction<bool()> isDone;
+    };
+    void AddToDownload(const AssetPath& assetPath);
+    void AddToLoading(LoadOperation operation);
+    void UpdatePercentDown();
+    void UpdatePercentLoad();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void StartStep();
+    engine::Routine StartSong();
+    engine::Routine TrackLoad(LoadOperation operation, size_t index);
+    // Loads what the song needs; false (with the reason recorded) when something is missing.
+    bool LoadSongAssets(engine::AudioClip& music);
+    void FailLoading(const std::string& asset, const std::string& why);
+    void WinStep();
+    void LoseStep();
+    void ShowCountDownImage(int index);
+
+    float ratioSongPlayed_ = 0;
+    std::string loadError_;
+    engine::AudioClip music_;
+};
+
+} // namespace game

@@ -1,0 +1,44 @@
+#include "game/gameplay/LosePopup.h"
+
+#include "game/ads/AdsManager.h"
+#include "game/catalogue/LevelManager.h"
+#include "game/gameplay/GameManager.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+namespace game {
+
+std::string LosePopup::LeftText(float played) {
+    return fmt::format("{}%, more to finish", std::lround((1 - played) * 100.0f));
+}
+
+UIPopup* LosePopup::Init(const PopupArgs& param) {
+    const float played = param.Get<float>(0);
+    if (failSound) failSound->Play();
+    if (player) player->SetFillAmount(played);
+    if (enemy) enemy->SetFillAmount(1 - played);
+    if (text) text->SetText(LeftText(played));
+    return UIPopup::Init(param);
+}
+
+void LosePopup::Revive() {
+    AdsManager* ads = AdsManager::Instance();
+    if (!ads) return;
+    engine::Handle<LosePopup> self(this);
+    ads->ShowRewardedVideo(
+        [self] {
+            if (LosePopup* popup = self.Get(); popup && popup->failSound) popup->failSound->Stop();
+            if (GameManager::HasInstance()) GameManager::Instance().Revive();
+        },
+        nullptr);
+}
+
+void LosePopup::NoThanks() {
+    if (failSound) failSound->Stop();
+    LevelManager::Instance().LoadToSceneMenu();
+    if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial(nullptr);
+}
+
+} // namespace game

@@ -1,0 +1,57 @@
+#include "game/gameplay/MainPopup.h"
+
+#include "game/catalogue/DifficultEx.h"
+#include "game/common/UIManager.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/PausePopup.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+namespace game {
+
+UIPopup* MainPopup::Init(const PopupArgs& param) {
+    if (levelText) levelText->SetText(param.ToText(0));
+    const DifficultType type = param.Get<DifficultType>(1);
+    if (difficult) {
+        difficult->SetText(DifficultEx::GetName(type));
+        difficult->SetColor(DifficultEx::GetColor(type));
+    }
+    if (playerIcon) playerIcon->SetSprite(param.Get<engine::SpriteRef>(2));
+    if (enemyIcon) enemyIcon->SetSprite(param.Get<engine::SpriteRef>(3));
+    UpdateFill(0);
+    return UIPopup::Init(param);
+}
+
+void MainPopup::UpdateScore(int score) {
+    if (scoreText) scoreText->SetText(fmt::format("Score: {}", score));
+}
+
+void MainPopup::UpdateFill(float amount) {
+    if (playerFill) playerFill->SetFillAmount(amount);
+    if (enemyFill) enemyFill->SetFillAmount(1 - amount);
+    if (slider) slider->UpdateSlider(amount);
+}
+
+std::string MainPopup::FormatTime(float timeLeft) {
+    // A time span rounded to the millisecond; its minutes and seconds components.
+    const long long millis = std::llround(std::max(0.0, static_cast<double>(timeLeft)) * 1000.0);
+    const long long seconds = millis / 1000;
+    return fmt::format("{}:{:02}", (seconds / 60) % 60, seconds % 60);
+}
+
+void MainPopup::UpdateTime(float timeLeft) {
+    if (time) time->SetText(FormatTime(timeLeft));
+}
+
+void MainPopup::ShowMessage(const std::string& text) {
+    if (message) message->SetText(text);
+}
+
+void MainPopup::ClickPause() {
+    UIManager::Instance().ShowPopup<PausePopup>();
+    GameManager::Instance().Pause();
+}
+
+} // namespace game

@@ -1,0 +1,28 @@
+#pragma once
+// Shown 1 s after the song is over: the reward in diamonds, taken back to the menu as it is
+// (BackToMenu) or five times over after a rewarded advertisement (ClaimX5, with diamonds
+// flying to the balance and the menu 2 s later). A popup pays at most once. Argument of Init:
+// [0] the reward in diamonds.
+
+#include "game/common/UIPopup.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+class WinPopup : public UIPopup {
+public:
+    static constexpr float ReturnAfterClaimSeconds = 2.0f;
+
+    engine::Text* diamondLabel = nullptr;  // set by the scene
+    int coin = 0;
+    bool canClaim = true;
+
+    UIPopup* Init(const PopupArgs& param) override;
+    void BackToMenu();
+    // `pos` is where the flying diamonds start.
+    void ClaimX5(engine::GameObject* pos);
+};
+
+} // namespace game

@@ -1,0 +1,126 @@
+#include "game/scenes/LevelUiBuilder.h"
+
+#include "game/common/ClickSound.h"
+#include "game/common/SoundManager.h"
+#include "game/common/UIAnimation.h"
+#include "game/gameplay/LosePopup.h"
+#include "game/gameplay/MainPopup.h"
+#include "game/gameplay/PausePopup.h"
+#include "game/gameplay/SliderIcon.h"
+#include "game/gameplay/WinPopup.h"
+#include "game/scenes/UiFactory.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/RectTransform.h"
+
+namespace game {
+namespace {
+
+const engine::Color kGold{1.0f, 0.85f, 0.3f};
+const engine::Color kPlayerGreen{0.2f, 0.9f, 0.45f};
+const engine::Color kOpponentRed{0.95f, 0.25f, 0.3f};
+
+// A hidden popup object that covers the canvas, with its dim backdrop and animated panel.
+template <typename T>
+T& PopupRoot(UiFactory& ui, engine::GameObject& canvas, const char* name) {
+    engine::GameObject& root = ui.FullScreen(name, canvas);
+    ui.Backdrop(root);
+    T& popup = root.AddComponent<T>();
+    popup.isInScene = true;
+    root.AddComponent<UIAnimation>();
+    return popup;
+}
+
+MainPopup& BuildPlayScreen(UiFactory& ui, engine::GameObject& canvas) {
+    engine::GameObject& root = ui.FullScreen("MainPopup", canvas);
+    MainPopup& popup = root.AddComponent<MainPopup>();
+    popup.isInScene = true;
+    popup.levelText = &ui.Label("Song", root, {0, 880}, {700, 70}, "", 50);
+    popup.difficult = &ui.Label("Difficulty", root, {0, 822}, {500, 50}, "", 38);
+    popup.time = &ui.Label("Time", root, {420, 880}, {220, 70}, "0:00", 48);
+    popup.scoreText = &ui.Label("Score", root, {0, 640}, {600, 64}, "Score: 0", 46, kGold);
+    popup.message = &ui.Label("Message", root, {0, 120}, {1000, 260}, "", 44, kOpponentRed);
+    engine::Image& pauseIcon = ui.Picture("PauseButton", root, {-440, 880}, {120, 120}, "Art/icon-pause.svg");
+    pauseIcon.SetRaycastTarget(true);
+    engine::Button& pause = pauseIcon.GetGameObject().AddComponent<engine::Button>();
+    pauseIcon.GetGameObject().AddComponent<ClickSound>();
+    pause.onClick.AddListener([&popup] { popup.ClickPause(); });
+
+    popup.enemyFill = &ui.Bar("EnemyBar", root, {0, 740}, {800, 36}, kOpponentRed, engine::FillOrigin::Right);
+    popup.playerFill = &ui.Bar("PlayerBar", root, {0, 740}, {800, 36}, kPlayerGreen, engine::FillOrigin::Left);
+    SliderIcon& slider = root.AddComponent<SliderIcon>();
+    slider.minMax = {-400, 400};
+    slider.offsetPlayer = -46;
+    slider.offsetEnemy = 46;
+    engine::GameObject& track = ui.Node("IconTrack", root, {0, 740}, {800, 100});
+    popup.playerIcon = &ui.Picture("PlayerIcon", track, {0, 0}, {90, 90}, "");
+    popup.enemyIcon = &ui.Picture("EnemyIcon", track, {0, 0}, {90, 90}, "");
+    slider.icon = popup.playerIcon->GetComponent<engine::RectTransform>();
+    slider.iconEnemy = popup.enemyIcon->GetComponent<engine::RectTransform>();
+    popup.slider = &slider;
+    return popup;
+}
+
+PausePopup& BuildPause(UiFactory& ui, engine::GameObject& canvas) {
+    PausePopup& popup = PopupRoot<PausePopup>(ui, canvas, "PausePopup");
+    engine::GameObject& panel = ui.Panel("Panel", popup.GetGameObject(), {0, 0}, {760, 860}).GetGameObject();
+    ui.Label("Title", panel, {0, 300}, {600, 100}, "Paused", 72, kGold);
+    ui.MakeButton("ResumeButton", panel, {0, 110}, {480, 130}, "Resume", "Art/button-green.svg")
+        .onClick.AddListener([&popup] { popup.Resume(); });
+    ui.MakeButton("RestartButton", panel, {0, -60}, {480, 130}, "Restart").onClick.AddListener([&popup] { popup.Restart(); });
+    ui.MakeButton("HomeButton", panel, {0, -230}, {480, 130}, "Home", "Art/button-red.svg")
+        .onClick.AddListener([&popup] { popup.Home(); });
+    popup.GetGameObject().SetActive(false);
+    return popup;
+}
+
+LosePopup& BuildLose(UiFactory& ui, engine::GameObject& canvas) {
+    LosePopup& popup = PopupRoot<LosePopup>(ui, canvas, "LosePopup");
+    engine::GameObject& panel = ui.Panel("Panel", popup.GetGameObject(), {0, 0}, {800, 900}).GetGameObject();
+    ui.Label("Title", panel, {0, 330}, {700, 100}, "You were hit!", 66, kOpponentRed);
+    popup.enemy = &ui.Bar("EnemyBar", panel, {0, 190}, {620, 40}, kOpponentRed, engine::FillOrigin::Right);
+    popup.player = &ui.Bar("PlayerBar", panel, {0, 190}, {620, 40}, kPlayerGreen, engine::FillOrigin::Left);
+    popup.text = &ui.Label("Left", panel, {0, 100}, {700, 70}, "", 44);
+    ui.MakeButton("ReviveButton", panel, {0, -70}, {520, 140}, "Revive (watch an ad)", "Art/button-green.svg")
+        .onClick.AddListener([&popup] { popup.Revive(); });
+    ui.MakeButton("NoThanksButton", panel, {0, -250}, {420, 120}, "No thanks").onClick.AddListener([&popup] {
+        popup.NoThanks();
+    });
+    popup.failSound = &popup.GetGameObject().AddComponent<engine::AudioSource>(engine::VoiceKind::Effects);
+    popup.failSound->SetClip(SoundManager::Instance().GetSoundTable().soundDeath);
+    popup.GetGameObject().SetActive(false);
+    return popup;
+}
+
+WinPopup& BuildWin(UiFactory& ui, engine::GameObject& canvas) {
+    WinPopup& popup = PopupRoot<WinPopup>(ui, canvas, "WinPopup");
+    engine::GameObject& panel = ui.Panel("Panel", popup.GetGameObject(), {0, 0}, {800, 900}).GetGameObject();
+    ui.Label("Title", panel, {0, 330}, {700, 100}, "Song complete!", 66, kGold);
+    engine::Text& reward = ui.Label("Reward", panel, {0, 150}, {600, 120}, "", 80, kGold);
+    reward.SetSpriteSet({UiFactory::Art("Art/diamond.svg", {128, 128})});
+    popup.diamondLabel = &reward;
+    engine::GameObject* from = &reward.GetGameObject();
+    ui.MakeButton("ClaimX5Button", panel, {0, -60}, {520, 140}, "x5 (watch an ad)", "Art/button-green.svg")
+        .onClick.AddListener([&popup, from] { popup.ClaimX5(from); });
+    ui.MakeButton("ClaimButton", panel, {0, -240}, {420, 120}, "Claim").onClick.AddListener([&popup] { popup.BackToMenu(); });
+    popup.GetGameObject().SetActive(false);
+    return popup;
+}
+
+} // namespace
+
+LevelUi LevelUiBuilder::Build(engine::Scene& scene) {
+    UiFactory ui(scene);
+    LevelUi level;
+    level.canvas = &ui.Canvas();
+    level.mainPopup = &BuildPlayScreen(ui, *level.canvas);
+    level.pausePopup = &BuildPause(ui, *level.canvas);
+    level.losePopup = &BuildLose(ui, *level.canvas);
+    level.winPopup = &BuildWin(ui, *level.canvas);
+    level.popups = {UIManager::PopupProperty::InScene(*level.mainPopup), UIManager::PopupProperty::InScene(*level.pausePopup),
+                    UIManager::PopupProperty::InScene(*level.losePopup), UIManager::PopupProperty::InScene(*level.winPopup)};
+    return level;
+}
+
+} // namespace game

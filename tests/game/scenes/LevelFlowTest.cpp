@@ -1,0 +1,198 @@
+// The whole level in the headless host, scenes as the game builds them: start, tap and
+// count-down, score, the end of the song and the win popup, death, the lose popup, revive,
+// pause, restart and the way back to the menu.
+#include "game/catalogue/LevelManager.h"
+#include "game/common/SoundManager.h"
+#include "game/gameplay/ArrowManager.h"
+#include "game/gameplay/Character.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/LosePopup.h"
+#include "game/gameplay/MainPopup.h"
+#include "game/gameplay/WinPopup.h"
+#include "game/progress/DataManager.h"
+#include "game/scenes/GameScenes.h"
+
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Log.h"
+#include "engine/platform/HeadlessHost.h"
+#include "engine/store/KeyValueStore.h"
+
+#include <gtest/gtest.h>
+
+namespace game {
+namespace {
+
+constexpr int kSecond = 60;  // frames
+
+struct LevelFixture {
+    engine::HeadlessHost host;
+    SongRef song;
+
+    explicit LevelFixture(DifficultType difficulty = DifficultType::Easy) {
+        DataManager::SetTutorial(true);
+        GameScenes::Register(host.GetEngine());
+        host.GetEngine().Scenes().LoadSceneNow("Menu");
+        host.Step();
+        std::optional<Song> loaded = Song::Load("Song/sunny-sidewalk");
+        EXPECT_TRUE(loaded);
+        song = std::make_shared<Song>(*loaded);
+        song->SetCurrentDifficult(difficulty);
+        LevelManager::Instance().ForcePlay(song);
+        host.Step();  // the level scene is built at the end of this frame
+        host.Step();  // its first frame: the start step
+    }
+    GameManager& Level() { return *host.GetScene().FindObjectOfType<GameManager>(); }
+    engine::NullAudioBackend& Audio() {
+        return static_cast<engine::NullAudioBackend&>(host.GetEngine().GetAudio()->Backend());
+    }
+    template <typename T>
+    bool Shown() {
+        T* popup = host.GetScene().FindObjectOfType<T>();
+        return popup && popup->GetGameObject().ActiveInHierarchy();
+    }
+    // Taps and waits through the 3 s count-down until the song plays.
+    void StartSong() {
+        host.Step(kSecond);
+        host.Tap({540, 1500});
+        ASSERT_TRUE(host.StepUntil([&] { return Level().isPlay; }, 4 * kSecond));
+    }
+};
+
+TEST(LevelFlowTest, PlayScreenIsReadyAndNothingMovesBeforeTheTap) {
+    LevelFixture f(DifficultType::Hard);
+    MainPopup& screen = *f.Level().mainPopup;
+    EXPECT_EQ(screen.levelText->GetText(), "Sunny Sidewalk");
+    EXPECT_EQ(screen.difficult->GetText(), "Hard");
+    EXPECT_EQ(screen.scoreText->GetText(), "Score: 0");
+    f.host.Step(3 * kSecond);
+    EXPECT_FALSE(f.Level().isPlay);
+    EXPECT_FALSE(f.Level().character->isRun);
+    EXPECT_FALSE(ArrowManager::Instance().isStart);
+    EXPECT_EQ(ArrowManager::Instance().duration, 1.0f) << "Hard flies arrows for 1 s";
+}
+
+TEST(LevelFlowTest, CountDownPlaysFourSoundsOverThreeSecondsThenTheMusic) {
+    LevelFixture f;
+    f.host.Step(kSecond);
+    f.host.Tap({540, 1500});
+    f.host.Step();
+    const size_t before = f.Audio().OneShots().size();
+    ASSERT_TRUE(f.host.StepUntil([&] { return f.Level().isPlay; }, 4 * kSecond));
+    const auto& shots = f.Audio().OneShots();
+    ASSERT_EQ(shots.size() - before + 1, 4u) << "sound 0 went with the tap's frame";
+    const double seconds = engine::NanosToSeconds(shots.back().startedAt - shots[before - 1].startedAt);
+    EXPECT_NEAR(seconds, 2.25, 0.02);
+    EXPECT_TRUE(SoundManager::Instance().music->IsPlaying());
+    EXPECT_TRUE(f.Level().character->isRun);
+}
+
+TEST(LevelFlowTest, EveryStruckArrowScoresOneAndTheBestScoreOnlyRises) {
+    LevelFixture f(DifficultType::Normal);
+    f.song->SetScore(2);
+    f.Level().AddScore();
+    EXPECT_EQ(f.Level().mainPopup->scoreText->GetText(), "Score: 1");
+    f.Level().AddScore();
+    f.Level().AddScore();
+    EXPECT_EQ(f.Level().currentScore, 3);
+}
+
+TEST(LevelFlowTest, SongEndsWithTheWinPopupOneRealSecondLater) {
+    LevelFixture f(DifficultType::Normal);
+    f.StartSong();
+    f.Level().character->invisibleTime = 1e9f;  // no steering here: opponent arrows pass through
+    engine::LogCapture log;
+    ASSERT_TRUE(f.host.StepUntil([&] { return !f.Level().isPlay; }, 200 * kSecond));
+    EXPECT_TRUE(log.Contains("win"));
+    const float left = SoundManager::Instance().TotalMusicTime() - SoundManager::Instance().MusicTime();
+    EXPECT_LT(left, 0.1f);
+    EXPECT_FALSE(ArrowManager::Instance().isStart);
+    EXPECT_FALSE(f.Level().character->isRun);
+    f.host.GetEngine().Time().SetTimeScale(0);  // a pause does not hold the popup back
+    f.host.Step(kSecond - 2);
+    EXPECT_FALSE(f.Shown<WinPopup>());
+    f.host.Step(2);
+    ASSERT_TRUE(f.Shown<WinPopup>());
+    WinPopup& win = *f.host.GetScene().FindObjectOfType<WinPopup>();
+    EXPECT_EQ(win.coin, 30);
+    EXPECT_EQ(win.diamondLabel->GetText(), "+30<sprite=0>");
+    const int before = DataManager::Diamond();
+    win.BackToMenu();
+    win.BackToMenu();
+    EXPECT_EQ(DataManager::Diamond(), before + 30) << "paid once";
+    f.host.Step(2);
+    EXPECT_EQ(f.host.GetEngine().Scenes().ActiveSceneName(), "Menu");
+}
+
+TEST(LevelFlowTest, DeathOpensTheLosePopupAfterThreeSecondsAndReviveGoesOnWithGrace) {
+    LevelFixture f;
+    f.StartSong();
+    f.host.Step(5 * kSecond);
+    f.Level().Lose();
+    const float stoppedAt = SoundManager::Instance().MusicTime();
+    f.host.GetEngine().Time().SetTimeScale(0);  // the pause popup does not hold it back either
+    f.host.Step(3 * kSecond - 2);
+    EXPECT_FALSE(f.Shown<LosePopup>());
+    f.host.Step(2);
+    ASSERT_TRUE(f.Shown<LosePopup>());
+    EXPECT_FLOAT_EQ(SoundManager::Instance().MusicTime(), stoppedAt) << "the music stood still";
+    f.host.GetEngine().Time().SetTimeScale(1);
+
+    f.Level().Revive();
+    EXPECT_FLOAT_EQ(f.Level().character->invisibleTime, 3.0f);
+    f.host.Step(kSecond);
+    EXPECT_NEAR(SoundManager::Instance().MusicTime(), stoppedAt + 1.0f, 0.05f) << "it goes on from where it stopped";
+    f.host.Step(kSecond);
+    EXPECT_FALSE(f.Shown<LosePopup>());
+
+    f.Level().Lose();  // a second death
+    f.host.Step(3 * kSecond);
+    EXPECT_TRUE(f.Shown<LosePopup>());
+}
+
+TEST(LevelFlowTest, PauseFreezesGameTimeAndRestartAndHomeLeaveTheLevel) {
+    LevelFixture f;
+    f.StartSong();
+    f.host.Step(kSecond);
+    f.Level().Pause();
+    const float at = SoundManager::Instance().MusicTime();
+    const float heroZ = f.Level().character->GetTransform().Position().z;
+    f.host.Step(2 * kSecond);
+    EXPECT_EQ(f.host.GetEngine().Time().TimeScale(), 0.0f);
+    EXPECT_FLOAT_EQ(SoundManager::Instance().MusicTime(), at);
+    EXPECT_FLOAT_EQ(f.Level().character->GetTransform().Position().z, heroZ);
+    f.Level().Resume();
+    f.host.Step(kSecond);
+    EXPECT_GT(SoundManager::Instance().MusicTime(), at + 0.9f);
+
+    engine::Handle<GameManager> first(f.Level());
+    f.Level().Stop();
+    LevelManager::Instance().ReloadLevel();
+    f.host.Step(2);
+    EXPECT_FALSE(first) << "a restart builds the level anew";
+    EXPECT_FALSE(f.Level().isPlay);
+    EXPECT_EQ(f.host.GetEngine().Time().TimeScale(), 1.0f);
+    LevelManager::Instance().LoadToSceneMenu();
+    f.host.Step();
+    EXPECT_EQ(f.host.GetEngine().Scenes().ActiveSceneName(), "Menu");
+}
+
+TEST(LevelFlowTest, ASongWhoseChartIsMissingSaysSoAndDoesNotStart) {
+    engine::HeadlessHost host;
+    engine::LogCapture log;
+    DataManager::SetTutorial(true);
+    GameScenes::Register(host.GetEngine());
+    auto song = std::make_shared<Song>(*Song::Load("Song/sunny-sidewalk"));
+    song->nameJson = "no-such-chart";
+    LevelManager::Instance().ForcePlay(song);
+    host.Step(3);
+    GameManager& level = *host.GetScene().FindObjectOfType<GameManager>();
+    EXPECT_NE(level.LoadError().find("Json/no-such-chart-easy"), std::string::npos) << level.LoadError();
+    EXPECT_NE(level.mainPopup->message->GetText().find("Sunny Sidewalk"), std::string::npos);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "level: Cannot load the chart"));
+    host.Tap({540, 1500});
+    host.Step(5 * kSecond);
+    EXPECT_FALSE(level.isPlay);
+}
+
+} // namespace
+} // namespace game
