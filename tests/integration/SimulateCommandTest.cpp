@@ -1,0 +1,91 @@
+// beatroad-tool simulate plays real levels headless on the real store: progress carries over
+// between runs, the first run plays the tutorial, and the bots win or lose as they should.
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;
+};
+
+ToolRun Simulate(const test::TempDir& data, const std::string& arguments) {
+    const std::string command = std::string(BEATROAD_TOOL_PATH) + " simulate --data '" + data.Path().string() + "' " +
+                                arguments + " 2>&1";
+    ToolRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
+    int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+nlohmann::json Result(const ToolRun& run) {
+    // The JSON object is the last line; the engine's errors (if any) come before it.
+    size_t start = run.out.rfind("\n{");
+    return nlohmann::json::parse(start == std::string::npos ? run.out : run.out.substr(start + 1), nullptr, false);
+}
+
+TEST(SimulateCommandTest, ConsecutiveRunsSeeEarlierProgress) {
+    test::TempDir data;
+    ToolRun first = Simulate(data, "--song 'Sunny Sidewalk' --difficulty easy --bot catch");
+    ASSERT_EQ(first.exitCode, 0) << first.out;
+    nlohmann::json a = Result(first);
+    EXPECT_EQ(a["result"], "win") << first.out;
+    EXPECT_EQ(a["tutorial"], true) << "the first level ever plays the tutorial chart";
+    EXPECT_EQ(a["reward"], 20);
+    EXPECT_EQ(a["diamonds"], 20);
+    EXPECT_GT(a["score"].get<int>(), 0);
+
+    nlohmann::json b = Result(Simulate(data, "--song 'Sunny Sidewalk' --difficulty normal --bot catch"));
+    EXPECT_EQ(b["tutorial"], false);
+    EXPECT_NE(b["notes"], a["notes"]) << "the song's own chart this time";
+    EXPECT_EQ(b["result"], "win");
+    EXPECT_EQ(b["reward"], 30);
+    EXPECT_EQ(b["diamonds"], 50);
+    EXPECT_EQ(b["bestScore"].get<int>(), std::max(a["score"].get<int>(), b["score"].get<int>()));
+    EXPECT_NEAR(b["musicSeconds"].get<double>(), 77.8, 0.2);
+}
+
+TEST(SimulateCommandTest, AnIdlePlayerLosesAndIsPaidNothing) {
+    test::TempDir data;
+    Simulate(data, "--song 'Sunny Sidewalk' --bot idle");  // the tutorial run
+    ToolRun run = Simulate(data, "--song 'Paper Rockets' --difficulty hard --bot idle --log");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    nlohmann::json r = Result(run);
+    EXPECT_EQ(r["result"], "lose");
+    EXPECT_EQ(r["reward"], 0);
+    EXPECT_EQ(r["bestScore"], 0);
+    bool loser = false;
+    for (const auto& line : r["log"]) loser = loser || line == "Loser";
+    EXPECT_TRUE(loser) << "the engine log came along with --log";
+}
+
+TEST(SimulateCommandTest, ALevelThatCannotStartIsAnError) {
+    test::TempDir data;
+    struct Case {
+        std::string arguments;
+        std::string reason;
+    };
+    const Case cases[] = {{"--song 'No Such Song'", "did not open"},
+                          {"--song 'Sunny Sidewalk' --difficulty extreme", "unknown difficulty"},
+                          {"--song 'Sunny Sidewalk' --bot lucky", "unknown bot"}};
+    for (const Case& c : cases) {
+        ToolRun run = Simulate(data, c.arguments);
+        EXPECT_EQ(run.exitCode, 1) << c.arguments;
+        EXPECT_NE(run.out.find("error: "), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(c.reason), std::string::npos) << run.out;
+    }
+}
+
+} // namespace
