@@ -1,6 +1,6 @@
 #include "engine/net/HttpClient.h"
 
-#include "ScriptedServer.h"
+#include "support/ScriptedServer.h"
 #include "engine/core/Log.h"
 #include "engine/time/Clock.h"
 

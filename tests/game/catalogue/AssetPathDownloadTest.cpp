@@ -2,6 +2,7 @@
 
 #include "DownloadFixture.h"
 #include "LoopbackServers.h"
+#include "support/ScriptedServer.h"
 
 #include "engine/core/Log.h"
 
@@ -64,7 +65,7 @@ TEST_F(AssetPathDownloadTest, FailedTransfersReportProgressOneThenFailureAndWrit
     AssetPath record = Remote("Music", "boss");
     Publish(Remote("Broken", "boss"), {{"boss.mp3", "x"}});
     ::test::FolderServer folder(server_.Path());
-    ::test::ClosedPort closed;
+    ::test::RefusingPort closed;
     struct Case {
         const char* name;
         AssetPath record;
@@ -110,12 +111,12 @@ TEST_F(AssetPathDownloadTest, AFailedDownloadIsTriedAgainByTheNextDownload) {
 }
 
 TEST_F(AssetPathDownloadTest, ABodyCutByAResetIsAFailure) {
-    ::test::FaultServer server(::test::FaultServer::After::Reset, 100'000, 30'000);
+    ::test::ScriptedServer server({::test::ScriptedServer::Head(100'000), std::string(30'000, 'x'), ::test::ScriptedServer::After::Reset, {}});
     SetRemoteBase(server.Url("/Android/"));
     AssetPath record = Remote("Music", "reset");
     Download(record);
     ASSERT_TRUE(StepUntilReported());
-    EXPECT_TRUE(server.PartSent());
+    EXPECT_TRUE(server.FirstPartSent());
     EXPECT_EQ(reports_.Ending(), (std::vector<std::string>{"progress 1", "complete false"}));
     EXPECT_GT(reports_.progress.size(), 1u);
     EXPECT_FALSE(record.IsDownloaded());
@@ -123,13 +124,13 @@ TEST_F(AssetPathDownloadTest, ABodyCutByAResetIsAFailure) {
 }
 
 TEST_F(AssetPathDownloadTest, AStalledBodyEndsAsAFailureOnTheClientsStallTimeout) {
-    ::test::FaultServer server(::test::FaultServer::After::Stall, 100'000, 30'000);
+    ::test::ScriptedServer server({::test::ScriptedServer::Head(100'000), std::string(30'000, 'x'), ::test::ScriptedServer::After::Stall, {}});
     SetRemoteBase(server.Url("/Android/"));
     AssetPath record = Remote("Music", "stall");
     Download(record);
     // Wait on the network until the first part arrived, then let the headless clock run: the
     // stall timeout counts real-clock seconds, and the headless clock moves 1/60 s per frame.
-    ASSERT_TRUE(StepUntil([&] { return server.PartSent() && !reports_.progress.empty() && reports_.progress.back() > 0; }));
+    ASSERT_TRUE(StepUntil([&] { return server.FirstPartSent() && !reports_.progress.empty() && reports_.progress.back() > 0; }));
     ASSERT_EQ(reports_.completions, 0);
     double timeout = engine::Http().Settings().stallTimeoutSeconds;
     int frames = static_cast<int>(timeout * 60) + 120;

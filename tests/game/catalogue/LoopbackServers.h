@@ -45,44 +45,4 @@ private:
     bool released_ = false;
 };
 
-class FaultServer {
-public:
-    enum class After { Reset, Stall };
-
-    // Sends a 200 head announcing `announced` bytes, then `sent` bytes of body, then the fault.
-    FaultServer(After after, size_t announced, size_t sent);
-    ~FaultServer();
-    FaultServer(const FaultServer&) = delete;
-    FaultServer& operator=(const FaultServer&) = delete;
-
-    std::string Url(const std::string& path) const;
-    bool PartSent() const { return partSent_; }
-
-private:
-    void Serve();
-
-    After after_;
-    size_t announced_;
-    size_t sent_;
-    int listener_ = -1;
-    int port_ = 0;
-    std::atomic<int> connection_{-1};
-    std::atomic<bool> partSent_{false};
-    std::atomic<bool> stopping_{false};
-    std::thread thread_;
-};
-
-class ClosedPort {
-public:
-    ClosedPort();
-    ~ClosedPort();
-    ClosedPort(const ClosedPort&) = delete;
-    ClosedPort& operator=(const ClosedPort&) = delete;
-    std::string Url(const std::string& path) const;
-
-private:
-    int socket_ = -1;
-    int port_ = 0;
-};
-
 } // namespace test

@@ -70,7 +70,7 @@ public:
     ~RefusingPort();
     RefusingPort(const RefusingPort&) = delete;
     RefusingPort& operator=(const RefusingPort&) = delete;
-    std::string Url() const;
+    std::string Url(const std::string& path = "/song.zip") const;
 
 private:
     int socket_ = -1;

@@ -1,4 +1,4 @@
-#include "ScriptedServer.h"
+#include "support/ScriptedServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -125,6 +125,6 @@ void ScriptedServer::WaitUntilReleasedOrStopped() {
 RefusingPort::RefusingPort() { socket_ = BindLoopback(port_); }
 RefusingPort::~RefusingPort() { ::close(socket_); }
 
-std::string RefusingPort::Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/song.zip"; }
+std::string RefusingPort::Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
 } // namespace test
