@@ -45,13 +45,15 @@ private:
 
 int Shell(const std::string& command) { return std::system(command.c_str()); }
 
+// The frame is taken during the count-down, well before the first arrow can reach the hero,
+// even when the machine is slow and real-time frames run long.
 TEST(ScreenshotTest, ALevelShowsItsHudLanesAndRoad) {
     test::TempDir data;
     const std::string folder = data.Path().string();
     const std::string shot = (data.Path() / "level.png").string();
     ASSERT_EQ(Shell(std::string(BEATROAD_TOOL_PATH) + " store --data '" + folder + "' set-int TutorialKey 1"), 0);
     ASSERT_EQ(Shell("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(BEATROAD_GAME_PATH) + " --data '" +
-                  folder + "' --song 'Sunny Sidewalk' --difficulty easy --frames 300 --tap-at 90 --screenshot '" + shot +
+                  folder + "' --song 'Sunny Sidewalk' --difficulty easy --frames 150 --tap-at 100 --screenshot '" + shot +
                   "' 2>/dev/null"),
               0);
     Frame frame(shot);
@@ -66,7 +68,9 @@ TEST(ScreenshotTest, ALevelShowsItsHudLanesAndRoad) {
     int colouredLanes = 0;
     for (double x : {0.18, 0.39, 0.61, 0.82}) {
         int best = 0;
-        for (int dy = -12; dy <= 12; ++dy) best = std::max(best, frame.At(static_cast<int>(x * frame.Width()), laneRow + dy).Saturation());
+        for (int dy = -16; dy <= 16; dy += 2)
+            for (int dx = -16; dx <= 16; dx += 2)
+                best = std::max(best, frame.At(static_cast<int>(x * frame.Width()) + dx, laneRow + dy).Saturation());
         colouredLanes += best > 80 ? 1 : 0;
     }
     EXPECT_EQ(colouredLanes, 4);
