@@ -52,7 +52,8 @@ TEST(ScreenshotTest, ALevelShowsItsHudLanesAndRoad) {
     const std::string folder = data.Path().string();
     const std::string shot = (data.Path() / "level.png").string();
     ASSERT_EQ(Shell(std::string(BEATROAD_TOOL_PATH) + " store --data '" + folder + "' set-int TutorialKey 1"), 0);
-    ASSERT_EQ(Shell("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(BEATROAD_GAME_PATH) + " --data '" +
+    // Mesa's OpenGL driver keeps some of its memory to the end: no leak check of the game here.
+    ASSERT_EQ(Shell("ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(BEATROAD_GAME_PATH) + " --data '" +
                   folder + "' --song 'Sunny Sidewalk' --difficulty easy --frames 150 --tap-at 100 --screenshot '" + shot +
                   "' 2>/dev/null"),
               0);
