@@ -10,6 +10,8 @@
 // waits for vsync gives the network time. It never steps again at once: the headless host's
 // clock moves 1/60 s per frame whatever the wall clock does, so a busy loop would run through
 // the HTTP client's 30 s stall timeout in a few milliseconds and end the transfer.
+#include "support/LoopbackDownloads.h"
+
 #include "game/catalogue/AssetPath.h"
 
 #include "engine/assets/AssetArchiveWriter.h"
@@ -21,13 +23,13 @@
 #include "engine/platform/HeadlessHost.h"
 
 #include <benchmark/benchmark.h>
-#include <httplib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,27 +52,21 @@ public:
         engine::AssetArchiveWriter writer;
         writer.Add("bench.mp3", std::move(music), engine::AssetArchiveWriter::Compression::Store);
         writer.Write(ArchiveFile());
-        server_.set_mount_point("/", (folder_ / "server").string());
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::yield();
+        server_ = std::make_unique<bench::FolderServer>(folder_ / "server");
     }
     ~BenchServer() {
-        server_.stop();
-        thread_.join();
+        server_.reset();
         fs::remove_all(folder_);
     }
 
-    std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/Android/"; }
+    std::string Base() const { return server_->Url("/Android/"); }
     fs::path ArchiveFile() const { return folder_ / "server" / "Android" / "Music" / "bench"; }
     int64_t ArchiveBytes() const { return static_cast<int64_t>(fs::file_size(ArchiveFile())); }
     fs::path DataFolder() const { return folder_ / "data"; }
 
 private:
     fs::path folder_;
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
+    std::unique_ptr<bench::FolderServer> server_;
 };
 
 BenchServer& Server() {
@@ -129,27 +125,10 @@ void BM_AssetPathDownloadFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_AssetPathDownloadFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The curl command-line tool on the same file: the wall time includes starting the process;
-// curl_total_ms is curl's own measure of the transfer.
+// The curl command-line tool on the same file.
 void BM_CurlCommandLine(benchmark::State& state) {
     BenchServer& server = Server();
-    fs::path output = server.DataFolder() / "curl.out";
-    fs::create_directories(output.parent_path());
-    std::string timing = output.string() + ".time";
-    std::string command = "rm -f '" + output.string() + "'; curl -s -o '" + output.string() + "' -w '%{time_total}' '" +
-                          server.Base() + "Music/bench' > '" + timing + "'";
-    double curlTotalMs = 0;
-    for (auto _ : state) {
-        if (std::system(command.c_str()) != 0) {
-            state.SkipWithError("curl failed");
-            break;
-        }
-        double seconds = 0;
-        std::ifstream(timing) >> seconds;
-        curlTotalMs += seconds * 1000.0;
-    }
-    state.SetBytesProcessed(state.iterations() * server.ArchiveBytes());
-    state.counters["curl_total_ms"] = curlTotalMs / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    bench::MeasureCurl(state, server.Base() + "Music/bench", server.DataFolder() / "curl.out", server.ArchiveBytes());
 }
 BENCHMARK(BM_CurlCommandLine)->Unit(benchmark::kMillisecond)->UseRealTime();
 

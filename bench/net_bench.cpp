@@ -5,10 +5,11 @@
 //
 // Between frames the client loop either waits on the sockets for up to 1 ms (as a frame loop
 // that sleeps or waits for vsync gives the network time) or polls again at once (busy).
+#include "support/LoopbackDownloads.h"
+
 #include "engine/net/HttpClient.h"
 
 #include <benchmark/benchmark.h>
-#include <httplib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,25 +39,19 @@ public:
         std::vector<char> bytes(kFileBytes);
         for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 2654435761u) >> 11);
         std::ofstream(folder_ / "served" / "song.zip", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        server_.set_mount_point("/", (folder_ / "served").string());
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::yield();
+        server_ = std::make_unique<bench::FolderServer>(folder_ / "served");
     }
     ~BenchServer() {
-        server_.stop();
-        thread_.join();
+        server_.reset();
         fs::remove_all(folder_);
     }
 
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/song.zip"; }
+    std::string Url() const { return server_->Url("/song.zip"); }
     fs::path Download() const { return folder_ / "downloaded.zip"; }
 
 private:
     fs::path folder_;
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
+    std::unique_ptr<bench::FolderServer> server_;
 };
 
 BenchServer& Server() {
@@ -117,21 +113,7 @@ BENCHMARK(BM_HttpClientFrames)
 // curl_total_ms is curl's own measure of the transfer.
 void BM_CurlCommandLine(benchmark::State& state) {
     BenchServer& server = Server();
-    std::string output = server.Download().string() + ".curl";
-    std::string timing = output + ".time";
-    std::string command = "rm -f '" + output + "'; curl -s -o '" + output + "' -w '%{time_total}' '" + server.Url() + "' > '" + timing + "'";
-    double curlTotalMs = 0;
-    for (auto _ : state) {
-        if (std::system(command.c_str()) != 0) {
-            state.SkipWithError("curl failed");
-            break;
-        }
-        double seconds = 0;
-        std::ifstream(timing) >> seconds;
-        curlTotalMs += seconds * 1000.0;
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileBytes));
-    state.counters["curl_total_ms"] = curlTotalMs / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    bench::MeasureCurl(state, server.Url(), server.Download().string() + ".curl", static_cast<int64_t>(kFileBytes));
 }
 BENCHMARK(BM_CurlCommandLine)->Unit(benchmark::kMillisecond)->UseRealTime();
 
