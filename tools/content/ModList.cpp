@@ -1,9 +1,10 @@
 #include "tools/content/ModList.h"
 
+#include "tools/content/JsonFile.h"
+
 #include "engine/core/Log.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
 
 namespace content {
@@ -19,17 +20,9 @@ const SongSource* FindSong(const std::vector<SongSource>& songs, const std::stri
 } // namespace
 
 std::optional<ModList> ModList::Load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        Log::Error("content: cannot open mod list {}", path);
-        return std::nullopt;
-    }
-    nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
-    if (root.is_discarded()) {
-        Log::Error("content: {}: not valid JSON", path);
-        return std::nullopt;
-    }
-    return FromJson(root, path);
+    std::optional<nlohmann::json> root = JsonFile::Read(path, "mod list");
+    if (!root) return std::nullopt;
+    return FromJson(*root, path);
 }
 
 std::optional<ModList> ModList::FromJson(const nlohmann::json& root, const std::string& origin) {

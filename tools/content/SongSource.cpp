@@ -1,10 +1,11 @@
 #include "tools/content/SongSource.h"
 
+#include "tools/content/JsonFile.h"
+
 #include "engine/core/Log.h"
 #include "tools/content/StyleBook.h"
 
 #include <filesystem>
-#include <fstream>
 
 namespace content {
 namespace {
@@ -42,17 +43,9 @@ std::string Problem(const SongSource& song) {
 } // namespace
 
 std::optional<SongSource> SongSource::Load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        Log::Error("content: cannot open song source {}", path);
-        return std::nullopt;
-    }
-    nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
-    if (root.is_discarded()) {
-        Log::Error("content: {}: not valid JSON", path);
-        return std::nullopt;
-    }
-    return FromJson(root, std::filesystem::path(path).stem().string(), path);
+    std::optional<nlohmann::json> root = JsonFile::Read(path, "song source");
+    if (!root) return std::nullopt;
+    return FromJson(*root, std::filesystem::path(path).stem().string(), path);
 }
 
 std::optional<SongSource> SongSource::FromJson(const nlohmann::json& root, const std::string& nameJson,

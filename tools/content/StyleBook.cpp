@@ -1,8 +1,9 @@
 #include "tools/content/StyleBook.h"
 
+#include "tools/content/JsonFile.h"
+
 #include "engine/core/Log.h"
 
-#include <fstream>
 #include <stdexcept>
 
 namespace content {
@@ -131,17 +132,9 @@ Style ReadStyle(const std::string& name, const nlohmann::json& object) {
 } // namespace
 
 std::optional<StyleBook> StyleBook::Load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        Log::Error("content: cannot open styles {}", path);
-        return std::nullopt;
-    }
-    nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
-    if (root.is_discarded()) {
-        Log::Error("content: {}: not valid JSON", path);
-        return std::nullopt;
-    }
-    return FromJson(root, path);
+    std::optional<nlohmann::json> root = JsonFile::Read(path, "styles");
+    if (!root) return std::nullopt;
+    return FromJson(*root, path);
 }
 
 std::optional<StyleBook> StyleBook::FromJson(const nlohmann::json& root, const std::string& origin) {
