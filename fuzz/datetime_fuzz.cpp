@@ -2,7 +2,7 @@
 // (including ones with daylight saving, so skipped and repeated hours are crossed); the rest
 // is the stored text. When it decodes, encoding and decoding again must give the same local
 // ticks. The Unix-seconds form must give back the same value through its text.
-#include "game/progress/DateTimeText.h"
+#include "game/common/DateTimeText.h"
 
 #include <cstdint>
 #include <cstdio>

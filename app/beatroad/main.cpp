@@ -1,6 +1,9 @@
 // beatroad: the desktop game. Opens the window, runs the game's scenes on the persistent
 // store of the player's data folder, and quits when the window closes.
 #include "game/catalogue/AssetPath.h"
+#include "game/common/DateTimeText.h"
+#include "game/common/RunningWallClock.h"
+#include "game/common/SystemWallClock.h"
 #include "game/catalogue/DifficultEx.h"
 #include "game/menu/StartRequest.h"
 #include "game/scenes/GameScenes.h"
@@ -31,6 +34,7 @@ struct Options {
     int64_t frames = -1;
     std::string screenshot;
     int64_t tapAt = -1;
+    std::string now;
 };
 
 void InstallServices(engine::Engine& engine, const engine::WritableFolder& folder) {
@@ -52,6 +56,30 @@ std::optional<game::DifficultType> ParseDifficulty(std::string text) {
     return game::DifficultEx::FromName(text);
 }
 
+// The system's wall clock, or one that starts at `startUtcTicks` and runs on with real time.
+std::unique_ptr<game::WallClock> MakeWallClock(std::optional<int64_t> startUtcTicks, const engine::Clock& realClock) {
+    if (!startUtcTicks) return std::make_unique<game::SystemWallClock>();
+    return std::make_unique<game::RunningWallClock>(*startUtcTicks, realClock);
+}
+
+// --frames takes a whole number of at least 1: a run of no frames, or "until killed", is no
+// smoke run.
+CLI::Validator FrameCount() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            int64_t frames = 0;
+            if (CLI::detail::lexical_cast(text, frames) && frames >= 1) return {};
+            return "a number of frames is a whole number of at least 1, not " + text;
+        },
+        "N>=1");
+}
+
+// The UTC moment of a --now text (local time, in the zone of TZ).
+std::optional<int64_t> ParseNow(const std::string& text) {
+    std::optional<game::DateTime> local = game::DateTimeText::ParseLocal(text);
+    return local ? local->ToUtcTicks() : std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -61,14 +89,22 @@ int main(int argc, char** argv) {
     app.add_option("--remote-base", options.remoteBase, "Base address of the song archives (a file server's Android/ folder)");
     app.add_option("--song", options.song, "Start a level of this song (its name, e.g. \"Sunny Sidewalk\")");
     app.add_option("--difficulty", options.difficulty, "easy, normal or hard (with --song)");
-    app.add_option("--frames", options.frames, "Quit after this many frames (smoke runs)");
+    app.add_option("--frames", options.frames, "Quit after this many frames (smoke runs; at least 1)")
+        ->check(FrameCount());
     app.add_option("--screenshot", options.screenshot, "Save the last frame as a PNG (with --frames; works offscreen)");
     app.add_option("--tap-at", options.tapAt, "Tap the middle of the screen at this frame (e.g. to start a level)");
+    app.add_option("--now", options.now,
+                   "Start the wall clock at this local moment (YYYY-MM-DDTHH:MM:SS, zone of TZ); it then runs on");
     CLI11_PARSE(app, argc, argv);
 
     std::optional<game::DifficultType> difficulty = ParseDifficulty(options.difficulty);
     if (!difficulty) {
         std::fprintf(stderr, "error: unknown difficulty \"%s\" (easy, normal or hard)\n", options.difficulty.c_str());
+        return 1;
+    }
+    std::optional<int64_t> start = options.now.empty() ? std::nullopt : ParseNow(options.now);
+    if (!options.now.empty() && !start) {
+        std::fprintf(stderr, "error: --now wants a local date-time YYYY-MM-DDTHH:MM:SS, not \"%s\"\n", options.now.c_str());
         return 1;
     }
     if (!options.song.empty()) game::PendingStartRequest() = game::StartRequest{options.song, *difficulty};
@@ -84,6 +120,8 @@ int main(int argc, char** argv) {
     engine::Engine& engine = host.GetEngine();
     if (options.tapAt >= 0) host.ScheduleTap(options.tapAt, engine.GetInput().ScreenSize() * 0.5f);
     InstallServices(engine, folder);
+    std::unique_ptr<game::WallClock> wallClock = MakeWallClock(start, engine.Time().RealClock());
+    engine::ServiceScope<game::WallClock> wallClockScope(*wallClock);
     game::GameScenes::Register(engine);
     engine.Scenes().LoadSceneNow(game::GameScenes::FirstScene());
     engine::Log::Info("beatroad: data in {}", folder.Path().string());

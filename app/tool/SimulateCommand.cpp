@@ -15,6 +15,7 @@
 #include "game/menu/StartRequest.h"
 #include "game/progress/DataManager.h"
 #include "game/scenes/GameScenes.h"
+#include "game/common/RunningWallClock.h"
 #include "game/common/SoundManager.h"
 
 #include "engine/assets/WritableFolder.h"
@@ -68,6 +69,10 @@ int Simulate(const SimulateArguments& a) {
     engine::WritableFolder folder = engine::WritableFolder::FromOption(a.dataFolder);
     engine::ServiceScope<engine::WritableFolder> folderScope(folder);
     engine::HeadlessHost host({.framesPerSecond = 60, .seed = a.seed, .screenSize = {1080, 1920}});
+    // The wall clock runs on with the run's simulated time from the moment the tool gives.
+    game::RunningWallClock wallClock(engine::Service<game::WallClock>::Get().UtcTicks(),
+                                     host.GetEngine().Time().RealClock());
+    engine::ServiceScope<game::WallClock> wallClockScope(wallClock);
     auto store = std::make_unique<engine::SqliteStore>(engine::SqliteStore::PathIn(folder.Path()));
     if (!store->IsPersistent()) return Fail("cannot open the store in " + folder.Path().string());
     host.GetEngine().SetStore(std::move(store));

@@ -3,15 +3,13 @@
 // run). Values go to stdout; store errors are logged on stderr.
 #include "ToolCommand.h"
 
-#include "game/progress/DateTimeText.h"
+#include "game/common/DateTimeText.h"
 
 #include "engine/assets/PersistentFolder.h"
 #include "engine/store/SqliteStore.h"
 
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <type_traits>
@@ -71,23 +69,8 @@ int Set(engine::KeyValueStore& store, const std::string& key, const Value& value
     return Holds(store, key, value) ? 0 : Fail("cannot write \"" + key + "\"");
 }
 
-// "YYYY-MM-DDTHH:MM:SS", strictly, as a local date-time.
-std::optional<game::DateTime> ParseLocalDateTime(const std::string& text) {
-    game::DateTime::Parts parts;
-    char end = 0;
-    if (text.size() != 19 || std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &parts.year, &parts.month, &parts.day,
-                                         &parts.hour, &parts.minute, &parts.second, &end) != 6)
-        return std::nullopt;
-    return game::DateTime::TryFromParts(parts);
-}
-
-std::string FormatLocalDateTime(game::DateTime local) {
-    game::DateTime::Parts p = local.Breakdown();
-    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", p.year, p.month, p.day, p.hour, p.minute, p.second);
-}
-
 int SetDateTime(engine::KeyValueStore& store, const StoreArguments& a) {
-    std::optional<game::DateTime> local = ParseLocalDateTime(a.text);
+    std::optional<game::DateTime> local = game::DateTimeText::ParseLocal(a.text);
     if (!local) return Fail("not a date-time of the form YYYY-MM-DDTHH:MM:SS: \"" + a.text + "\"");
     std::optional<std::string> text = game::DateTimeText::Encode(*local);
     if (!text) return Fail("\"" + a.text + "\" has no moment the game can store");
@@ -99,7 +82,7 @@ int GetDateTime(engine::KeyValueStore& store, const StoreArguments& a) {
     std::string text = store.GetString(a.key);
     std::optional<game::DateTime> local = game::DateTimeText::Decode(text);
     if (!local) return Fail("\"" + a.key + "\" does not hold a date-time text: \"" + text + "\"");
-    return Print(FormatLocalDateTime(*local));
+    return Print(game::DateTimeText::FormatLocal(*local));
 }
 
 ToolAction SetUpStoreCommand(CLI::App& command) {

@@ -2,6 +2,9 @@
 #include "ToolCommand.h"
 
 #include "game/catalogue/AssetPath.h"
+#include "game/common/DateTimeText.h"
+#include "game/common/FixedWallClock.h"
+#include "game/common/SystemWallClock.h"
 
 #include "engine/assets/Settings.h"
 #include "engine/core/Log.h"
@@ -25,6 +28,16 @@ std::vector<Registered>& Commands() {
     return commands;
 }
 
+// The system's wall clock, or from --now one that stands at that moment; commands that run
+// frames (simulate) let it run on with their simulated time.
+std::unique_ptr<game::WallClock> MakeWallClock(const std::string& now) {
+    if (now.empty()) return std::make_unique<game::SystemWallClock>();
+    std::optional<game::DateTime> local = game::DateTimeText::ParseLocal(now);
+    std::optional<int64_t> utc = local ? local->ToUtcTicks() : std::nullopt;
+    if (!utc) return nullptr;
+    return std::make_unique<game::FixedWallClock>(*utc);
+}
+
 } // namespace
 
 ToolCommand::ToolCommand(std::string name, std::string description, ToolSetup setup) {
@@ -46,6 +59,9 @@ int main(int argc, char** argv) {
     std::string remoteBase;
     app.add_option("--remote-base", remoteBase,
                    "Base address of the remote asset tree downloads use (a URL ending in Android/), instead of the settings");
+    std::string now;
+    app.add_option("--now", now,
+                   "Start the wall clock at this local moment (YYYY-MM-DDTHH:MM:SS, zone of TZ) instead of the system's");
     std::vector<std::pair<CLI::App*, tool::ToolAction>> actions;
     for (auto& command : tool::Commands()) {
         CLI::App* sub = app.add_subcommand(command.name, command.description);
@@ -55,6 +71,9 @@ int main(int argc, char** argv) {
     engine::Settings settings;
     if (!remoteBase.empty()) game::AssetPath::SetRemoteBase(settings, remoteBase);
     engine::ServiceScope<engine::Settings> settingsScope(settings);
+    std::unique_ptr<game::WallClock> wallClock = tool::MakeWallClock(now);
+    if (!wallClock) return tool::Fail("--now wants a local date-time YYYY-MM-DDTHH:MM:SS, not \"" + now + "\"");
+    engine::ServiceScope<game::WallClock> wallClockScope(*wallClock);
     // Tools print their results on stdout; the engine log goes to stderr.
     for (auto& [sub, action] : actions)
         if (sub->parsed()) return action();

@@ -1,7 +1,7 @@
 #include "game/catalogue/SongTable.h"
 
-#include "game/progress/DateTimeText.h"
-#include "game/progress/WallClock.h"
+#include "game/common/DateTimeText.h"
+#include "game/common/WallClock.h"
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"

@@ -8,7 +8,7 @@
 // depend on the time come from the WallClock service. Main thread only.
 
 #include "game/progress/CharacterItem.h"
-#include "game/progress/DateTime.h"
+#include "game/common/DateTime.h"
 #include "game/progress/WeaponItem.h"
 
 #include <cstdint>

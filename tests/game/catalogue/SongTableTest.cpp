@@ -1,7 +1,7 @@
 #include "game/catalogue/SongTable.h"
 
-#include "game/progress/DateTimeText.h"
-#include "game/progress/FixedWallClock.h"
+#include "game/common/DateTimeText.h"
+#include "game/common/FixedWallClock.h"
 
 #include "DownloadFixture.h"
 

@@ -1,10 +1,10 @@
 #include "game/progress/DataManager.h"
 
-#include "game/progress/DateTimeText.h"
-#include "game/progress/FixedWallClock.h"
+#include "game/common/DateTimeText.h"
+#include "game/common/FixedWallClock.h"
 
-#include "DateTimePrint.h"
-#include "TimeZoneScope.h"
+#include "../common/DateTimePrint.h"
+#include "../common/TimeZoneScope.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Service.h"

@@ -2,7 +2,7 @@
 // A wall clock that stands still until told otherwise: tests and headless runs install it as
 // the WallClock service and move it by hand.
 
-#include "game/progress/WallClock.h"
+#include "game/common/WallClock.h"
 
 #include "engine/core/Assert.h"
 

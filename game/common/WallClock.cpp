@@ -1,4 +1,4 @@
-#include "game/progress/WallClock.h"
+#include "game/common/WallClock.h"
 
 #include "engine/core/Assert.h"
 

@@ -1,4 +1,4 @@
-#include "game/progress/DateTimeText.h"
+#include "game/common/DateTimeText.h"
 
 #include "DateTimePrint.h"
 #include "TimeZoneScope.h"
@@ -155,6 +155,44 @@ TEST(DateTimeTextTest, UnixSecondsRoundTripOverTheWholeRange) {
 TEST(DateTimeTextTest, LocalTimesWithoutAUtcMomentInRangeCannotBeStored) {
     TimeZoneScope zone(kTokyo);
     EXPECT_FALSE(DateTimeText::Encode(DateTime(0)).has_value());
+}
+
+} // namespace
+} // namespace game
+
+namespace game {
+namespace {
+
+TEST(DateTimeTextTest, LocalTextNamesExactlyOneExistingMoment) {
+    EXPECT_EQ(DateTimeText::ParseLocal("2026-12-24T09:05:07"), DateTime::FromParts(2026, 12, 24, 9, 5, 7));
+    EXPECT_EQ(DateTimeText::ParseLocal("0001-01-01T00:00:00"), DateTime());
+    EXPECT_EQ(DateTimeText::ParseLocal("2028-02-29T23:59:59"), DateTime::FromParts(2028, 2, 29, 23, 59, 59));
+    const char* refused[] = {
+        "",
+        "2026-12-24",
+        "2026-12-24 09:05:07",   // a space for the T
+        "2026-12-24T09:05:07Z",  // a zone mark
+        "2026-12-24T9:05:07 ",
+        "+026-12-24T09:05:07",
+        " 026-12-24T09:05:07",
+        "2026-1a-24T09:05:07",
+        "2026/12/24T09:05:07",
+        "2026-13-01T00:00:00",
+        "2027-02-29T00:00:00",
+        "2026-12-24T24:00:00",
+        "2026-12-24T23:60:00",
+        "2026-12-24T23:59:60",
+        "0000-12-24T00:00:00",
+    };
+    for (const char* text : refused) EXPECT_FALSE(DateTimeText::ParseLocal(text).has_value()) << '"' << text << '"';
+}
+
+TEST(DateTimeTextTest, LocalTextReadsBackWhatItWrites) {
+    const DateTime moment = DateTime::FromParts(987, 6, 5, 4, 3, 2);
+    EXPECT_EQ(DateTimeText::FormatLocal(moment), "0987-06-05T04:03:02");
+    EXPECT_EQ(DateTimeText::ParseLocal(DateTimeText::FormatLocal(moment)), moment);
+    // The sub-second part is dropped, not rounded up.
+    EXPECT_EQ(DateTimeText::FormatLocal(DateTime(moment.Ticks() + DateTime::TicksPerSecond - 1)), "0987-06-05T04:03:02");
 }
 
 } // namespace

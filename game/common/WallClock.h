@@ -6,7 +6,7 @@
 // clocks it is not advanced per frame; it answers for real dates (reward days, wheel spins).
 // Main thread only.
 
-#include "game/progress/DateTime.h"
+#include "game/common/DateTime.h"
 
 #include <cstdint>
 

@@ -11,9 +11,14 @@
 // Unix-seconds text: the decimal text of whole seconds since 1970-01-01 00:00:00 UTC.
 //
 // Parsing is strict: the whole text, an optional leading '-', decimal digits, no spaces or
-// '+', within the signed 64-bit range. Main thread only (time-zone state is global).
+// '+', within the signed 64-bit range.
+//
+// Local text: "YYYY-MM-DDTHH:MM:SS", a local date-time as people and command lines write it
+// (`--now`, the store tool), exactly 19 characters with every digit in place.
+//
+// Main thread only (time-zone state is global).
 
-#include "game/progress/DateTime.h"
+#include "game/common/DateTime.h"
 
 #include <cstdint>
 #include <optional>
@@ -32,6 +37,11 @@ public:
 
     static std::string EncodeUnixSeconds(int64_t seconds);
     static std::optional<int64_t> DecodeUnixSeconds(std::string_view text);
+
+    // nullopt unless the text is "YYYY-MM-DDTHH:MM:SS" naming an existing date and time.
+    static std::optional<DateTime> ParseLocal(std::string_view text);
+    // Whole seconds; the sub-second part is dropped.
+    static std::string FormatLocal(DateTime local);
 };
 
 } // namespace game

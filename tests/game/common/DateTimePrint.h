@@ -1,7 +1,7 @@
 #pragma once
 // Lets test failures show a DateTime as "2026-07-01 16:00:00.0000000 (ticks)" instead of bytes.
 
-#include "game/progress/DateTime.h"
+#include "game/common/DateTime.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "game/progress/SystemWallClock.h"
+#include "game/common/SystemWallClock.h"
 
 #include <chrono>
 

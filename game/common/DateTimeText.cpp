@@ -1,4 +1,4 @@
-#include "game/progress/DateTimeText.h"
+#include "game/common/DateTimeText.h"
 
 #include <fmt/format.h>
 
@@ -17,6 +17,16 @@ std::optional<int64_t> ParseInt64(std::string_view text) {
     const char* end = text.data() + text.size();
     auto [stop, error] = std::from_chars(text.data(), end, value, 10);
     if (error != std::errc{} || stop != end) return std::nullopt;
+    return value;
+}
+
+// The digits of text[from, from + count) as a number; nullopt when any of them is not a digit.
+std::optional<int> Digits(std::string_view text, size_t from, size_t count) {
+    int value = 0;
+    for (size_t i = from; i < from + count; ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        value = value * 10 + (text[i] - '0');
+    }
     return value;
 }
 
@@ -41,5 +51,22 @@ std::optional<DateTime> DateTimeText::Decode(std::string_view text) {
 std::string DateTimeText::EncodeUnixSeconds(int64_t seconds) { return fmt::format("{}", seconds); }
 
 std::optional<int64_t> DateTimeText::DecodeUnixSeconds(std::string_view text) { return ParseInt64(text); }
+
+std::optional<DateTime> DateTimeText::ParseLocal(std::string_view text) {
+    constexpr std::string_view kShape = "0000-00-00T00:00:00";
+    if (text.size() != kShape.size()) return std::nullopt;
+    for (size_t i = 0; i < kShape.size(); ++i)
+        if (kShape[i] != '0' && text[i] != kShape[i]) return std::nullopt;
+    std::optional<int> year = Digits(text, 0, 4), month = Digits(text, 5, 2), day = Digits(text, 8, 2);
+    std::optional<int> hour = Digits(text, 11, 2), minute = Digits(text, 14, 2), second = Digits(text, 17, 2);
+    if (!year || !month || !day || !hour || !minute || !second) return std::nullopt;
+    return DateTime::TryFromParts({.year = *year, .month = *month, .day = *day, .hour = *hour, .minute = *minute,
+                                   .second = *second});
+}
+
+std::string DateTimeText::FormatLocal(DateTime local) {
+    const DateTime::Parts p = local.Breakdown();
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", p.year, p.month, p.day, p.hour, p.minute, p.second);
+}
 
 } // namespace game

@@ -2,7 +2,7 @@
 // The real wall clock (std::chrono::system_clock), installed by the game's host as the
 // WallClock service. The only place in the game that reads the system clock.
 
-#include "game/progress/WallClock.h"
+#include "game/common/WallClock.h"
 
 namespace game {
 

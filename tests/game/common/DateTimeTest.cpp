@@ -1,4 +1,4 @@
-#include "game/progress/DateTime.h"
+#include "game/common/DateTime.h"
 
 #include "DateTimePrint.h"
 #include "TimeZoneScope.h"

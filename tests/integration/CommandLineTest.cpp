@@ -1,0 +1,49 @@
+// The command lines of both executables: what they accept, what they refuse and how they say so.
+#include "support/Shell.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const std::string kTool = BEATROAD_TOOL_PATH;
+// Offscreen and silent; Mesa's OpenGL driver keeps some of its memory to the end, so no leak
+// check of the game itself.
+const std::string kGame = std::string("ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") +
+                          BEATROAD_GAME_PATH;
+
+bool Says(const test::ShellRun& run, const std::string& text) { return run.out.find(text) != std::string::npos; }
+
+TEST(CommandLineTest, BothExecutablesStartTheirWallClockAtAGivenMoment) {
+    test::TempDir data;
+    const std::string folder = " --data '" + data.Path().string() + "'";
+    test::ShellRun tool = test::RunShell(kTool + " --now 2026-12-24T10:00:00 store" + folder + " dump");
+    EXPECT_EQ(tool.exitCode, 0) << tool.out;
+    test::ShellRun game = test::RunShell(kGame + folder + " --now 2026-12-24T10:00:00 --frames 3");
+    EXPECT_EQ(game.exitCode, 0) << game.out;
+}
+
+TEST(CommandLineTest, MalformedMomentsAreRefused) {
+    test::TempDir data;
+    const std::string folder = " --data '" + data.Path().string() + "'";
+    for (const std::string now : {"2026-12-24", "2026-12-24 10:00:00", "2026-02-30T10:00:00", "tomorrow"}) {
+        test::ShellRun tool = test::RunShell(kTool + " --now '" + now + "' store" + folder + " dump");
+        EXPECT_EQ(tool.exitCode, 1) << now;
+        EXPECT_TRUE(Says(tool, "error: --now wants a local date-time YYYY-MM-DDTHH:MM:SS")) << tool.out;
+        test::ShellRun game = test::RunShell(kGame + folder + " --now '" + now + "' --frames 1");
+        EXPECT_EQ(game.exitCode, 1) << now;
+        EXPECT_TRUE(Says(game, "error: --now wants a local date-time YYYY-MM-DDTHH:MM:SS")) << game.out;
+    }
+}
+
+TEST(CommandLineTest, TheGameRefusesFrameCountsBelowOne) {
+    for (const std::string frames : {"-5", "0", "2.5", "many"}) {
+        test::ShellRun game = test::RunShell(kGame + " --frames " + frames);
+        EXPECT_NE(game.exitCode, 0) << frames;
+        EXPECT_TRUE(Says(game, "--frames: a number of frames is a whole number of at least 1, not " + frames)) << game.out;
+    }
+}
+
+} // namespace
