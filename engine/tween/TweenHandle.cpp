@@ -124,5 +124,9 @@ void TweenHandle::Restart() const { Tweens().Restart(*this); }
 bool TweenHandle::IsActive() const { return Tweens().IsActive(*this); }
 bool TweenHandle::IsPlaying() const { return Tweens().IsPlaying(*this); }
 float TweenHandle::Elapsed() const { return Tweens().Elapsed(*this); }
+TweenHandle TweenHandle::Goto(float seconds) const {
+    Tweens().Goto(*this, seconds);
+    return *this;
+}
 
 } // namespace engine

@@ -77,6 +77,10 @@ public:
     TweenHandle Play() const;
     void Rewind(bool includeDelay = true) const;
     void Restart() const;
+    // Moves the tween (its sequence, for a part) forward at once to `seconds` of its timeline,
+    // delay included, applying its value and running the callbacks it passes, as a step would.
+    // Made this frame, it starts part-way: a flight that really began before the frame.
+    TweenHandle Goto(float seconds) const;
 
     bool IsActive() const;
     bool IsPlaying() const;

@@ -571,6 +571,13 @@ void TweenManager::Complete(TweenHandle tween) {
 }
 int TweenManager::Complete(TweenId id) { return ForEachSelected(Selector::Id, id.value, &TweenManager::CompleteRecord); }
 
+void TweenManager::Goto(TweenHandle tween, float seconds) {
+    if (!Find(tween)) return;
+    const uint32_t root = RootOf(tween.slot_);
+    const Nanos to = TweenNanos(seconds);
+    if (to > At(root).position) Goto(root, to);
+}
+
 void TweenManager::Pause(TweenHandle tween) {
     if (Find(tween)) PauseRecord(RootOf(tween.slot_));
 }

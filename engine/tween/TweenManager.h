@@ -123,6 +123,8 @@ public:
     int Rewind(TweenId id, bool includeDelay = true);
     // Rewind, then play.
     void Restart(TweenHandle tween);
+    // Forward to `seconds` of the timeline (delay included) at once; see TweenHandle::Goto.
+    void Goto(TweenHandle tween, float seconds);
     int Restart(TweenId id);
 
     bool IsActive(TweenHandle tween) const;

@@ -109,17 +109,23 @@ SplitArrow& ArrowManager::InstSplitArrow(ArrowDirection direction, engine::Vecto
 }
 
 void ArrowManager::Update() {
-    if (!isStart || currentNote >= static_cast<int32_t>(noteData.size())) return;
+    if (!isStart) return;
     SoundManager& sound = SoundManager::Instance();
     const float musicTime = sound.MusicTime();
-    if (!(noteData[static_cast<size_t>(currentNote)].time < musicTime + duration)) return;
-    const float t = (musicTime + duration) / sound.TotalMusicTime();
-    const float v = std::clamp(currentCurve.Evaluate(t), 0.0f, 1.0f);
-    CreateNotes(-4 + 8 * v);
-    ++currentNote;
+    const float horizon = musicTime + duration;
+    // Every note due by this frame flies now, however many share it; each arrow starts as far
+    // along as the frame is late for it, so it reaches the hero's line on its note's time.
+    while (isStart && currentNote < static_cast<int32_t>(noteData.size())) {
+        const float noteTime = noteData[static_cast<size_t>(currentNote)].time;
+        if (!(noteTime < horizon)) return;
+        const float t = horizon / sound.TotalMusicTime();
+        const float v = std::clamp(currentCurve.Evaluate(t), 0.0f, 1.0f);
+        CreateNotes(-4 + 8 * v, horizon - noteTime);
+        ++currentNote;
+    }
 }
 
-void ArrowManager::CreateNotes(float ignore) {
+void ArrowManager::CreateNotes(float ignore, float late) {
     const NoteData& note = noteData[static_cast<size_t>(currentNote)];
     if (note.type < 0 || note.type > 3) return;
     const DataArrow& lane = dataArrow[static_cast<size_t>(note.type)];
@@ -133,7 +139,7 @@ void ArrowManager::CreateNotes(float ignore) {
     const DataArrow& dress = note.mustHit ? lane : enemyHit;
     ArrowModel* model = object.GetComponent<ArrowModel>();
     BR_ASSERT(model, "the arrow template carries an ArrowModel");
-    model->Init(dress.color, dress.fakeLight, lane.arrowDirection, note.mustHit, duration);
+    model->Init(dress.color, dress.fakeLight, lane.arrowDirection, note.mustHit, duration, late);
 }
 
 } // namespace game

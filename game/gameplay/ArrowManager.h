@@ -1,8 +1,9 @@
 #pragma once
 // The note timeline of a level and its scheduler. Init reads the chart once into `noteData`
-// (ascending by time); from Play on, every frame spawns at most one arrow: the next note whose
-// time is earlier than the music clock plus the flight time, so that its arrow reaches the
-// hero's line (z = 0) when the music reaches the note. A note is never skipped for being late.
+// (ascending by time); from Play on, every frame spawns an arrow for each note whose time is
+// earlier than the music clock plus the flight time, started as far along its flight as the
+// frame is late for it, so that it reaches the hero's line (z = 0) when the music reaches the
+// note, whatever the frame rate. A note is never skipped for being late.
 // On Easy, opponent notes near a moving "ignore" point (drawn from a thinning curve over the
 // song) are dropped. Arrows and their bursts come from the pool; the running flight tweens are
 // listed so the level can pause and resume every arrow in the air.
@@ -66,7 +67,8 @@ public:
     void Update() override;
 
 private:
-    void CreateNotes(float ignore);
+    // `late`: seconds the note's flight began before this frame.
+    void CreateNotes(float ignore, float late);
     void Cache();
     int MostArrowsInFlight(float secondsInFlight, bool playerOnly) const;
 };

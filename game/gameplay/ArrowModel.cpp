@@ -11,7 +11,7 @@
 namespace game {
 
 void ArrowModel::Init(engine::Color color, const engine::SpriteRef& fakeLight, ArrowDirection direction, bool mustHit,
-                      float duration) {
+                      float duration, float flown) {
     currentColor = color;
     if (light) {
         light->SetSprite(fakeLight);
@@ -25,28 +25,28 @@ void ArrowModel::Init(engine::Color color, const engine::SpriteRef& fakeLight, A
     for (engine::BodyRenderer* part : outline)
         part->GetMaterial().SetColor(mustHit ? engine::Color::Black() : engine::Color::Red());
 
-    originZ_ = GetTransform().Position().z;
-    duration_ = duration;
-    tween = engine::Tweens().MoveZ(GetGameObject(), 0, duration).SetEase(engine::Ease::Linear).OnComplete([this] {
-        Arrive();
-    });
-    ArrowManager::Instance().AddToTween(tween);
-}
-
-void ArrowModel::Arrive() {
-    ArrowManager& manager = ArrowManager::Instance();
-    manager.RemoveTween(tween);
-    if (!mustHit_)
-        if (LevelController* level = LevelController::Current(); level && level->onEnemyClick.IsSet())
-            level->onEnemyClick.Invoke(currentDirection_);
+    const float originZ = GetTransform().Position().z;  // where it appeared
+    // Approach, arrival and pass on one timeline, so a frame that crosses the hero's line
+    // carries on past it by the rest of its step instead of waiting there for a frame.
+    engine::GameObject& self = GetGameObject();
     tween = engine::Tweens()
-                .MoveZ(GetGameObject(), originZ_ * -0.25f, duration_ * 0.25f)
-                .SetEase(engine::Ease::Linear)
+                .Sequence()
+                .SetTarget(self)
+                .Append(engine::Tweens().MoveZ(self, 0, duration).SetEase(engine::Ease::Linear))
+                .AppendCallback([this] { Arrive(); })
+                .Append(engine::Tweens().MoveZ(self, originZ * -0.25f, duration * 0.25f).SetEase(engine::Ease::Linear))
                 .OnComplete([this] {
                     ArrowManager::Instance().RemoveTween(tween);
                     engine::GetPool().Despawn(GetGameObject());
                 });
-    manager.AddToTween(tween);
+    ArrowManager::Instance().AddToTween(tween);
+    tween.Goto(flown);
+}
+
+void ArrowModel::Arrive() {
+    if (!mustHit_)
+        if (LevelController* level = LevelController::Current(); level && level->onEnemyClick.IsSet())
+            level->onEnemyClick.Invoke(currentDirection_);
 }
 
 void ArrowModel::Hit() {

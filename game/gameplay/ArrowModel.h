@@ -1,10 +1,12 @@
 #pragma once
 // One flying arrow (a pooled copy of the scene's arrow template). Init dresses it and starts
 // its approach: a linear move of its world z to the hero's line (0) in `duration` seconds of
-// game time. On arrival an opponent arrow runs the level's opponent action; then every arrow
-// passes on for a quarter of the approach distance at the same speed and goes back to the
-// pool. Hit (struck by the hero) and Collider (touched the hero unstruck) take it out of play
-// at once; Hit leaves a burst. Its running tween is in ArrowManager's list while it runs.
+// game time, of which `flown` seconds have already passed when the frame that spawns it runs
+// (the frame came late for its note). On arrival an opponent arrow runs the level's opponent
+// action; then every arrow passes on for a quarter of the approach distance at the same speed
+// and goes back to the pool. Approach and pass are one sequence, in ArrowManager's list while
+// it runs. Hit (struck by the hero) and Collider (touched the hero unstruck) take the arrow
+// out of play at once; Hit leaves a burst.
 
 #include "game/gameplay/ArrowDirection.h"
 
@@ -27,13 +29,13 @@ public:
     engine::SpriteRenderer* light = nullptr;          // the glow; its parent is the glow's holder
 
     engine::Color currentColor;
-    engine::TweenHandle tween;
+    engine::TweenHandle tween;  // the flight: approach, arrival, pass
 
     ArrowDirection CurrentDirection() const { return currentDirection_; }
     bool MustHit() const { return mustHit_; }
 
     void Init(engine::Color color, const engine::SpriteRef& fakeLight, ArrowDirection direction, bool mustHit,
-              float duration);
+              float duration, float flown);
     void Hit();
     void Collider();
 
@@ -43,8 +45,6 @@ private:
 
     ArrowDirection currentDirection_ = ArrowDirection::Up;
     bool mustHit_ = false;
-    float originZ_ = 0;   // world z where the arrow appeared
-    float duration_ = 0;  // seconds of its approach
 };
 
 } // namespace game

@@ -187,5 +187,32 @@ TEST_F(Sequences, RewoundSequenceShowsItsStartAndPlaysAgain) {
     show.Kill();
 }
 
+TEST_F(Sequences, GotoStartsASequenceMadeThisFramePartWayAndItKeepsItsTimes) {
+    // A flight of 0.5 s to z = 0, a callback on arrival, then 0.25 s on to z = -5, made in the
+    // middle of a frame for a flight that really began 0.6 s earlier.
+    GameObject& node = MakeObject("Node", {0, 0, 20});
+    Log log;
+    int frame = 0;
+    BeginFrame();
+    TweenHandle flight = tweens.Sequence()
+                             .Append(tweens.MoveZ(node, 0, 0.5f).SetEase(Ease::Linear))
+                             .AppendCallback([&] { log.push_back("arrived@" + std::to_string(frame)); })
+                             .Append(tweens.MoveZ(node, -5, 0.25f).SetEase(Ease::Linear))
+                             .OnComplete([&] { log.push_back("done@" + std::to_string(frame)); });
+    flight.Goto(0.6f);
+    EXPECT_NEAR(node.GetTransform().Position().z, -2.0f, 1e-4f) << "0.1 s into the second part";
+    flight.Goto(0.1f);
+    EXPECT_NEAR(node.GetTransform().Position().z, -2.0f, 1e-4f) << "Goto never goes back";
+    tweens.Update();
+    scene.FlushDestroys();
+    EXPECT_NEAR(node.GetTransform().Position().z, -2.0f, 1e-4f) << "no time passed in its first frame";
+    while (flight.IsActive() && frame < 100) {
+        ++frame;
+        Step();
+    }
+    EXPECT_EQ(log, (Log{"arrived@0", "done@9"})) << "0.15 s left: nine frames";
+    EXPECT_EQ(node.GetTransform().Position().z, -5.0f);
+}
+
 } // namespace
 } // namespace engine::test

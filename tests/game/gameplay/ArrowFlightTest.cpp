@@ -2,15 +2,20 @@
 
 #include "game/gameplay/ArrowEx.h"
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+
 namespace game::test {
 namespace {
 
-TEST(ArrowFlightTest, ArrowOfALateNoteFliesItsWholeDurationAndArrivesOnTheBeat) {
+TEST(ArrowFlightTest, ArrowOfALateNoteStartsPartWayAndArrivesOnItsNote) {
     StageFixture f;
     f.Start({{500, 2, false}}, 2.0f);
     f.host.Step();
@@ -19,27 +24,67 @@ TEST(ArrowFlightTest, ArrowOfALateNoteFliesItsWholeDurationAndArrivesOnTheBeat) 
     EXPECT_EQ(arrow.CurrentDirection(), ArrowDirection::Up);
     EXPECT_FALSE(arrow.MustHit());
     EXPECT_EQ(arrow.GetTransform().Position().x, 1.0f);
+    const float musicTime = SoundManager::Instance().MusicTime();
+    EXPECT_NEAR(arrow.GetTransform().Position().z, StageFixture::kSpawnZ * (0.5f - musicTime) / 2.0f, 1e-3f)
+        << "the flight began 1.5 s before the music did: three quarters of the way done";
     EXPECT_EQ(arrow.renderer->DrawnMaterial().GetColor(), f.manager->enemyHit.color);
     EXPECT_EQ(arrow.outline[0]->DrawnMaterial().GetColor(), engine::Color::Red());
     EXPECT_EQ(arrow.GetTransform().EulerAngles().z, 0.0f);
     f.host.StepUntil([&] { return !f.level->poses.empty(); }, 200);
-    EXPECT_NEAR(SoundManager::Instance().MusicTime(), 2.0f, 0.05f);
+    EXPECT_GE(SoundManager::Instance().MusicTime(), 0.5f);
+    EXPECT_LT(SoundManager::Instance().MusicTime(), 0.5f + 1 / 60.0f) << "posed in the frame that crossed 0.5 s";
     EXPECT_EQ(f.level->poses, (std::vector<ArrowDirection>{ArrowDirection::Up}));
 }
 
-TEST(ArrowFlightTest, NotesDueTogetherComeOutOnConsecutiveFramesInTimelineOrder) {
+TEST(ArrowFlightTest, NotesDueInOneFrameAllFlyFromIt) {
     StageFixture f;
-    f.Start({{1000, 0, true}, {1000, 3, true}, {9000, 7, true}, {9000, 1, true}}, 3.0f);
+    f.Start({{1000, 0, true}, {1000, 3, true}, {1000, 1, false}, {9000, 7, true}, {9000, 1, true}}, 3.0f);
     f.host.Step();
+    EXPECT_EQ(f.ArrowsInFlight().size(), 3u);
+    EXPECT_EQ(f.manager->currentNote, 3);
+    // Type 7 advances the scheduler without an arrow, in the same frame as the note beside it.
+    f.host.StepUntil([&] { return f.manager->currentNote > 3; }, 600);
+    EXPECT_EQ(f.manager->currentNote, 5);
     EXPECT_EQ(f.ArrowsInFlight().size(), 1u);
-    EXPECT_EQ(f.manager->currentNote, 1);
-    f.host.Step();
-    EXPECT_EQ(f.ArrowsInFlight().size(), 2u);
-    // Type 7 advances the scheduler without an arrow.
-    f.host.StepUntil([&] { return f.manager->currentNote == 3; }, 600);
-    EXPECT_EQ(f.ArrowsInFlight().size(), 0u);
-    f.host.Step();
-    EXPECT_EQ(f.manager->currentNote, 4);
+}
+
+// Arrival error over a whole built chart: each arrow's crossing of the hero's line (z = 0),
+// found between the two frames around it (the flight is linear on both sides), lies within
+// 1 ms of its note's time on the music clock, whatever the frame rate.
+TEST(ArrowFlightTest, EveryArrowOfAWholeChartCrossesTheHeroLineOnItsNoteTime) {
+    std::optional<std::string> chart = engine::Resources::LoadText("Json/laser-lagoon-easy");
+    ASSERT_TRUE(chart);
+    for (double fps : {30.0, 60.0, 144.0}) {
+        StageFixture f({.framesPerSecond = fps});
+        f.StartChart(*chart, 1.2f, false, 106);
+        std::vector<float> due;
+        for (const NoteData& note : f.manager->noteData)
+            if (note.type >= 0 && note.type <= 3) due.push_back(note.time);
+        ASSERT_GT(due.size(), 100u);
+
+        std::vector<double> crossed;
+        std::map<ArrowModel*, float> lastZ;
+        double lastMusic = 0;
+        while (f.manager->currentNote < static_cast<int32_t>(f.manager->noteData.size()) || !lastZ.empty()) {
+            f.host.Step();
+            const double music = SoundManager::Instance().MusicTime();
+            std::map<ArrowModel*, float> z;
+            for (ArrowModel* arrow : f.ArrowsInFlight()) {
+                z[arrow] = arrow->GetTransform().Position().z;
+                auto before = lastZ.find(arrow);
+                if (before != lastZ.end() && before->second > 0 && z[arrow] <= 0)
+                    crossed.push_back(lastMusic + (music - lastMusic) * before->second / (before->second - z[arrow]));
+            }
+            lastZ = std::move(z);
+            lastMusic = music;
+            ASSERT_LT(music, 106.0) << "every arrow has passed before the music ends";
+        }
+        ASSERT_EQ(crossed.size(), due.size()) << fps << " fps";
+        std::sort(crossed.begin(), crossed.end());
+        double worst = 0;
+        for (size_t i = 0; i < due.size(); ++i) worst = std::max(worst, std::fabs(crossed[i] - due[i]));
+        EXPECT_LT(worst, 1e-3) << fps << " fps";
+    }
 }
 
 TEST(ArrowFlightTest, PlayerArrowsTakeTheirLaneColourAndBlackOutlines) {

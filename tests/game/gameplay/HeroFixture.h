@@ -52,7 +52,7 @@ struct HeroFixture {
         engine::GameObject& object =
             engine::GetPool().Spawn(*contactArrow, {x, 1, kArrowStartZ}, engine::Quaternion::Identity());
         ArrowModel& arrow = *object.GetComponent<ArrowModel>();
-        arrow.Init(engine::Color::White(), nullptr, direction, mustHit, seconds);
+        arrow.Init(engine::Color::White(), nullptr, direction, mustHit, seconds, 0);
         return arrow;
     }
 

@@ -108,7 +108,10 @@ struct StageFixture {
 
     // Loads the chart and starts the music (a tone of `seconds`) and the scheduler.
     void Start(const std::vector<ChartNote>& notes, float duration, bool optimize = false, float seconds = 30) {
-        auto error = manager->Init({DifficultType::Easy, duration}, Chart(notes), optimize);
+        StartChart(Chart(notes), duration, optimize, seconds);
+    }
+    void StartChart(const std::string& chart, float duration, bool optimize, float seconds) {
+        auto error = manager->Init({DifficultType::Easy, duration}, chart, optimize);
         ASSERT_FALSE(error) << *error;
         auto tone = engine::WavWriter::Tone(seconds, 8000);
         SoundManager::Instance().PlayMusic(engine::AudioClip::LoadMemory("song", tone).clip, false);
