@@ -1,7 +1,8 @@
 // beatroad-tool pack OUTPUT.zip FILE... [--name NAME]... [--store]: packs files into an asset
 // archive with the same writer the content build uses. Entries are named after their file's
 // base name; the n-th --name renames the n-th FILE. The archive is written beside OUTPUT and
-// renamed onto it once complete, so a failed pack leaves OUTPUT as it was.
+// renamed onto it once complete, so a failed pack leaves OUTPUT as it was. OUTPUT's folder
+// must exist; entry names that could leave a folder when unpacked are refused.
 #include "ToolCommand.h"
 
 #include "engine/assets/AssetArchiveWriter.h"
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace tool {
@@ -26,6 +28,10 @@ struct PackArguments {
 int Pack(const PackArguments& arguments) {
     if (arguments.names.size() > arguments.files.size())
         return Fail(fmt::format("{} --name given for {} files", arguments.names.size(), arguments.files.size()));
+    std::filesystem::path folder = std::filesystem::path(arguments.output).parent_path();
+    std::error_code error;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, error))
+        return Fail("the folder " + folder.string() + " does not exist; create it first");
     auto compression = arguments.store ? engine::AssetArchiveWriter::Compression::Store
                                        : engine::AssetArchiveWriter::Compression::Deflate;
     engine::AssetArchiveWriter writer;

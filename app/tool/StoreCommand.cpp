@@ -12,6 +12,8 @@
 
 #include <iostream>
 #include <memory>
+#include <string_view>
+#include <system_error>
 #include <type_traits>
 #include <vector>
 
@@ -31,6 +33,7 @@ using StoreAction = std::function<int(engine::KeyValueStore& store, const StoreA
 struct StoreSubcommand {
     CLI::App* command;
     StoreAction action;
+    bool writes;  // reading commands open the store read-only and never create it
 };
 
 int Print(const auto& value) {
@@ -85,6 +88,17 @@ int GetDateTime(engine::KeyValueStore& store, const StoreArguments& a) {
     return Print(game::DateTimeText::FormatLocal(*local));
 }
 
+int RunOnStore(const std::filesystem::path& folder, const StoreSubcommand& sub, const StoreArguments& arguments) {
+    std::filesystem::path file = engine::SqliteStore::PathIn(folder);
+    std::error_code error;
+    if (!sub.writes && !std::filesystem::is_regular_file(file, error))
+        return Fail("the folder " + folder.string() + " has no store (no " + std::string(engine::SqliteStore::FileName()) + ")");
+    engine::SqliteStore store(file, sub.writes ? engine::SqliteStore::Access::ReadWrite : engine::SqliteStore::Access::ReadOnly);
+    // Values kept in memory would vanish with this process: say so instead of pretending.
+    if (!store.IsPersistent()) return Fail("cannot open the store in " + folder.string());
+    return sub.action(store, arguments);
+}
+
 ToolAction SetUpStoreCommand(CLI::App& command) {
     auto arguments = std::make_shared<StoreArguments>();
     auto subcommands = std::make_shared<std::vector<StoreSubcommand>>();
@@ -98,7 +112,7 @@ ToolAction SetUpStoreCommand(CLI::App& command) {
     auto add = [&](const char* name, const char* description, StoreAction action) {
         CLI::App* sub = command.add_subcommand(name, description);
         sub->add_option("KEY", arguments->key, "Store key")->required();
-        subcommands->push_back({sub, std::move(action)});
+        subcommands->push_back({sub, std::move(action), std::string_view(name).starts_with("set-")});
         return sub;
     };
     add("get-int", "Print the integer under KEY (0 when absent or a text)",
@@ -121,16 +135,13 @@ ToolAction SetUpStoreCommand(CLI::App& command) {
     add("get-datetime", "Print the date-time under KEY as a local YYYY-MM-DDTHH:MM:SS (in the zone of TZ)",
         GetDateTime);
     CLI::App* dump = command.add_subcommand("dump", "Print every key and value as one JSON object");
-    subcommands->push_back({dump, [](auto& store, const auto&) { return Dump(store); }});
+    subcommands->push_back({dump, [](auto& store, const auto&) { return Dump(store); }, false});
 
     return [arguments, subcommands]() -> int {
         std::filesystem::path folder =
             arguments->dataFolder.empty() ? engine::PersistentFolder::Default() : std::filesystem::path(arguments->dataFolder);
-        engine::SqliteStore store(engine::SqliteStore::PathIn(folder));
-        // Values kept in memory would vanish with this process: say so instead of pretending.
-        if (!store.IsPersistent()) return Fail("cannot open the store in " + folder.string());
         for (const auto& sub : *subcommands) {
-            if (sub.command->parsed()) return sub.action(store, *arguments);
+            if (sub.command->parsed()) return RunOnStore(folder, sub, *arguments);
         }
         return Fail("no store subcommand given");
     };

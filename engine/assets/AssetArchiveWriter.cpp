@@ -1,5 +1,6 @@
 #include "engine/assets/AssetArchiveWriter.h"
 
+#include "engine/assets/ResourceRoots.h"
 #include "engine/core/Log.h"
 
 #include <zip.h>
@@ -37,6 +38,8 @@ void AssetArchiveWriter::Add(std::string name, std::vector<uint8_t> bytes, Compr
 }
 
 bool AssetArchiveWriter::AddFile(std::string name, const std::filesystem::path& file, Compression compression) {
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) return Fail(file.string() + " is a folder, not a file");
     std::ifstream in(file, std::ios::binary);
     if (!in) return Fail("cannot read " + file.string() + ": " + std::strerror(errno));
     std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -76,6 +79,10 @@ bool AssetArchiveWriter::CheckNames() {
     std::set<std::string_view> seen;
     for (const Entry& entry : entries_) {
         if (entry.name.empty()) return Fail("an entry has an empty name");
+        // Archives are unpacked by other tools too: a name must never reach outside the folder.
+        if (!ResourceRoots::IsSafePath(entry.name) || entry.name.find('\\') != std::string::npos)
+            return Fail("entry name \"" + entry.name +
+                        "\" is refused: names are relative paths with \"/\" between parts and no \"..\" part");
         if (!seen.insert(entry.name).second) return Fail("two entries are named \"" + entry.name + "\"");
     }
     return true;

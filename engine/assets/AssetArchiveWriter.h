@@ -2,7 +2,8 @@
 // Builds a packed asset archive (zip) from named byte blobs and writes it in one go: to a
 // temporary file beside the destination, renamed onto it only once complete, so a reader
 // never sees half an archive and a failed write leaves the old file alone. Entry names are
-// lookup keys (AssetArchive::Read) and must be unique and non-empty. For the content tools
+// lookup keys (AssetArchive::Read) and must be unique, non-empty and safe as relative paths
+// (no leading "/", no ".." part, no backslash), since other tools unpack archives to disk. For the content tools
 // and tests; it is not used on frame paths.
 
 #include <cstdint>
@@ -20,7 +21,7 @@ public:
     };
 
     void Add(std::string name, std::vector<uint8_t> bytes, Compression compression = Compression::Deflate);
-    // Reads the file now. False (Error() says why, logged) when it cannot be read.
+    // Reads the file now. False (Error() says why, logged) when it cannot be read or is a folder.
     bool AddFile(std::string name, const std::filesystem::path& file, Compression compression = Compression::Deflate);
 
     // Writes every entry added so far, in the order added; missing parent folders are made.

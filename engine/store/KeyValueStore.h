@@ -34,6 +34,10 @@ public:
         std::string textValue;  // empty for an integer
     };
     virtual std::vector<Entry> Entries() = 0;
+
+    // Why values written in this run may not be kept (the store could not be opened, or a
+    // write failed); empty while everything is kept. Set once, by the first such failure.
+    virtual std::string_view SavingProblem() const { return {}; }
 };
 
 inline KeyValueStore& Store() { return Service<KeyValueStore>::Get(); }

@@ -3,11 +3,13 @@
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 
+#include <fmt/format.h>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 namespace engine {
@@ -136,6 +138,22 @@ fs::path MoveAside(const fs::path& file, std::string& why) {
     return aside;
 }
 
+// How a file is opened: for the game's writes, for a tool's reads (sharing the WAL index of a
+// running game), as it stands on disk (no WAL index can be made), or no file at all.
+enum class Connection { ReadWrite, ReadOnly, Immutable, Memory };
+
+// `path` as the path part of a file: URI.
+std::string UriPath(const std::string& path) {
+    std::string encoded;
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#')
+            encoded += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        else
+            encoded += c;
+    }
+    return encoded;
+}
+
 } // namespace
 
 struct SqliteStore::Database {
@@ -159,7 +177,9 @@ struct SqliteStore::Database {
         std::string why;
     };
 
-    static Opened Open(const std::string& path, bool inMemory) {
+    static Opened Open(const std::string& path, Connection connection) {
+        const bool inMemory = connection == Connection::Memory;
+        const bool readOnly = connection == Connection::ReadOnly || connection == Connection::Immutable;
         auto database = std::make_unique<Database>();
         auto fail = [&](Problem problem, std::string why) {
             // Closing would checkpoint the journal into the file and delete it; a file about to
@@ -167,11 +187,14 @@ struct SqliteStore::Database {
             if (database->db) sqlite3_db_config(database->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
             return Opened{nullptr, problem, std::move(why)};
         };
-        int rc = sqlite3_open_v2(path.c_str(), &database->db,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        int rc = OpenConnection(path, connection, database->db);
         if (rc != SQLITE_OK) return fail(Classify(rc), database->Error());
         sqlite3_extended_result_codes(database->db, 1);
         sqlite3_busy_timeout(database->db, kBusyTimeoutMs);
+        if (readOnly) {
+            if (Opened failed = Check(*database, fail); failed.problem != Problem::None) return failed;
+            return Prepare(database, fail);
+        }
 
         // The first statement to read the file is the one that finds out it is no database.
         std::string journalMode;
@@ -182,18 +205,47 @@ struct SqliteStore::Database {
         if (sqlite3_exec(database->db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
             Log::Warning("store: cannot set synchronous=NORMAL on {}: {}", path, database->Error());
 
-        std::string check;
-        rc = QueryText(database->db, "PRAGMA quick_check", check);
+        if (Opened failed = Check(*database, fail); failed.problem != Problem::None) return failed;
+        rc = sqlite3_exec(database->db, kCreateTable, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return fail(Classify(rc), database->Error());
+        return Prepare(database, fail);
+    }
+
+    // A read-only connection first shares the WAL index with a running game; where that
+    // index cannot be made (read-only folder, full disk) the file is read as it stands.
+    static int OpenConnection(const std::string& path, Connection connection, sqlite3*& db) {
+        if (connection != Connection::ReadOnly) {
+            int flags = connection == Connection::Immutable ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
+                                                            : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+            std::string name = connection == Connection::Immutable ? "file:" + UriPath(path) + "?immutable=1" : path;
+            return sqlite3_open_v2(name.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+        }
+        int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+        std::string check;
+        if (rc == SQLITE_OK) rc = QueryText(db, "PRAGMA schema_version", check);
+        if (rc == SQLITE_OK || Classify(rc) == Problem::Unusable) return rc;
+        sqlite3_close(db);
+        db = nullptr;
+        return OpenConnection(path, Connection::Immutable, db);
+    }
+
+    // A problem of None when the file passes SQLite's own check.
+    template <typename Fail>
+    static Opened Check(Database& database, Fail& fail) {
+        std::string check;
+        int rc = QueryText(database.db, "PRAGMA quick_check", check);
+        if (rc != SQLITE_OK) return fail(Classify(rc), database.Error());
         if (check != "ok") {
             std::replace(check.begin(), check.end(), '\n', ' ');
             return fail(Problem::Unusable, "quick_check: " + check);
         }
+        return {};
+    }
 
-        rc = sqlite3_exec(database->db, kCreateTable, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) return fail(Classify(rc), database->Error());
+    template <typename Fail>
+    static Opened Prepare(std::unique_ptr<Database>& database, Fail& fail) {
+        int rc = SQLITE_OK;
         if (!HasExpectedShape(database->db)) return fail(Problem::Unusable, "its entries table has another shape");
-
         for (auto [sql, statement] : {std::pair{kSelect, &database->select}, std::pair{kUpsert, &database->upsert},
                                       std::pair{kSelectAll, &database->selectAll}}) {
             rc = sqlite3_prepare_v3(database->db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
@@ -208,37 +260,124 @@ struct SqliteStore::Database {
         sqlite3_reset(statement);
         sqlite3_clear_bindings(statement);
     }
+
+    // Copies every row still readable from the damaged store file `damaged` into this store,
+    // in one transaction: the keys in order up to the first unreadable page, then from the
+    // last key back down to it. Returns the number of rows copied.
+    size_t Salvage(const std::string& damaged) {
+        sqlite3* source = nullptr;
+        int rc = OpenConnection(damaged, Connection::ReadOnly, source);
+        size_t copied = 0;
+        if (rc == SQLITE_OK) {
+            sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+            std::optional<std::string> lastForward = CopyRows(source, "SELECT key, value FROM entries ORDER BY key", {}, copied);
+            CopyRows(source, "SELECT key, value FROM entries WHERE ?1 IS NULL OR key > ?1 ORDER BY key DESC", lastForward, copied);
+            if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+                Log::Error("store: cannot keep the rows saved from {}: {}", damaged, Error());
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+                copied = 0;
+            }
+        }
+        sqlite3_close(source);
+        return copied;
+    }
+
+    // Runs `sql` (with `after` bound to ?1 when given) on the damaged `source` and upserts
+    // each row it gives until it ends or fails; returns the last key read.
+    std::optional<std::string> CopyRows(sqlite3* source, const char* sql, const std::optional<std::string>& after,
+                                        size_t& copied) {
+        std::optional<std::string> lastKey;
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(source, sql, -1, &statement, nullptr) == SQLITE_OK) {
+            if (after) BindText(statement, 1, *after);
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                Value value = ReadValue(statement, 1);
+                std::string_view key = ColumnText(statement, 0);
+                lastKey = std::string(key);
+                if (!std::holds_alternative<std::monostate>(value) && Upsert(key, value)) ++copied;
+            }
+        }
+        sqlite3_finalize(statement);
+        return lastKey;
+    }
+
+    bool Upsert(std::string_view key, const Value& value) {
+        BindText(upsert, 1, key);
+        if (const int32_t* number = std::get_if<int32_t>(&value))
+            sqlite3_bind_int(upsert, 2, *number);
+        else
+            BindText(upsert, 2, std::get<std::string>(value));
+        bool done = sqlite3_step(upsert) == SQLITE_DONE;
+        Rewind(upsert);
+        return done;
+    }
 };
 
 fs::path SqliteStore::PathIn(const fs::path& persistentFolder) { return persistentFolder / FileName(); }
 
-SqliteStore::SqliteStore(fs::path file) : file_(std::move(file)) {
+SqliteStore::SqliteStore(fs::path file, Access access) : file_(std::move(file)), access_(access) {
+    if (access_ == Access::ReadWrite)
+        OpenForWriting();
+    else
+        OpenForReading();
+    if (!db_) {
+        Database::Opened opened = Database::Open(":memory:", Connection::Memory);
+        BR_ASSERT(opened.problem == Problem::None, "SQLite cannot open an in-memory database");
+        db_ = std::move(opened.database);
+    }
+}
+
+void SqliteStore::OpenForWriting() {
     const std::string path = file_.string();
     std::error_code ec;
     if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
     if (ec) Log::Error("store: cannot create folder {}: {}", file_.parent_path().string(), ec.message());
 
-    Database::Opened opened = Database::Open(path, false);
+    Database::Opened opened = Database::Open(path, Connection::ReadWrite);
+    fs::path aside;
     if (opened.problem == Problem::Unusable) {
         std::string why;
-        fs::path aside = MoveAside(file_, why);
+        aside = MoveAside(file_, why);
         if (aside.empty()) {
             opened.why += "; cannot move it aside: " + why;
             opened.problem = Problem::Unopenable;
         } else {
             Log::Error("store: {} is not a usable store ({}); moved it to {} and started a new one", path, opened.why,
                        aside.string());
-            opened = Database::Open(path, false);
+            opened = Database::Open(path, Connection::ReadWrite);
         }
     }
     if (opened.problem != Problem::None) {
         Log::Error("store: cannot open {}: {}; values are kept in memory for this run only", path, opened.why);
-        opened = Database::Open(":memory:", true);
-        BR_ASSERT(opened.problem == Problem::None, "SQLite cannot open an in-memory database");
-    } else {
-        persistent_ = true;
+        NoteSavingProblem(opened.why);
+        db_ = Database::Open(":memory:", Connection::Memory).database;
+        BR_ASSERT(db_ != nullptr, "SQLite cannot open an in-memory database");
+        // What the file still holds counts for this run, even if nothing new can be kept.
+        db_->Salvage(aside.empty() ? path : aside.string());
+        return;
     }
+    persistent_ = true;
     db_ = std::move(opened.database);
+    if (!aside.empty()) {
+        size_t rows = db_->Salvage(aside.string());
+        Log::Info("store: {} rows saved from {} into the new store", rows, aside.string());
+    }
+}
+
+void SqliteStore::OpenForReading() {
+    std::error_code ec;
+    if (!fs::exists(file_, ec)) return;
+    Database::Opened opened = Database::Open(file_.string(), Connection::ReadOnly);
+    if (opened.problem != Problem::None) {
+        Log::Error("store: cannot read {}: {}", file_.string(), opened.why);
+        return;
+    }
+    persistent_ = true;
+    db_ = std::move(opened.database);
+}
+
+void SqliteStore::NoteSavingProblem(std::string why) {
+    if (savingProblem_.empty()) savingProblem_ = std::move(why);
 }
 
 SqliteStore::~SqliteStore() = default;
@@ -270,8 +409,10 @@ void SqliteStore::Write(std::string_view key, Value value) {
         sqlite3_bind_int(statement, 2, *number);
     else
         BindText(statement, 2, std::get<std::string>(value));
+    BR_ASSERT(access_ == Access::ReadWrite, "SqliteStore: a store opened read-only is written to");
     if (sqlite3_step(statement) != SQLITE_DONE) {
         Log::Error("store: cannot write \"{}\" to {}: {}", key, file_.string(), db_->Error());
+        NoteSavingProblem(db_->Error());
         Database::Rewind(statement);
         // SQLite may leave a transaction open after some I/O errors; every later write would
         // then sit in it uncommitted.

@@ -14,8 +14,14 @@
 // of another shape) are renamed aside to "<file>.corrupt-<unix seconds>" (with their -wal,
 // -shm and -journal files) and a fresh store is created. A file that cannot be opened at all
 // (unreachable or unwritable folder) leaves the store keeping values in memory for the run.
-// A write that fails (full disk, read-only file, I/O error) changes nothing the store reports:
-// later reads give what the file holds. Each of these is logged as an error ("store: ...").
+// Before a fresh store replaces a damaged file, every row that can still be read from the
+// damaged file is copied into it (the damaged file stays aside). A write that fails (full
+// disk, read-only file, I/O error) changes nothing the store reports: later reads give what
+// the file holds. Each of these is logged as an error ("store: ...") and the first reason
+// progress is not being kept is held in SavingProblem() for the game to tell the player.
+//
+// Access::ReadOnly (tools that only look) never creates, moves aside or writes anything: it
+// works on a read-only folder or a full disk; a missing or damaged file reads as empty.
 //
 // Main thread only.
 
@@ -36,15 +42,18 @@ public:
     static constexpr std::string_view FileName() { return "store.db"; }
     static std::filesystem::path PathIn(const std::filesystem::path& persistentFolder);
 
-    // Opens the database at `file`, creating it and its folder when missing. Never fails:
-    // see above for what happens to a damaged or unreachable file.
-    explicit SqliteStore(std::filesystem::path file);
+    enum class Access { ReadWrite, ReadOnly };
+
+    // Opens the database at `file`; ReadWrite creates it and its folder when missing. Never
+    // fails: see above for what happens to a damaged or unreachable file.
+    explicit SqliteStore(std::filesystem::path file, Access access = Access::ReadWrite);
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
 
     // False when the file could not be opened and values live in memory for this run only.
     bool IsPersistent() const { return persistent_; }
+    std::string_view SavingProblem() const override { return savingProblem_; }
 
     bool HasKey(std::string_view key) override;
     int32_t GetInt(std::string_view key, int32_t defaultValue = 0) override;
@@ -66,12 +75,17 @@ private:
     // cannot be read (nothing is remembered then, so the next read asks the file again).
     const Value* Lookup(std::string_view key);
     void Write(std::string_view key, Value value);
+    void OpenForWriting();
+    void OpenForReading();
+    void NoteSavingProblem(std::string why);
 
     struct Database;  // the connection and its prepared statements (SqliteStore.cpp)
 
     std::filesystem::path file_;
     std::unique_ptr<Database> db_;
     bool persistent_ = false;
+    Access access_;
+    std::string savingProblem_;  // empty while every write reaches the file
     // Holds only values known to be committed in the file.
     std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> cache_;
 };

@@ -62,6 +62,7 @@ TEST_F(PackCommandTest, EntriesAreNamedAfterTheFilesUnlessRenamed) {
     std::string animator = Source("anim/boss.json", "{\"states\":[]}");
     std::string stage = Source("stage.json", "{\"objects\":[]}");
     fs::path output = folder_ / "server" / "Music" / "boss.zip";
+    fs::create_directories(output.parent_path());
 
     // The n-th --name names the n-th file, wherever it stands on the line.
     Run run = Pack({output.string(), "--name", "boss.mp3", music, animator, "--name", "boss.overrideController", stage});
@@ -104,7 +105,9 @@ TEST_P(BadPackTest, FailsAndLeavesTheOldArchive) {
     std::string before = ReadText(output);
     std::vector<std::string> arguments = {output.string(), existing};
     for (const std::string& extra : GetParam().extraArguments)
-        arguments.push_back(extra == "SAME NAME" ? Source("other/a.json", "[]") : extra);
+        arguments.push_back(extra == "SAME NAME" ? Source("other/a.json", "[]")
+                            : extra == "A FOLDER" ? (folder_ / "src").string()
+                                                  : extra);
 
     Run run = Pack(arguments);
 
@@ -119,7 +122,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadPack{"missing_file", {"/nonexistent/boss.mp3"}, "cannot read /nonexistent/boss.mp3: No such file or directory"},
                       BadPack{"same_base_name", {"SAME NAME"}, "two entries are named \"a.json\""},
                       BadPack{"more_names_than_files", {"--name", "x", "--name", "y"}, "2 --name given for 1 files"},
-                      BadPack{"empty_name", {"--name", ""}, "an entry has an empty name"}),
+                      BadPack{"empty_name", {"--name", ""}, "an entry has an empty name"},
+                      BadPack{"folder_as_file", {"A FOLDER"}, "/src is a folder, not a file"},
+                      BadPack{"name_leaving_the_archive", {"--name", "../../evil"}, "entry name \"../../evil\" is refused"},
+                      BadPack{"absolute_name", {"--name", "/etc/evil"}, "entry name \"/etc/evil\" is refused"},
+                      BadPack{"backslash_name", {"--name", "..\\evil"}, "entry name \"..\\evil\" is refused"}),
     [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(PackCommandTest, RefusesAnOutputFolderThatDoesNotExist) {
+    fs::path output = folder_ / "missing" / "Music" / "song.zip";
+    Run run = Pack({output.string(), Source("a.json", "{}")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("the folder " + (folder_ / "missing" / "Music").string() + " does not exist"), std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists(folder_ / "missing"));
+}
 
 } // namespace

@@ -8,9 +8,11 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -68,6 +70,51 @@ ToolRun RunTool(const std::vector<std::string>& arguments, const std::vector<std
     return run;
 }
 
+std::vector<std::string> FolderListing(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// `folder` seen through a path this process cannot write to: a read-only bind mount where
+// the test may mount (root ignores permission bits), otherwise the folder with its write
+// permissions taken away.
+class ReadOnlyView {
+public:
+    explicit ReadOnlyView(const fs::path& folder) : folder_(folder) {
+        fs::create_directories(mountPoint_.Path() / "view");
+        const fs::path view = mountPoint_ / "view";
+        if (geteuid() == 0 && mount(folder.c_str(), view.c_str(), nullptr, MS_BIND, nullptr) == 0) {
+            mounted_ = mount(nullptr, view.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+            if (!mounted_) umount2(view.c_str(), MNT_DETACH);
+        }
+        if (mounted_) {
+            path_ = view;
+        } else if (geteuid() != 0) {
+            for (const auto& entry : fs::directory_iterator(folder))
+                fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::remove);
+            fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
+            path_ = folder;
+        }
+    }
+    ~ReadOnlyView() {
+        if (mounted_) umount2(path_.c_str(), MNT_DETACH);
+        else if (!path_.empty()) fs::permissions(folder_, fs::perms::owner_all);
+    }
+    ReadOnlyView(const ReadOnlyView&) = delete;
+    ReadOnlyView& operator=(const ReadOnlyView&) = delete;
+
+    // Empty when this machine gives the test no way to make a folder read-only.
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path folder_;
+    test::TempDir mountPoint_;
+    fs::path path_;
+    bool mounted_ = false;
+};
+
 class StoreToolTest : public ::testing::Test {
 protected:
     ToolRun Store(std::vector<std::string> arguments) {
@@ -110,6 +157,7 @@ TEST_F(StoreToolTest, WritesWhatTheGameReadsAndReadsItBack) {
 }
 
 TEST_F(StoreToolTest, AbsentKeysPrintTheirDefaults) {
+    { engine::SqliteStore(engine::SqliteStore::PathIn(data.Path())); }
     ExpectPrints({"get-int", "ScoreKey_Song"}, "0\n");
     ExpectPrints({"get-string", "ScoreKey_Song"}, "\n");
     ExpectPrints({"has", "ScoreKey_Song"}, "false\n");
@@ -135,6 +183,7 @@ TEST_F(StoreToolTest, DumpIsOneJsonObjectWithNumbersAndStrings) {
 }
 
 TEST_F(StoreToolTest, RejectsValuesThatAreNotA32BitInteger) {
+    ExpectPrints({"set-int", "TutorialKey", "1"}, "");
     for (const char* bad : {"abc", "2147483648", "-2147483649", "1.5"}) {
         ToolRun run = Store({"set-int", "DiamondKey", bad});
         EXPECT_NE(run.exitCode, 0) << bad;
@@ -147,6 +196,49 @@ TEST_F(StoreToolTest, FailsWhenTheDataFolderCannotHoldAStore) {
     ToolRun run = RunTool({"store", "--data", (data / "file").string(), "set-int", "DiamondKey", "5"});
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.err.find("store: cannot open"), std::string::npos) << run.err;
+}
+
+TEST_F(StoreToolTest, ReadingCommandsCreateNothingWhereThereIsNoStore) {
+    const fs::path missing = data / "nonexistent" / "x";
+    for (std::vector<std::string> reading :
+         {std::vector<std::string>{"dump"}, {"get-int", "DiamondKey"}, {"get-string", "K"}, {"has", "K"}, {"get-datetime", "K"}}) {
+        reading.insert(reading.begin(), {"store", "--data", missing.string()});
+        ToolRun run = RunTool(reading);
+        EXPECT_EQ(run.exitCode, 1) << reading[3];
+        EXPECT_EQ(run.out, "") << reading[3];
+        EXPECT_NE(run.err.find("has no store"), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(fs::exists(data / "nonexistent"));
+}
+
+// A player's folder on a read-only mount (or a full disk) can still be looked at.
+TEST_F(StoreToolTest, ReadsAStoreItCannotWrite) {
+    {
+        engine::SqliteStore game(engine::SqliteStore::PathIn(data.Path()));
+        game.SetInt("DiamondKey", 777);
+        game.SetString("Current_Character", "ninja");
+    }
+    const std::vector<std::string> before = FolderListing(data.Path());
+    ReadOnlyView readOnly(data.Path());
+    if (readOnly.Path().empty()) GTEST_SKIP() << "no way to make a folder read-only here";
+    auto read = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {"store", "--data", readOnly.Path().string()});
+        return RunTool(arguments);
+    };
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"get-int", "DiamondKey"}, "777\n"},
+        {{"get-string", "Current_Character"}, "ninja\n"},
+        {{"has", "DiamondKey"}, "true\n"},
+    };
+    for (const auto& [arguments, out] : cases) {
+        ToolRun run = read(arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, out) << arguments.front();
+    }
+    ToolRun dump = read({"dump"});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_EQ(nlohmann::json::parse(dump.out), (nlohmann::json{{"Current_Character", "ninja"}, {"DiamondKey", 777}}));
+    EXPECT_EQ(FolderListing(data.Path()), before);
 }
 
 TEST_F(StoreToolTest, DefaultsToTheXdgDataFolder) {

@@ -146,8 +146,11 @@ TEST_P(SqliteStoreDamagedFileTest, IsMovedAsideAndAFreshStoreStarts) {
         SqliteStore store(file);
         EXPECT_TRUE(store.IsPersistent());
         EXPECT_TRUE(log.Contains(LogLevel::Error, "store: " + file.string() + " is not a usable store"));
-        EXPECT_TRUE(store.Entries().empty());
-        EXPECT_FALSE(store.HasKey("ScoreKey_1"));
+        // Whatever was saved from the damaged file is what it held, never something made up.
+        for (const auto& entry : store.Entries()) {
+            ASSERT_TRUE(entry.key.starts_with("ScoreKey_")) << entry.key;
+            EXPECT_EQ(entry.textValue, std::string(100, 'a' + std::stoi(entry.key.substr(9)) % 26)) << entry.key;
+        }
         store.SetInt("DiamondKey", 20);
     }
     std::vector<fs::path> aside = MovedAside(dir.Path());
@@ -165,6 +168,71 @@ TEST_P(SqliteStoreDamagedFileTest, IsMovedAsideAndAFreshStoreStarts) {
 
 INSTANTIATE_TEST_SUITE_P(Files, SqliteStoreDamagedFileTest, ::testing::ValuesIn(kDamagedFiles),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// Flips `count` bytes from the start of the last leaf page of the entries that does not hold
+// `keep`: the file then fails SQLite's check while most rows can still be read.
+void DamageALeafWithout(const fs::path& file, std::string_view keep, size_t count) {
+    constexpr size_t kPage = 4096;
+    constexpr char kIndexLeaf = 0x0A;  // WITHOUT ROWID tables are index b-trees
+    std::string bytes = ReadBytes(file);
+    for (size_t page = bytes.size() / kPage - 1; page >= 2; --page) {
+        std::string_view content(bytes.data() + page * kPage, kPage);
+        if (content[0] != kIndexLeaf || content.find(keep) != std::string_view::npos) continue;
+        for (size_t i = 0; i < count; ++i) bytes[page * kPage + i] ^= static_cast<char>(0xFF);
+        WriteBytes(file, bytes);
+        return;
+    }
+    FAIL() << "no leaf page to damage";
+}
+
+TEST_F(SqliteStoreTest, RowsStillReadableInADamagedFileAreSaved) {
+    {
+        SqliteStore store(file);
+        store.SetInt("DiamondKey", 777);
+        store.SetString("Current_Character", "ninja");
+        for (int i = 0; i < 300; ++i) store.SetString("ScoreKey_" + std::to_string(i), std::string(100, 'a' + i % 26));
+    }
+    DamageALeafWithout(file, "DiamondKey", 40);
+    const std::string damaged = ReadBytes(file);
+
+    LogCapture log;
+    SqliteStore store(file);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "is not a usable store"));
+    EXPECT_EQ(store.GetInt("DiamondKey"), 777);
+    EXPECT_EQ(store.GetString("Current_Character"), "ninja");
+    size_t scores = 0;
+    for (const auto& entry : store.Entries()) {
+        if (!entry.key.starts_with("ScoreKey_")) continue;
+        ++scores;
+        EXPECT_EQ(entry.textValue, std::string(100, 'a' + std::stoi(entry.key.substr(9)) % 26)) << entry.key;
+    }
+    // One leaf of about twenty rows is lost; the rows on both sides of it are not.
+    EXPECT_GT(scores, 250u);
+    EXPECT_LT(scores, 300u);
+    std::vector<fs::path> aside = MovedAside(dir.Path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadBytes(aside[0]), damaged);
+    // The saved rows are in the new file, not only in memory.
+    EXPECT_EQ(SqliteStore(file).GetInt("DiamondKey"), 777);
+}
+
+TEST_F(SqliteStoreTest, ReadOnlyAccessCreatesAndRepairsNothing) {
+    {
+        SqliteStore reader(SqliteStore::PathIn(dir / "missing"), SqliteStore::Access::ReadOnly);
+        EXPECT_FALSE(reader.IsPersistent());
+        EXPECT_FALSE(reader.HasKey("DiamondKey"));
+    }
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+
+    WriteBytes(file, std::string(5000, 'x'));
+    {
+        SqliteStore reader(file, SqliteStore::Access::ReadOnly);
+        EXPECT_FALSE(reader.IsPersistent());
+        EXPECT_TRUE(reader.Entries().empty());
+    }
+    EXPECT_TRUE(MovedAside(dir.Path()).empty());
+    EXPECT_EQ(ReadBytes(file), std::string(5000, 'x'));
+}
 
 TEST_F(SqliteStoreTest, ASecondDamagedFileDoesNotReplaceTheFirstOneMovedAside) {
     LogCapture log;
@@ -185,6 +253,7 @@ TEST_F(SqliteStoreTest, AnUnreachableFolderKeepsValuesInMemoryForTheRun) {
     SqliteStore store(unreachable);
     EXPECT_FALSE(store.IsPersistent());
     EXPECT_TRUE(log.Contains(LogLevel::Error, "store: cannot open " + unreachable.string()));
+    EXPECT_FALSE(store.SavingProblem().empty());
     store.SetInt("DiamondKey", 40);
     store.SetString("Current_Character", "ninja");
     EXPECT_EQ(store.GetInt("DiamondKey"), 40);
@@ -223,6 +292,7 @@ TEST_F(SqliteStoreTest, AFailedWriteLeavesTheStoreAgreeingWithItsFile) {
     fs::path journal = file.string() + "-wal";
     ASSERT_TRUE(fs::exists(journal));
 
+    EXPECT_EQ(store.SavingProblem(), "");
     LogCapture log;
     {
         // Commits append to the WAL journal; with no room to grow it every write fails.
@@ -237,6 +307,7 @@ TEST_F(SqliteStoreTest, AFailedWriteLeavesTheStoreAgreeingWithItsFile) {
         EXPECT_EQ(store.GetInt("DiamondKey"), 10);
         EXPECT_EQ(store.GetString("Current_Character"), "default");
         EXPECT_FALSE(store.HasKey("BoughtKey_Song"));
+        EXPECT_NE(store.SavingProblem(), "");
     }
     {
         SqliteStore fileView(file);
