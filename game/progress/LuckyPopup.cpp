@@ -1,0 +1,128 @@
+#include "game/progress/LuckyPopup.h"
+
+#include "game/ads/AdsManager.h"
+#include "game/common/ClickSound.h"
+#include "game/common/Utils.h"
+#include "game/progress/DataManager.h"
+#include "game/progress/DiamondLabel.h"
+#include "game/common/WallClock.h"
+
+#include "engine/core/Assert.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Service.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Text.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+namespace game {
+namespace {
+
+DateTime Now() { return engine::Service<WallClock>::Get().Now(); }
+
+int64_t SecondsUntil(DateTime moment) {
+    const int64_t ticks = moment.Ticks() - Now().Ticks();
+    return ticks / DateTime::TicksPerSecond;  // whole seconds, as a clock face shows them
+}
+
+} // namespace
+
+bool LuckyPopup::IsFreeSpinDue() { return DataManager::WheelTime() <= Now(); }
+
+std::string LuckyPopup::CountdownText(int64_t secondsLeft) {
+    return fmt::format("{0}:{1}:{2}", secondsLeft / 3600, secondsLeft / 60 % 60, secondsLeft % 60);
+}
+
+void LuckyPopup::Start() {
+    nextTime = DataManager::WheelTime();
+    engine::Log::Info("{}", nextTime <= Now() ? "can claim" : "can't claim");
+    if (wheel) angle_ = wheel->GetTransform().LocalEulerAngles().z;
+    UpdateFreeLabel();
+}
+
+void LuckyPopup::Update() { UpdateFreeLabel(); }
+
+void LuckyPopup::UpdateFreeLabel() {
+    if (!freeLabel) return;
+    const std::optional<int64_t> shown =
+        nextTime <= Now() ? std::nullopt : std::optional<int64_t>(SecondsUntil(nextTime));
+    if (shown == shownSecondsLeft_ && !freeLabel->GetText().empty()) return;
+    shownSecondsLeft_ = shown;
+    freeLabel->SetText(shown ? CountdownText(*shown) : "Free");
+}
+
+void LuckyPopup::Play() {
+    if (!canPlay || nextTime > Now()) return;
+    Spin([this] {
+        nextTime = Now().AddSeconds(kFreeSpinIntervalSeconds);
+        DataManager::SetWheelTime(nextTime);
+    });
+}
+
+void LuckyPopup::PlayWithAds() {
+    if (!canPlay) return;
+    if (AdsManager* ads = AdsManager::Instance()) {
+        // The popup may be gone by the time the ad reports (a scene load behind it).
+        engine::Handle<LuckyPopup> self(this);
+        ads->ShowRewardedVideo([self] {
+            if (LuckyPopup* popup = self.Get(); popup && popup->canPlay) popup->Spin();
+        }, nullptr);
+    }
+}
+
+void LuckyPopup::CalculatorTime(float start) {
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i].angle = start + static_cast<float>(i) * 360.0f / static_cast<float>(data.size());
+}
+
+void LuckyPopup::Hide() {
+    UIPopup::Hide();
+    if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial(nullptr);
+}
+
+void LuckyPopup::Spin(engine::Action complete) {
+    BR_ASSERT(!data.empty() && !ease.empty(), "the wheel needs segments and easings");
+    BR_ASSERT(wheel != nullptr, "the wheel popup needs its wheel");
+    canPlay = false;
+    const Data& segment = Utils::GetRandom(data);
+    const float duration = engine::Random::Range(kMinSpinSeconds, kMaxSpinSeconds);
+    const int turns = engine::Random::Range(kMinTurns, kMaxTurns + 1);
+    const float target = segment.angle + static_cast<float>(turns) * 360.0f;
+    engine::Log::Info("{}-{}", segment.angle, target);
+    // The wheel starts from where the last spin left it (within one turn), so it always turns
+    // forward by whole turns plus the way to the segment.
+    spinStart_ = std::fmod(angle_, 360.0f);
+    ticksPassed_ = 0;
+    const int32_t coin = segment.coin;
+    afterPayout_ = std::move(complete);
+    engine::Tweens()
+        .Value(spinStart_, target, duration, [this](float angle) { TurnTo(angle); })
+        .SetEase(Utils::GetRandom(ease))
+        .SetTarget(GetGameObject())
+        .OnComplete([this, coin] {
+            canPlay = true;
+            engine::Log::Info("{}", coin);
+            DiamondLabel::AddFlying(coin, flyingPos ? flyingPos->GetTransform().Position() : GetTransform().Position());
+            engine::Action paid = std::move(afterPayout_);
+            afterPayout_ = nullptr;
+            if (paid) paid();
+        });
+}
+
+void LuckyPopup::TurnTo(float angle) {
+    angle_ = angle;
+    wheel->GetTransform().SetLocalEulerAngles({0, 0, angle});
+    // A tick each time a segment border passes the pointer: the sound slows with the wheel.
+    const float segmentDegrees = 360.0f / static_cast<float>(data.size());
+    const int passed = static_cast<int>((angle - spinStart_) / segmentDegrees);
+    if (passed > ticksPassed_) {
+        ticksPassed_ = passed;
+        ClickSound::Click();
+    }
+}
+
+} // namespace game
