@@ -19,10 +19,11 @@ bool Says(const test::ShellRun& run, const std::string& text) { return run.out.f
 TEST(CommandLineTest, BothExecutablesStartTheirWallClockAtAGivenMoment) {
     test::TempDir data;
     const std::string folder = " --data '" + data.Path().string() + "'";
-    test::ShellRun tool = test::RunShell(kTool + " --now 2026-12-24T10:00:00 store" + folder + " dump");
-    EXPECT_EQ(tool.exitCode, 0) << tool.out;
     test::ShellRun game = test::RunShell(kGame + folder + " --now 2026-12-24T10:00:00 --frames 3");
     EXPECT_EQ(game.exitCode, 0) << game.out;
+    // The game has made the store the tool reads.
+    test::ShellRun tool = test::RunShell(kTool + " --now 2026-12-24T10:00:00 store" + folder + " dump");
+    EXPECT_EQ(tool.exitCode, 0) << tool.out;
 }
 
 TEST(CommandLineTest, MalformedMomentsAreRefused) {
