@@ -6,10 +6,12 @@ void Input::QueuePointerDown(Vector2 position) { queue_.push_back({EventKind::Po
 void Input::QueuePointerMove(Vector2 position) { queue_.push_back({EventKind::PointerMove, position, Key::Count}); }
 void Input::QueuePointerUp(Vector2 position) { queue_.push_back({EventKind::PointerUp, position, Key::Count}); }
 void Input::QueueKeyDown(Key key) { queue_.push_back({EventKind::KeyDown, {}, key}); }
+void Input::QueueWheel(Vector2 notches) { queue_.push_back({EventKind::Wheel, notches, Key::Count}); }
 
 void Input::BeginFrame() {
     wentDown_ = false;
     released_ = false;
+    wheel_ = {};
     for (bool& down : keysDown_) down = false;
     for (const Event& e : queue_) {
         switch (e.kind) {
@@ -28,6 +30,9 @@ void Input::BeginFrame() {
             break;
         case EventKind::KeyDown:
             keysDown_[static_cast<int>(e.key)] = true;
+            break;
+        case EventKind::Wheel:
+            wheel_ = wheel_ + e.position;
             break;
         }
     }

@@ -21,6 +21,9 @@ public:
     bool PointerHeld() const { return held_; }
     bool PointerReleased() const { return released_; }  // went up this frame
     Vector2 PointerPosition() const { return position_; }
+    // Mouse wheel turned this frame, in notches: y > 0 away from the user (scroll up),
+    // x > 0 to the right. Zero on touch screens.
+    Vector2 WheelDelta() const { return wheel_; }
 
     bool KeyWentDown(Key key) const { return keysDown_[static_cast<int>(key)]; }
 
@@ -33,11 +36,12 @@ public:
     void QueuePointerMove(Vector2 position);
     void QueuePointerUp(Vector2 position);
     void QueueKeyDown(Key key);
+    void QueueWheel(Vector2 notches);
     void SetScreenSize(Vector2 pixels) { screenSize_ = pixels; }
     void BeginFrame();
 
 private:
-    enum class EventKind { PointerDown, PointerMove, PointerUp, KeyDown };
+    enum class EventKind { PointerDown, PointerMove, PointerUp, KeyDown, Wheel };
     struct Event {
         EventKind kind;
         Vector2 position;
@@ -49,6 +53,7 @@ private:
     bool held_ = false;
     bool released_ = false;
     Vector2 position_;
+    Vector2 wheel_;
     bool keysDown_[static_cast<int>(Key::Count)] = {};
     Vector2 screenSize_{1080, 1920};
 };

@@ -97,6 +97,12 @@ bool DesktopHost::PollEvents() {
             else input.QueuePointerUp(p);
             break;
         }
+        case SDL_MOUSEWHEEL: {
+            // Notches; "natural" scrolling reports them flipped.
+            const float sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            input.QueueWheel({e.wheel.preciseX * sign, e.wheel.preciseY * sign});
+            break;
+        }
         case SDL_KEYDOWN: {
             Key key;
             if (!e.key.repeat && MapKey(e.key.keysym.sym, key)) input.QueueKeyDown(key);

@@ -55,7 +55,7 @@ void CanvasDrawer::Draw(Canvas& canvas, GeometryBatch& batch) {
     if (scale_ <= 0) return;
     for (const Canvas::DrawItem& item : canvas.BuildDrawList()) {
         if (!item.graphic || item.graphic->GetColor().a <= 0) continue;
-        if (item.rect.width <= 0 || item.rect.height <= 0) continue;
+        if (item.rect.width <= 0 || item.rect.height <= 0 || !item.IsVisible()) continue;
         BeginItem(item);
         if (const auto* image = dynamic_cast<const Image*>(item.graphic))
             DrawImage(item, *image, batch);
@@ -65,6 +65,7 @@ void CanvasDrawer::Draw(Canvas& canvas, GeometryBatch& batch) {
 }
 
 void CanvasDrawer::BeginItem(const Canvas::DrawItem& item) {
+    clip_ = item.clipped ? &item.clip : nullptr;
     // Rotations of the object and of its ancestors below the canvas, innermost first; each
     // turns the rectangles under it about its own pivot.
     turnCount_ = 0;
@@ -93,8 +94,24 @@ Vector2 CanvasDrawer::PlacementScale(const Canvas::DrawItem& item) const {
     return rectTransform ? rectTransform->ComputePlacement().scale : Vector2{1, 1};
 }
 
-void CanvasDrawer::AddPiece(GeometryBatch& batch, const TextureCache::Region& region, const Piece& piece, Rgba8 color) {
-    if (piece.max.x <= piece.min.x || piece.max.y <= piece.min.y) return;
+bool CanvasDrawer::ClipPiece(Piece& piece) const {
+    if (!clip_) return true;
+    const float width = piece.max.x - piece.min.x, height = piece.max.y - piece.min.y;
+    const float left = std::max(piece.min.x, clip_->x), right = std::min(piece.max.x, clip_->x + clip_->width);
+    const float bottom = std::max(piece.min.y, clip_->y), top = std::min(piece.max.y, clip_->y + clip_->height);
+    if (right <= left || top <= bottom) return false;
+    // u runs with x; v runs down, from the top edge (v0) to the bottom one (v1).
+    const float du = piece.u1 - piece.u0, dv = piece.v1 - piece.v0;
+    const float u0 = piece.u0 + du * (left - piece.min.x) / width, u1 = piece.u0 + du * (right - piece.min.x) / width;
+    const float v0 = piece.v0 + dv * (piece.max.y - top) / height, v1 = piece.v0 + dv * (piece.max.y - bottom) / height;
+    piece = {{left, bottom}, {right, top}, u0, v0, u1, v1};
+    return true;
+}
+
+void CanvasDrawer::AddPiece(GeometryBatch& batch, const TextureCache::Region& region, const Piece& original, Rgba8 color) {
+    if (original.max.x <= original.min.x || original.max.y <= original.min.y) return;
+    Piece piece = original;
+    if (!ClipPiece(piece)) return;
     const Vector2 topLeft = ToScreen({piece.min.x, piece.max.y});
     const Vector2 topRight = ToScreen(piece.max);
     const Vector2 bottomRight = ToScreen({piece.max.x, piece.min.y});

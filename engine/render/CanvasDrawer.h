@@ -12,7 +12,8 @@
 // text textures when drawn, so fades never re-render text. Sprites and the border sizes of
 // sliced images count one sprite pixel as one canvas unit.
 //
-// Steady frames allocate nothing. Main thread only, once per frame after the world.
+// Items under a RectMask are cut to it (their unrotated pieces, image coordinates cut along),
+// and items wholly outside it are skipped. Steady frames allocate nothing. Main thread only, once per frame after the world.
 
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector2.h"
@@ -57,6 +58,9 @@ private:
     };
 
     void BeginItem(const Canvas::DrawItem& item);
+    // Cuts a piece to the item's mask, moving its image coordinates with its edges; false
+    // when nothing of it is left.
+    bool ClipPiece(Piece& piece) const;
     void DrawImage(const Canvas::DrawItem& item, const Image& image, GeometryBatch& batch);
     void DrawText(const Canvas::DrawItem& item, const Text& text, GeometryBatch& batch);
     void AddPiece(GeometryBatch& batch, const TextureCache::Region& region, const Piece& piece, Rgba8 color);
@@ -69,6 +73,7 @@ private:
     std::vector<Segment> segments_;
     Turn turns_[kMaxTurns];
     int turnCount_ = 0;
+    const Rect* clip_ = nullptr;  // the mask of the item being drawn, canvas units
     float scale_ = 1;         // screen pixels per canvas unit
     float screenHeight_ = 0;  // pixels
 };

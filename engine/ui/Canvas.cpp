@@ -4,14 +4,36 @@
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Selectable.h"
 
 #include <algorithm>
 
 namespace engine {
+namespace {
+
+Rect Intersect(Rect a, Rect b) {
+    const float left = std::max(a.x, b.x);
+    const float bottom = std::max(a.y, b.y);
+    const float right = std::min(a.x + a.width, b.x + b.width);
+    const float top = std::min(a.y + a.height, b.y + b.height);
+    return {left, bottom, std::max(0.0f, right - left), std::max(0.0f, top - bottom)};
+}
+
+} // namespace
 
 bool Canvas::DrawItem::IsHitTarget() const {
     return (graphic && graphic->RaycastTarget()) || (selectable && selectable->IsActiveAndEnabled());
+}
+
+bool Canvas::DrawItem::Covers(Vector2 canvasPoint) const {
+    return rect.Contains(canvasPoint) && (!clipped || clip.Contains(canvasPoint));
+}
+
+bool Canvas::DrawItem::IsVisible() const {
+    if (!clipped) return true;
+    const Rect overlap = Intersect(rect, clip);
+    return overlap.width > 0 && overlap.height > 0;
 }
 
 void Canvas::Awake() {
@@ -47,11 +69,11 @@ Vector2 Canvas::CanvasToScreen(Vector2 canvasPoint) const {
 
 std::span<const Canvas::DrawItem> Canvas::BuildDrawList() {
     drawList_.clear();
-    if (IsActiveAndEnabled()) AddChildren(GetTransform(), RootPlacement());
+    if (IsActiveAndEnabled()) AddChildren(GetTransform(), RootPlacement(), nullptr);
     return drawList_;
 }
 
-void Canvas::AddChildren(const Transform& parent, const RectTransform::Placement& placement) {
+void Canvas::AddChildren(const Transform& parent, const RectTransform::Placement& placement, const Rect* clip) {
     for (const Transform* child : parent.Children()) {
         GameObject& object = child->GetGameObject();
         if (!object.ActiveInHierarchy() || object.IsDestroyPending()) continue;
@@ -63,6 +85,10 @@ void Canvas::AddChildren(const Transform& parent, const RectTransform::Placement
             DrawItem item;
             item.object = &object;
             item.rect = own.Drawn();
+            if (clip) {
+                item.clipped = true;
+                item.clip = *clip;
+            }
             for (const auto& component : object.Components()) {
                 if (!item.graphic)
                     if (auto* graphic = dynamic_cast<Graphic*>(component.get()); graphic && graphic->Enabled())
@@ -71,14 +97,19 @@ void Canvas::AddChildren(const Transform& parent, const RectTransform::Placement
             }
             drawList_.push_back(item);
         }
-        AddChildren(*child, own);
+        if (rectTransform && object.GetComponent<RectMask>()) {
+            const Rect childClip = clip ? Intersect(*clip, own.Drawn()) : own.Drawn();
+            AddChildren(*child, own, &childClip);
+        } else {
+            AddChildren(*child, own, clip);
+        }
     }
 }
 
 const Canvas::DrawItem* Canvas::Raycast(Vector2 canvasPoint) {
     std::span<const DrawItem> items = BuildDrawList();
     for (auto it = items.rbegin(); it != items.rend(); ++it)
-        if (it->IsHitTarget() && it->rect.Contains(canvasPoint)) return &*it;
+        if (it->IsHitTarget() && it->Covers(canvasPoint)) return &*it;
     return nullptr;
 }
 

@@ -43,9 +43,15 @@ public:
         Rect rect;
         Graphic* graphic = nullptr;
         Selectable* selectable = nullptr;
+        bool clipped = false;  // under a RectMask: drawn and hit only inside `clip`
+        Rect clip;             // canvas units, the overlap of the masks above it
 
         // Catches the pointer: a raycast-target graphic or an enabled Selectable.
         bool IsHitTarget() const;
+        // `rect` holds the point and no mask hides it there.
+        bool Covers(Vector2 canvasPoint) const;
+        // Some of it can be seen: not wholly outside its masks.
+        bool IsVisible() const;
     };
 
     int sortingOrder = 0;
@@ -72,7 +78,7 @@ public:
     static void CollectCanvases(std::vector<Canvas*>& out);
 
 private:
-    void AddChildren(const Transform& parent, const RectTransform::Placement& placement);
+    void AddChildren(const Transform& parent, const RectTransform::Placement& placement, const Rect* clip);
 
     std::vector<DrawItem> drawList_;
 };

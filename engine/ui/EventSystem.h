@@ -44,6 +44,9 @@ public:
     GameObject* HitAt(Vector2 screenPixels);
     // The widget a tap at a screen point would reach (it may be not interactable), or null.
     Selectable* WidgetAt(Vector2 screenPixels);
+    // Forgets the widget the pointer went down on, so its release clicks nothing: a scroll
+    // list calls it when a press turns into a drag.
+    void CancelPress() { pressed_.Reset(); }
 
     // Clicks of every EventSystem since the process started, and the id of the widget clicked
     // last, for tests and diagnostics; kept across scene loads, so a click that leaves the
