@@ -13,7 +13,7 @@ namespace {
 using engine::Log;
 
 constexpr double kMinLengthSeconds = 60.0;
-constexpr double kMaxLengthSeconds = 150.0;
+constexpr double kMaxLengthSeconds = 300.0;
 constexpr double kMinBpm = 60.0;
 constexpr double kMaxBpm = 180.0;
 constexpr const char* kTutorialName = "Tutorial";
@@ -32,7 +32,7 @@ std::string Problem(const SongSource& song) {
     if (song.style.empty()) return "\"style\" is missing";
     if (song.bpm < kMinBpm || song.bpm > kMaxBpm) return "\"bpm\" must be 60..180";
     if (song.lengthSeconds < kMinLengthSeconds || song.lengthSeconds > kMaxLengthSeconds)
-        return "\"lengthSeconds\" must be 60..150";
+        return "\"lengthSeconds\" must be 60..300";
     // The game recognises the tutorial song by its display name alone.
     if (song.tutorial != (song.nameSong == kTutorialName))
         return "the tutorial song, and only it, is named \"Tutorial\"";
