@@ -1,7 +1,7 @@
 // Chart loading at level start: parse a chart text and build its note timeline. The chart is
 // generated: 200 sections of 50 notes (10,000 notes), times in milliseconds with fractions,
 // sections alternating owner, entries slightly out of order so the sort has work. Target:
-// parse + build under 5 ms.
+// parse + build within 1 ms.
 #include "game/gameplay/ChartParser.h"
 #include "game/gameplay/NoteTimeline.h"
 

@@ -79,8 +79,11 @@ std::string ReadSection(const json& value, size_t s, NoteSong& out) {
         if (entry.size() < 3) return fmt::format("section {}, note {}: fewer than 3 numbers", s, n);
         std::vector<float> numbers;
         for (size_t e = 0; e < entry.size(); ++e) {
-            if (!entry[e].is_number()) return fmt::format("section {}, note {}: element {} is not a number", s, n, e);
-            numbers.push_back(ToSingle(entry[e].get<double>()));
+            if (entry[e].is_number()) {
+                numbers.push_back(ToSingle(entry[e].get<double>()));
+            } else if (e < 3) {
+                return fmt::format("section {}, note {}: element {} is not a number", s, n, e);
+            }
         }
         out.sectionNotes.push_back(std::move(numbers));
     }

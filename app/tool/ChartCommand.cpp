@@ -21,6 +21,10 @@
 namespace tool {
 namespace {
 
+// Charts are a few hundred KiB; anything beyond this is not a chart, and reading on would only
+// fill memory (a device such as /dev/zero never ends).
+constexpr size_t kMostChartBytes = size_t{64} << 20;
+
 // The whole file, or the reason it cannot be read.
 std::optional<std::string> ReadFile(const std::string& path, std::string& why) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
@@ -31,7 +35,13 @@ std::optional<std::string> ReadFile(const std::string& path, std::string& why) {
     std::string text;
     char buffer[64 * 1024];
     size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) text.append(buffer, count);
+    while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+        if (text.size() + count > kMostChartBytes) {
+            why = fmt::format("larger than {} MiB", kMostChartBytes >> 20);
+            return std::nullopt;
+        }
+        text.append(buffer, count);
+    }
     if (std::ferror(file.get())) {
         why = std::strerror(errno);
         return std::nullopt;

@@ -1,8 +1,11 @@
 #include "game/gameplay/ChartParser.h"
 
+#include "game/gameplay/ChartScanner.h"
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -54,6 +57,37 @@ std::string_view WithoutExceptionId(std::string_view what) {
     return what;
 }
 
+// Messages quote at most this many bytes of the text, so a million-digit number or a broken
+// string of a megabyte gives a line a person can read.
+constexpr size_t kMostQuoted = 80;
+
+std::string Shortened(std::string_view quoted) {
+    if (quoted.size() <= kMostQuoted) return std::string(quoted);
+    size_t cut = kMostQuoted;
+    // Not in the middle of a UTF-8 sequence.
+    while (cut > 0 && (static_cast<unsigned char>(quoted[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(quoted.substr(0, cut)) + "...";
+}
+
+// The message with its quote of `token` shortened.
+std::string WithShortQuote(std::string_view message, std::string_view token) {
+    const std::string quoted = "'" + std::string(token) + "'";
+    const size_t at = message.find(quoted);
+    if (at == std::string_view::npos) return std::string(message);
+    return std::string(message.substr(0, at)) + "'" + Shortened(token) + "'" +
+           std::string(message.substr(at + quoted.size()));
+}
+
+// Line and column (from 1) of the byte just before `offset`, as nlohmann counts them: the
+// column is the number of bytes read on that line.
+std::pair<size_t, size_t> LineAndColumn(std::string_view text, size_t offset) {
+    offset = std::min(offset, text.size());
+    const std::string_view before = text.substr(0, offset);
+    const size_t lines = static_cast<size_t>(std::count(before.begin(), before.end(), '\n'));
+    const size_t lineStart = before.rfind('\n');
+    return {lines + 1, lineStart == std::string_view::npos ? offset : offset - lineStart - 1};
+}
+
 // A key the chart reads in one object, and which of the keys that match it holds the value.
 // The exact name beats its case variants; among variants the first in byte order wins; a
 // repeated key replaces its earlier value, as a JSON object keeps the last one. This gives
@@ -95,6 +129,8 @@ struct KeySlot {
 // them; the scan runs to the end so that text which is not JSON is always refused as such.
 class ChartReader final : public nlohmann::json_sax<json> {
 public:
+    explicit ChartReader(std::string_view text) : text_(text) {}
+
     ChartParseResult Finish(bool scanned) {
         if (!scanned) return Refuse(fmt::format("not JSON: {}", syntaxError_));
         if (!rootError_.empty()) return Refuse(rootError_);
@@ -168,8 +204,15 @@ public:
         return true;
     }
 
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
-        syntaxError_ = WithoutExceptionId(error.what());
+    bool parse_error(std::size_t offset, const std::string& token, const nlohmann::detail::exception& error) override {
+        constexpr int kNumberOverflow = 406;  // nlohmann's out_of_range id; its message has no place
+        if (error.id == kNumberOverflow) {
+            auto [line, column] = LineAndColumn(text_, offset);
+            syntaxError_ = fmt::format("parse error at line {}, column {}: number overflow parsing '{}'", line, column,
+                                       Shortened(token));
+        } else {
+            syntaxError_ = WithShortQuote(WithoutExceptionId(error.what()), token);
+        }
         return false;
     }
 
@@ -273,7 +316,8 @@ private:
         case Target::LengthInStep: lengthInStep_.error = Section() + ": lengthInStep is not a 32-bit integer"; break;
         case Target::Entry: SetFirstEntriesError(Note() + ": not an array"); break;
         case Target::Number:
-            if (entryError_.empty()) entryError_ = fmt::format("{}: element {} is not a number", Note(), elementIndex_);
+            // Elements from index 3 on are not read by the level: a non-number there is skipped.
+            if (elementIndex_ < 3 && entryError_.empty()) entryError_ = fmt::format("{}: element {} is not a number", Note(), elementIndex_);
             break;
         case Target::Ignore: break;
         }
@@ -338,6 +382,7 @@ private:
         }
     }
 
+    std::string_view text_;  // for the place of an error
     std::vector<Container> open_;
     Target pendingKey_ = Target::Ignore;
     size_t skipDepth_ = 0;  // depth inside a skipped array or object; 0 when reading
@@ -368,9 +413,12 @@ private:
 } // namespace
 
 ChartParseResult ChartParser::Parse(std::string_view text) {
-    ChartReader reader;
-    const bool scanned = json::sax_parse(text.begin(), text.end(), &reader);
-    return reader.Finish(scanned);
+    ChartReader quick(text);
+    if (ChartScanner::Scan(text, quick)) return quick.Finish(true);
+    // What the quick scanner leaves (escapes, non-ASCII text, broken JSON) is read in full.
+    ChartReader full(text);
+    const bool scanned = json::sax_parse(text.begin(), text.end(), &full);
+    return full.Finish(scanned);
 }
 
 } // namespace game

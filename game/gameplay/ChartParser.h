@@ -8,13 +8,20 @@
 // byte order wins, and a key repeated in one object counts with its last value. A missing
 // "mustHitSection" reads false, a missing "lengthInStep" 0. Note numbers are read in single
 // precision (beyond the float range they become infinities); "lengthInStep" must be a whole
-// number in the 32-bit range.
+// number in the 32-bit range. A note entry keeps its numbers from index 3 on and skips any
+// other value there: the level reads only elements 0 to 2.
 //
 // A chart that is not JSON, lacks "song", "notes" or a section's "sectionNotes", has a note
 // entry of fewer than three numbers or a value of the wrong JSON type is refused with a
 // message saying what is wrong and where, e.g. "section 3, note 7: fewer than 3 numbers".
 // Section and note numbers in messages are 0-based: they are the array indices in the text
-// (song.notes[3].sectionNotes[7]).
+// (song.notes[3].sectionNotes[7]). Text that is not JSON is refused as "not JSON: " and the
+// JSON reader's message, with its line and column; a quote of the text in it is cut to 80
+// bytes.
+//
+// Charts are read by a quick scanner (ChartScanner); text it does not take (escapes, bytes
+// beyond ASCII in strings, broken JSON) is read again by nlohmann's reader, with the same
+// result.
 
 #include "game/gameplay/ChartItems.h"
 

@@ -85,6 +85,10 @@ TEST(ChartCommandTest, EmptyChartPrintsNothingAndSucceeds) {
 }
 
 TEST(ChartCommandTest, InvalidOrMissingChartsFailWithTheReason) {
+    // A sparse file one byte over the limit costs no disk.
+    const std::string oversized = testing::TempDir() + "chart_oversized_" + std::to_string(getpid()) + ".json";
+    std::ofstream(oversized).close();
+    ASSERT_EQ(truncate(oversized.c_str(), (off_t{64} << 20) + 1), 0);
     struct Case {
         std::string arguments;
         std::string reason;
@@ -94,6 +98,9 @@ TEST(ChartCommandTest, InvalidOrMissingChartsFailWithTheReason) {
         {Fixture("truncated.json"), "not JSON: parse error at line 1"},
         {Fixture("no-such-chart.json"), "cannot read"},
         {Fixture("no-such-chart.json") + " --json", "No such file or directory"},
+        {"/dev/zero", "cannot read /dev/zero: larger than 64 MiB"},
+        {Quote(oversized), "larger than 64 MiB"},
+        {Quote(BEATROAD_FIXTURES_DIR), "cannot read"},
     };
     for (const Case& c : cases) {
         ToolRun run = RunChart(c.arguments);
@@ -102,6 +109,7 @@ TEST(ChartCommandTest, InvalidOrMissingChartsFailWithTheReason) {
         EXPECT_EQ(run.err.rfind("error: ", 0), 0u) << run.err;
         EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
     }
+    std::remove(oversized.c_str());
 }
 
 } // namespace

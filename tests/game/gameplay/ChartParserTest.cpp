@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -130,6 +133,36 @@ TEST(ChartParserTest, NumbersAreReadInSinglePrecisionAndExtraElementsKept) {
     EXPECT_TRUE(std::signbit(entries[1][2]));
 }
 
+TEST(ChartParserTest, NonNumbersFromIndexThreeOnAreSkippedAndEarlierOnesRefused) {
+    RootJsonItem chart = ParseOk(
+        R"({"song": {"notes": [{"sectionNotes": [[1500, 2, 0, null, "x", true, {"a": [1]}, [4, [5]], 7]]}]}})");
+    EXPECT_EQ(chart.song.notes.at(0).sectionNotes, (std::vector<std::vector<float>>{{1500, 2, 0, 7}}));
+    EXPECT_EQ(ChartParser::Parse(R"({"song": {"notes": [{"sectionNotes": [[1500, 2, {}, 4]]}]}})").error,
+              "section 0, note 0: element 2 is not a number");
+}
+
+// Charts with escapes or text beyond ASCII are read by the full JSON reader rather than the
+// quick scanner; both must give the same chart, to the bit. An ignored key with an escape
+// sends the same chart down the full path.
+TEST(ChartParserTest, QuickAndFullReadingGiveTheSameChart) {
+    const char* numbers[] = {"0.1",   "100.125", "-0",     "-0.0",   "1e-7",   "2.5E+3", "9007199254740993",
+                             "18446744073709551615", "18446744073709551616", "-9223372036854775809",
+                             "5e-324", "1e-400", "3.4028235677973366e38", "0.30000000000000004"};
+    for (const char* number : numbers) {
+        const std::string body = fmt::format(R"("song": {{"notes": [{{"sectionNotes": [[{0}, 1, {0}]], "lengthInStep": 4}}]}})", number);
+        RootJsonItem quick = ParseOk("{" + body + "}");
+        RootJsonItem full = ParseOk(R"({"x": "café é", )" + body + "}");
+        const std::vector<float>& a = quick.song.notes.at(0).sectionNotes.at(0);
+        const std::vector<float>& b = full.song.notes.at(0).sectionNotes.at(0);
+        ASSERT_EQ(a.size(), 3u);
+        EXPECT_EQ(std::memcmp(a.data(), b.data(), 3 * sizeof(float)), 0) << number;
+    }
+    // Keys written with escapes are matched after unescaping, by either path.
+    EXPECT_EQ(ParseOk(R"({"song": {"notes": [{"sectionNotes": [[1, 2, 3]], "name": "Café ☕"}]}})")
+                  .song.notes.size(),
+              1u);
+}
+
 TEST(ChartParserTest, WholeNumberWrittenAsFloatIsAValidStepLength) {
     EXPECT_EQ(ParseOk(R"({"song": {"notes": [{"sectionNotes": [], "lengthInStep": 16.0}]}})").song.notes.at(0).lengthInStep,
               16);
@@ -172,8 +205,6 @@ TEST(ChartParserTest, RefusesInvalidChartsSayingWhatAndWhere) {
         {R"({"song": {"notes": [{"sectionNotes": [1500]}]}})", "section 0, note 0: not an array"},
         {R"({"song": {"notes": [{"sectionNotes": [[1500, "2", 0]]}]}})",
          "section 0, note 0: element 1 is not a number"},
-        {R"({"song": {"notes": [{"sectionNotes": [[1500, 2, 0, null]]}]}})",
-         "section 0, note 0: element 3 is not a number"},
         {R"({"song": {"notes": [{"sectionNotes": [[1500, 2, [0]]]}]}})",
          "section 0, note 0: element 2 is not a number"},
     };
@@ -185,14 +216,37 @@ TEST(ChartParserTest, RefusesInvalidChartsSayingWhatAndWhere) {
 }
 
 TEST(ChartParserTest, TextThatIsNotJsonIsRefusedWithTheParserPosition) {
-    const char* texts[] = {"", "not a chart", R"({"song": {"notes": [)", "{\"song\": 1e400}", "{\"a\":\"\xff\"}"};
-    for (const char* text : texts) {
+    const std::string deep(100000, '[');
+    const std::string texts[] = {"", "not a chart", R"({"song": {"notes": [)", "{\"song\": 1e400}", "{\"a\":\"\xff\"}",
+                                 // Faults a scanner that is too lenient would let through.
+                                 "[[] 1]", "[1,]", "[,1]", "{,}", R"({"a":1,})", R"({"a" 1})", R"({"a":1 "b":2})", "01",
+                                 "1.", "-", "1e", "1e+", ".5", "+1", "tru", "nul", "[1]x", "{} {}", "\"a", "\"\t\"",
+                                 "[\"a\nb\"]", "\xef\xbb", "{\"song\": {\"notes\": []}}}", deep};
+    for (const std::string& text : texts) {
         ChartParseResult result = ChartParser::Parse(text);
-        EXPECT_FALSE(result.Ok()) << text;
+        EXPECT_FALSE(result.Ok()) << text.substr(0, 40);
         EXPECT_EQ(result.error.rfind("not JSON: ", 0), 0u) << result.error;
         EXPECT_EQ(result.error.find("[json.exception"), std::string::npos) << result.error;
     }
     EXPECT_NE(ChartParser::Parse("{\n  \"song\": x}").error.find("line 2"), std::string::npos);
+}
+
+TEST(ChartParserTest, DeepNestingInAnIgnoredValueIsRead) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    EXPECT_TRUE(ParseOk(R"({"x": )" + deep + R"(, "song": {"notes": []}})").song.notes.empty());
+}
+
+TEST(ChartParserTest, NumberOverflowSaysWhereAndLongQuotesAreCut) {
+    EXPECT_EQ(ChartParser::Parse("{\"song\": {\n  \"notes\": [1e400]}}").error,
+              "not JSON: parse error at line 2, column 17: number overflow parsing '1e400'");
+    const std::string hugeNumber = "[1" + std::string(1000000, '0') + "]";
+    const std::string unclosed = "[\"" + std::string(1000000, 'a');
+    for (const std::string& text : {hugeNumber, unclosed}) {
+        const std::string error = ChartParser::Parse(text).error;
+        EXPECT_EQ(error.rfind("not JSON: parse error at line 1, column ", 0), 0u) << error.substr(0, 200);
+        EXPECT_LT(error.size(), 250u) << error.substr(0, 200);
+        EXPECT_NE(error.find("...'"), std::string::npos) << error.substr(0, 200);
+    }
 }
 
 } // namespace
