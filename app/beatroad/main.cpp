@@ -17,6 +17,7 @@
 #include "engine/platform/Analytics.h"
 #include "engine/platform/DesktopHost.h"
 #include "engine/platform/Haptics.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/store/SqliteStore.h"
 
 #include <CLI/CLI.hpp>
@@ -47,6 +48,7 @@ void InstallServices(engine::Engine& engine, const engine::WritableFolder& folde
     engine.SetAudio(std::make_unique<engine::Audio>(std::move(audio)));
     engine.SetAnalytics(std::make_unique<engine::JsonLinesAnalytics>(folder.Path() / "analytics.jsonl"));
     engine.SetHaptics(std::make_unique<engine::NoHaptics>());  // no haptic device on a desktop
+    engine.SetUrlOpener(std::make_unique<engine::SdlUrlOpener>());
 }
 
 // "easy", "normal" or "hard", any letter case.

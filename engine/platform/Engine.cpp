@@ -3,6 +3,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Haptics.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace engine {
@@ -30,6 +31,7 @@ void Engine::SetStore(std::unique_ptr<KeyValueStore> store) { Install(std::move(
 void Engine::SetAudio(std::unique_ptr<Audio> audio) { Install(std::move(audio), audio_, audioScope_); }
 void Engine::SetAnalytics(std::unique_ptr<Analytics> analytics) { Install(std::move(analytics), analytics_, analyticsScope_); }
 void Engine::SetHaptics(std::unique_ptr<Haptics> haptics) { Install(std::move(haptics), haptics_, hapticsScope_); }
+void Engine::SetUrlOpener(std::unique_ptr<UrlOpener> opener) { Install(std::move(opener), urlOpener_, urlOpenerScope_); }
 
 // The frame, in this order and nowhere else decided:
 //  1. input: events queued by the host since the last frame are applied;

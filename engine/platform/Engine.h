@@ -29,6 +29,7 @@ class Analytics;
 class Audio;
 class Haptics;
 class KeyValueStore;
+class UrlOpener;
 
 class Engine {
 public:
@@ -60,6 +61,7 @@ public:
     // Platform services, chosen by the host like the store.
     void SetAnalytics(std::unique_ptr<Analytics> analytics);
     void SetHaptics(std::unique_ptr<Haptics> haptics);
+    void SetUrlOpener(std::unique_ptr<UrlOpener> opener);
 
     // One frame whose real time is `realNow` (host clock, nanoseconds since start).
     void RunFrame(Nanos realNow);
@@ -93,6 +95,8 @@ private:
     std::unique_ptr<ServiceScope<Analytics>> analyticsScope_;
     std::unique_ptr<Haptics> haptics_;
     std::unique_ptr<ServiceScope<Haptics>> hapticsScope_;
+    std::unique_ptr<UrlOpener> urlOpener_;
+    std::unique_ptr<ServiceScope<UrlOpener>> urlOpenerScope_;
 
     ServiceScope<Engine> engineScope_{*this};
     ServiceScope<FrameTime> timeScope_{time_};

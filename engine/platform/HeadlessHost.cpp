@@ -22,6 +22,9 @@ HeadlessHost::HeadlessHost(Options options) {
     auto haptics = std::make_unique<RecordingHaptics>();
     haptics_ = haptics.get();
     engine_.SetHaptics(std::move(haptics));
+    auto urls = std::make_unique<RecordingUrlOpener>();
+    urls_ = urls.get();
+    engine_.SetUrlOpener(std::move(urls));
 }
 
 void HeadlessHost::SetFramesPerSecond(double framesPerSecond) {

@@ -2,12 +2,13 @@
 // Runs the engine with no window: a manual real-time clock advanced by a fixed step per frame
 // (1/60 s unless told otherwise), injected input, an in-memory store (replace it with
 // GetEngine().SetStore to run on a real file), null audio whose music position follows the
-// real-time clock exactly, and analytics and haptics that record.
+// real-time clock exactly, and analytics, haptics and an address opener that record.
 // Tests and tools drive it with Step(n) and StepUntil(predicate, maxFrames) and never sleep.
 
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Engine.h"
 #include "engine/platform/Haptics.h"
+#include "engine/platform/UrlOpener.h"
 
 #include <functional>
 #include <memory>
@@ -31,6 +32,7 @@ public:
     // The platform services of a headless run record what they are asked.
     RecordingAnalytics& Analytics() { return *analytics_; }
     RecordingHaptics& Haptics() { return *haptics_; }
+    RecordingUrlOpener& Urls() { return *urls_; }
 
     // Frame k (from 0) runs at real time (k + 1) / framesPerSecond, computed from the frame
     // count so that steps never drift; every frame, the first included, advances one step.
@@ -52,6 +54,7 @@ private:
     Engine engine_;
     RecordingAnalytics* analytics_;
     RecordingHaptics* haptics_;
+    RecordingUrlOpener* urls_;
     double stepNanos_;
     Nanos stepBase_ = 0;        // real time when the step was last set
     int64_t stepBaseFrame_ = 0;  // frames run when the step was last set

@@ -10,12 +10,20 @@ namespace engine {
 class Selectable : public Component {
 public:
     bool Interactable() const { return interactable_; }
-    void SetInteractable(bool interactable) { interactable_ = interactable; }
+    void SetInteractable(bool interactable) {
+        if (interactable == interactable_) return;
+        interactable_ = interactable;
+        OnInteractableChanged();
+    }
     // Interactable, enabled and on an active object.
     bool IsInteractable() const { return interactable_ && IsActiveAndEnabled(); }
 
     // A tap went down and up on this widget; called by the EventSystem only when interactable.
     virtual void OnPointerClick() = 0;
+
+protected:
+    // After SetInteractable changed the flag: the widget shows its new state.
+    virtual void OnInteractableChanged() {}
 
 private:
     bool interactable_ = true;

@@ -68,6 +68,16 @@ public:
         return dynamic_cast<T*>(Show(*property, parameter));
     }
 
+    // The same by class name, for callers that open popups another part of the game registers
+    // (the main menu's buttons); an unregistered name logs "Cant Find Popup" and gives null.
+    UIPopup* ShowPopup(std::string_view type, const PopupArgs& parameter = {});
+    void HidePopup(std::string_view type) {
+        if (const PopupProperty* property = Find(type))
+            if (UIPopup* popup = GetPopup(*property)) popup->Hide();
+    }
+    // Whether Init registered a popup of this class name.
+    bool IsRegistered(std::string_view type) const { return Find(type) != nullptr; }
+
     template <typename T>
     void HidePopup() {
         if (const PopupProperty* property = Find(engine::TypeName<T>()))

@@ -2,13 +2,6 @@
 
 #include "game/catalogue/DifficultEx.h"
 #include "game/catalogue/LevelManager.h"
-#include "game/common/SoundManager.h"
-#include "game/common/UIManager.h"
-#include "game/menu/StartRequest.h"
-#include "game/progress/DataManager.h"
-#include "game/progress/GlobalData.h"
-
-#include "engine/core/Log.h"
 
 #include <fmt/format.h>
 
@@ -25,42 +18,12 @@ std::vector<SongRef> MenuScreen::PlayableSongs(const SongTable& table) {
 }
 
 void MenuScreen::Start() {
-    UIManager::Instance().Init(nullptr);
-    SoundManager::Instance().PlayMusic();
     for (size_t i = 0; i < songButtons.size(); ++i)
         songButtons[i]->onClick.AddListener([this, i] { Play(static_cast<int>(i)); });
     for (size_t i = 0; i < difficultyButtons.size(); ++i)
         difficultyButtons[i]->onClick.AddListener([this, i] { Choose(static_cast<DifficultType>(i)); });
     Choose(chosen);
     ShowPage(0);
-    TakeStartRequest();
-}
-
-SongRef MenuScreen::FindSong(const std::string& name) const {
-    for (const std::vector<SongRef>* list : {&songs, &requestable})
-        for (const SongRef& song : *list)
-            if (song->nameSong == name || song->Name() == name) return song;
-    if (tutorial && (tutorial->nameSong == name || tutorial->Name() == name)) return tutorial;
-    return nullptr;
-}
-
-void MenuScreen::TakeStartRequest() {
-    GlobalData& run = GlobalData::Instance();
-    if (run.IsInit()) return;
-    run.SetIsInit(true);
-    if (std::optional<StartRequest>& pending = PendingStartRequest()) {
-        StartRequest request = *pending;
-        pending.reset();
-        SongRef song = FindSong(request.songName);
-        if (!song) {
-            engine::Log::Error("menu: no song named \"{}\"", request.songName);
-            return;
-        }
-        song->SetCurrentDifficult(request.difficulty);
-        LevelManager::Instance().PlayNewSong(song);
-        return;
-    }
-    if (!DataManager::Tutorial() && tutorial) LevelManager::Instance().PlayNewSong(tutorial);
 }
 
 void MenuScreen::ShowPage(int newPage) {

@@ -2,7 +2,7 @@
 
 #include "game/catalogue/LevelManager.h"
 #include "game/common/Timer.h"
-#include "game/menu/StartupLoader.h"
+#include "game/menu/init.h"
 #include "game/scenes/GameplayScene.h"
 #include "game/scenes/MenuScene.h"
 
@@ -11,7 +11,7 @@ namespace game {
 void GameScenes::Register(engine::Engine& engine) {
     Timer::OnLoad();
     engine::SceneManager& scenes = engine.Scenes();
-    scenes.Register(FirstScene(), [](engine::Scene& scene) { scene.CreateObject("Startup").AddComponent<StartupLoader>(); });
+    scenes.Register(FirstScene(), [](engine::Scene& scene) { scene.CreateObject("Startup").AddComponent<init>(); });
     scenes.Register(LevelManager::MenuScene, MenuScene::Build);
     scenes.Register(LevelManager::GameplayScene, GameplayScene::Build);
 }

@@ -3,93 +3,326 @@
 #include "game/ads/AdsManager.h"
 #include "game/catalogue/Loading.h"
 #include "game/catalogue/SongTable.h"
+#include "game/common/EasySetting.h"
+#include "game/common/UIAnimation.h"
 #include "game/common/UIManager.h"
+#include "game/gameplay/ModelComponents.h"
+#include "game/menu/FakeLoading.h"
+#include "game/menu/MenuController.h"
 #include "game/menu/MenuScreen.h"
+#include "game/menu/RatePopup.h"
+#include "game/menu/SettingPopup.h"
+#include "game/menu/mainMenuPopup.h"
+#include "game/progress/DataManager.h"
 #include "game/progress/DiamondLabel.h"
+#include "game/progress/FreeCoin.h"
+#include "game/progress/ModelInfo.h"
 #include "game/scenes/UiFactory.h"
 
+#include "engine/assets/Settings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Toggle.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace game {
 namespace {
 
-const engine::Color kGold{1.0f, 0.85f, 0.3f};
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
 
-Loading& BuildLoading(UiFactory& ui, engine::GameObject& canvas) {
-    engine::GameObject& root = ui.FullScreen("Loading", canvas);
-    ui.Backdrop(root, 0.8f);
-    Loading& loading = root.AddComponent<Loading>();
-    loading.isInScene = true;
-    ui.Label("Title", root, {0, 200}, {800, 100}, "Loading", 70, kGold);
-    loading.fill = &ui.Bar("Progress", root, {0, 40}, {800, 44}, engine::Color(0.3f, 0.8f, 1.0f));
-    loading.text = &ui.Label("Percent", root, {0, -50}, {400, 70}, "0%", 48);
-    loading.message = &ui.Label("Message", root, {0, -170}, {1000, 140}, "", 40, engine::Color(1, 0.4f, 0.4f));
-    loading.backButton = &ui.MakeButton("BackButton", root, {0, -420}, {400, 130}, "Back", "Art/button-red.svg");
+const Color kGold{1.0f, 0.85f, 0.3f};
+const Color kSky{0.06f, 0.04f, 0.12f};
+const Color kShadow{0.18f, 0.04f, 0.25f, 0.9f};
+constexpr float kButtonFont = 44;
+
+// The world behind the menu: the camera looks at the hero from the front, with a backdrop
+// far behind it.
+constexpr engine::Vector3 kCameraPosition{0, 1.6f, -6};
+constexpr engine::Vector3 kHeroPosition{0, 0.9f, 0};
+constexpr engine::Vector3 kHeroAngles{0, 180, 0};  // facing the camera
+constexpr float kBackdropDepth = 30;
+constexpr float kBackdropWidth = 44;  // world units: covers the camera's view at that depth
+constexpr const char* kBackdrop = "Backgrounds/neon-grid.svg";
+
+void BuildWorld(engine::Scene& scene) {
+    GameObject& camera = scene.CreateObject("Main Camera");
+    camera.SetTag(engine::Camera::kMainCameraTag);
+    camera.GetTransform().SetPosition(kCameraPosition);
+    engine::Camera& lens = camera.AddComponent<engine::Camera>();
+    lens.SetFieldOfView(60);
+    lens.SetClipPlanes(0.3f, 100);
+    lens.SetBackgroundColor(kSky);
+
+    GameObject& backdrop = scene.CreateObject("Background");
+    backdrop.GetTransform().SetPosition({0, 1.6f, kBackdropDepth});
+    auto& picture = backdrop.AddComponent<engine::SpriteRenderer>(engine::MakeSprite(kBackdrop, {1080, 1920}));
+    picture.SetPixelsPerUnit(1080 / kBackdropWidth);
+}
+
+// The hero in the current character and weapon, facing the player.
+GameObject& BuildHero(engine::Scene& scene) {
+    GameObject& hero = scene.CreateObject("Hero");
+    hero.GetTransform().SetPosition(kHeroPosition);
+    hero.GetTransform().SetEulerAngles(kHeroAngles);
+    const CharacterItem character = DataManager::LoadCurrentCharacter();
+    if (!character.character) {
+        engine::Log::Error("menu: the character \"{}\" has no model", character.name);
+    } else {
+        GameObject& model = character.character->Instantiate(scene, &hero.GetTransform());
+        if (ModelInfo* info = model.GetComponent<ModelInfo>()) {
+            const WeaponItem weapon = DataManager::LoadCurrentWeapon();
+            info->ChangeWeapon(weapon.rightModel, weapon.leftModel, false);
+        }
+    }
+    hero.SetActive(false);  // shown by the menu controller
+    return hero;
+}
+
+void BuildBalance(UiFactory& ui, GameObject& canvas) {
+    engine::Text& balance =
+        ui.Label("Diamonds", canvas, {310, 870}, {300, 70}, "0", 48, kGold, engine::TextAlignment::MiddleRight);
+    ui.Picture("DiamondIcon", canvas, {490, 870}, {64, 64}, "Art/diamond.svg");
+    DiamondLabel& label = balance.GetGameObject().AddComponent<DiamondLabel>();
+    label.text = &balance;
+    label.diamondTemplate = engine::MakePrefab("Diamond", [](GameObject& root) {
+        UiFactory factory(root.GetScene());
+        factory.Picture("Icon", root, {0, 0}, {64, 64}, "Art/diamond.svg");
+    });
+}
+
+// A popup of the scene that covers the screen, hidden until shown.
+template <typename T>
+T& ScenePopup(UiFactory& ui, GameObject& canvas, const char* name, float backdropAlpha) {
+    GameObject& root = ui.FullScreen(name, canvas);
+    if (backdropAlpha > 0) ui.Backdrop(root, backdropAlpha);
+    T& popup = root.AddComponent<T>();
+    popup.isInScene = true;
     root.SetActive(false);
+    return popup;
+}
+
+engine::Button& MenuButton(UiFactory& ui, GameObject& parent, const char* name, Vector2 position, Vector2 size,
+                           const char* caption, const char* art = "Art/button.svg") {
+    engine::Button& button = ui.MakeButton(name, parent, position, size, "", art);
+    ui.Label(fmt::format("{} Caption", name), button.GetGameObject(), {0, 0}, size, caption, kButtonFont);
+    return button;
+}
+
+struct MainMenuButtons {
+    engine::Button* play;
+    engine::Button* shop;
+    engine::Button* reward;
+    engine::Button* lucky;
+    engine::Button* rate;
+    engine::Button* settings;
+    engine::Button* freeCoin;
+};
+
+MainMenuButtons BuildMainMenu(UiFactory& ui, mainMenuPopup& menu) {
+    GameObject& root = menu.GetGameObject();
+    // A dark copy behind the title keeps it readable over the bright sun of the backdrop.
+    ui.Label("TitleShadow", root, {8, 712}, {1000, 140}, "beatroad", 120, kShadow);
+    ui.Label("Title", root, {0, 720}, {1000, 140}, "beatroad", 120, Color::White());
+    ui.Label("SubtitleShadow", root, {4, 616}, {1000, 60}, "run the road, strike the beat", 40, kShadow);
+    ui.Label("Subtitle", root, {0, 620}, {1000, 60}, "run the road, strike the beat", 40);
+    MainMenuButtons buttons{};
+    buttons.play = &MenuButton(ui, root, "PlayButton", {0, -300}, {620, 170}, "Play", "Art/button-green.svg");
+    buttons.shop = &MenuButton(ui, root, "ShopButton", {-350, -500}, {320, 130}, "Shop");
+    buttons.reward = &MenuButton(ui, root, "DailyRewardButton", {0, -500}, {320, 130}, "Daily reward");
+    buttons.lucky = &MenuButton(ui, root, "LuckyWheelButton", {350, -500}, {320, 130}, "Lucky wheel");
+    buttons.rate = &MenuButton(ui, root, "RateButton", {-350, -660}, {320, 130}, "Rate");
+    buttons.settings = &MenuButton(ui, root, "SettingsButton", {0, -660}, {320, 130}, "Settings");
+    buttons.freeCoin = &MenuButton(ui, root, "FreeCoinButton", {350, -660}, {320, 130}, "Free +100");
+    ui.Picture("FreeCoinIcon", buttons.freeCoin->GetGameObject(), {130, 40}, {56, 56}, "Art/icon-ad.svg");
+    buttons.freeCoin->GetGameObject().AddComponent<FreeCoin>();
+    return buttons;
+}
+
+void BuildSongList(UiFactory& ui, MenuScreen& menu) {
+    GameObject& root = menu.GetGameObject();
+    ui.Label("Title", root, {0, 760}, {1000, 100}, "Songs", 80, kGold);
+    for (int slot = 0; slot < MenuScreen::SongsPerPage; ++slot) {
+        float y = 380 - 120.0f * static_cast<float>(slot);
+        engine::Button& button = ui.MakeButton(fmt::format("Song{}", slot), root, {0, y}, {760, 104}, "");
+        menu.songButtons.push_back(&button);
+        menu.songLabels.push_back(&ui.Label(fmt::format("Song{} Name", slot), button.GetGameObject(), {0, 0},
+                                            {720, 100}, "", 42));
+    }
+    ui.MakeButton("PreviousPage", root, {-300, -600}, {160, 110}, "<").onClick.AddListener([&menu] {
+        menu.ShowPage(menu.page - 1);
+    });
+    ui.MakeButton("NextPage", root, {300, -600}, {160, 110}, ">").onClick.AddListener([&menu] {
+        menu.ShowPage(menu.page + 1);
+    });
+    menu.pageLabel = &ui.Label("Page", root, {0, -600}, {300, 80}, "", 40);
+    const char* names[] = {"Easy", "Normal", "Hard"};
+    for (int i = 0; i < 3; ++i)
+        menu.difficultyButtons.push_back(&ui.MakeButton(fmt::format("{}Button", names[i]), root,
+                                                        {-300.0f + 300.0f * static_cast<float>(i), 560},
+                                                        {260, 100}, names[i]));
+    menu.difficultyLabel = &ui.Label("Difficulty", root, {0, 660}, {500, 70}, "", 48);
+    ui.MakeButton("PlayLastButton", root, {160, -760}, {460, 120}, "Play last song", "Art/button-green.svg")
+        .onClick.AddListener([&menu] { menu.PlayLast(); });
+    ui.MakeButton("SongsBackButton", root, {-300, -760}, {260, 120}, "Back", "Art/button-red.svg")
+        .onClick.AddListener([] { MenuController::Instance().BackToMainMenu(); });
+}
+
+engine::Toggle& SettingToggle(UiFactory& ui, GameObject& panel, const char* caption, EasySetting::Type type, float y) {
+    ui.Label(fmt::format("{} Label", caption), panel, {-120, y}, {420, 90}, caption, 52, Color::White(),
+             engine::TextAlignment::MiddleLeft);
+    engine::Image& back = ui.Picture(fmt::format("{} Toggle", caption), panel, {230, y}, {180, 90}, "Art/toggle-off.svg");
+    back.SetRaycastTarget(true);
+    engine::Image& mark = ui.Picture("On", back.GetGameObject(), {0, 0}, {180, 90}, "Art/toggle-on.svg");
+    engine::Toggle& toggle = back.GetGameObject().AddComponent<engine::Toggle>();
+    toggle.graphic = &mark;
+    EasySetting& setting = back.GetGameObject().AddComponent<EasySetting>();
+    setting.type = type;
+    return toggle;
+}
+
+void BuildSettings(UiFactory& ui, SettingPopup& popup) {
+    GameObject& root = popup.GetGameObject();
+    root.AddComponent<UIAnimation>();
+    engine::Image& panel = ui.Panel("Panel", root, {0, 0}, {820, 860});
+    GameObject& box = panel.GetGameObject();
+    ui.Label("Title", box, {0, 330}, {700, 100}, "Settings", 72, kGold);
+    SettingToggle(ui, box, "Sound", EasySetting::Type::Sfx, 170);
+    SettingToggle(ui, box, "Music", EasySetting::Type::Music, 40);
+    SettingToggle(ui, box, "Vibration", EasySetting::Type::Vibrate, -90);
+    popup.versionLabel = &ui.Label("Version", box, {0, -210}, {700, 60}, "", 36, Color(0.7f, 0.7f, 0.8f));
+    engine::Handle<SettingPopup> self(popup);
+    ui.MakeButton("SettingsCloseButton", box, {0, -330}, {360, 120}, "Close", "Art/button-red.svg")
+        .onClick.AddListener([self] {
+            if (SettingPopup* live = self.Get()) live->Hide();
+        });
+}
+
+void BuildRate(UiFactory& ui, RatePopup& popup) {
+    GameObject& root = popup.GetGameObject();
+    root.AddComponent<UIAnimation>();
+    popup.linkApp = engine::Settings::Current().GetString(RatePopup::LinkSetting, RatePopup::DefaultLink);
+    engine::Image& panel = ui.Panel("Panel", root, {0, 0}, {820, 640});
+    GameObject& box = panel.GetGameObject();
+    ui.Label("Title", box, {0, 210}, {700, 100}, "Enjoying beatroad?", 64, kGold);
+    ui.Label("Message", box, {0, 80}, {700, 120}, "A rating in the store helps a lot!", 40);
+    engine::Handle<RatePopup> self(popup);
+    ui.MakeButton("RateNowButton", box, {0, -60}, {460, 130}, "Rate now", "Art/button-green.svg")
+        .onClick.AddListener([self] {
+            if (RatePopup* live = self.Get()) live->OnRateClick();
+        });
+    ui.MakeButton("RateLaterButton", box, {0, -220}, {360, 110}, "Later", "Art/button-red.svg")
+        .onClick.AddListener([self] {
+            if (RatePopup* live = self.Get()) live->Hide();
+        });
+}
+
+Loading& BuildLoading(UiFactory& ui, GameObject& canvas) {
+    Loading& loading = ScenePopup<Loading>(ui, canvas, "Loading", 0.8f);
+    GameObject& root = loading.GetGameObject();
+    ui.Label("Title", root, {0, 200}, {800, 100}, "Loading", 70, kGold);
+    loading.fill = &ui.Bar("Progress", root, {0, 40}, {800, 44}, Color(0.3f, 0.8f, 1.0f));
+    loading.text = &ui.Label("Percent", root, {0, -50}, {400, 70}, "0%", 48);
+    loading.message = &ui.Label("Message", root, {0, -170}, {1000, 140}, "", 40, Color(1, 0.4f, 0.4f));
+    loading.backButton = &ui.MakeButton("BackButton", root, {0, -420}, {400, 130}, "Back", "Art/button-red.svg");
     return loading;
 }
 
-void BuildSongList(UiFactory& ui, engine::GameObject& canvas, MenuScreen& menu) {
-    for (int slot = 0; slot < MenuScreen::SongsPerPage; ++slot) {
-        float y = 430 - 120.0f * static_cast<float>(slot);
-        engine::Button& button = ui.MakeButton(fmt::format("Song{}", slot), canvas, {0, y}, {760, 104}, "");
-        menu.songButtons.push_back(&button);
-        menu.songLabels.push_back(&ui.Label(fmt::format("Song{} Name", slot), button.GetGameObject(), {0, 0}, {720, 100},
-                                            "", 42));
+// The start-up loading screen: opaque, above everything; the bar grows from its left end.
+FakeLoading& BuildFakeLoading(UiFactory& ui, GameObject& canvas) {
+    GameObject& root = ui.FullScreen("FakeLoading", canvas);
+    ui.Picture("Background", root, {0, 0}, {1080, 1920}, "Backgrounds/city-night.svg");
+    ui.Backdrop(root, 0.35f).SetRaycastTarget(true);
+    FakeLoading& loading = root.AddComponent<FakeLoading>();
+    ui.Label("Title", root, {0, 300}, {1000, 160}, "beatroad", 140, kGold);
+    const Vector2 full{800, 44};
+    engine::Image& track = ui.Picture("Track", root, {0, -300}, full, "Art/bar-back.svg");
+    track.SetType(engine::ImageType::Sliced);
+    track.SetSprite(UiFactory::Art("Art/bar-back.svg", {512, 64}, {32, 32, 32, 32}));
+    GameObject& bar = ui.Node("Bar", root, {-full.x / 2, -300}, {0, full.y});
+    engine::RectTransform& rect = *bar.GetComponent<engine::RectTransform>();
+    rect.SetPivot({0, 0.5f});
+    engine::Image& fill = bar.AddComponent<engine::Image>();
+    fill.SetSprite(UiFactory::Art("Art/bar-fill.svg", {512, 64}, {32, 32, 32, 32}));
+    fill.SetType(engine::ImageType::Sliced);
+    fill.SetColor(Color(0.3f, 0.8f, 1.0f));
+    fill.SetRaycastTarget(false);
+    loading.sr = &rect;
+    loading.max = full;
+    loading.percent = &ui.Label("Percent", root, {0, -390}, {400, 70}, "0%", 48);
+    root.SetActive(false);  // the menu controller shows it on the first entry of a run
+    return loading;
+}
+
+bool Registers(const UIManager& manager, std::string_view type) {
+    return std::any_of(manager.popupProperties.begin(), manager.popupProperties.end(),
+                       [type](const UIManager::PopupProperty& property) { return property.type == type; });
+}
+
+// Binds each button to its operation; one whose popup the scene does not register is dimmed.
+void BindButtons(const MainMenuButtons& buttons, const UIManager& manager) {
+    auto bind = [&manager](engine::Button* button, std::string_view popup, void (MenuController::*show)()) {
+        button->onClick.AddListener([show] { (MenuController::Instance().*show)(); });
+        button->SetInteractable(Registers(manager, popup));
+    };
+    bind(buttons.play, MenuController::SongMenuPopup, &MenuController::ShowSongMenu);
+    bind(buttons.shop, MenuController::ShopPopup, &MenuController::ShowShop);
+    bind(buttons.reward, MenuController::RewardPopup, &MenuController::ShowReward);
+    bind(buttons.lucky, MenuController::LuckySpinPopup, &MenuController::ShowLuckySpin);
+    bind(buttons.rate, MenuController::RatePopupName, &MenuController::ShowRate);
+    bind(buttons.settings, MenuController::SettingPopupName, &MenuController::ShowSetting);
+}
+
+void LoadSongs(MenuScreen& songMenu, MenuController& controller) {
+    if (std::optional<SongTable> table = SongTable::Load("Song Table")) {
+        songMenu.songs = MenuScreen::PlayableSongs(*table);
+        for (const SongTable::Mod& mod : table->mod)
+            controller.requestable.insert(controller.requestable.end(), mod.songs.begin(), mod.songs.end());
+    } else {
+        engine::Log::Error("menu: the song table could not be loaded");
     }
-    ui.MakeButton("PreviousPage", canvas, {-300, -560}, {160, 110}, "<").onClick.AddListener([&menu] {
-        menu.ShowPage(menu.page - 1);
-    });
-    ui.MakeButton("NextPage", canvas, {300, -560}, {160, 110}, ">").onClick.AddListener([&menu] {
-        menu.ShowPage(menu.page + 1);
-    });
-    menu.pageLabel = &ui.Label("Page", canvas, {0, -560}, {300, 80}, "", 40);
-    const char* names[] = {"Easy", "Normal", "Hard"};
-    for (int i = 0; i < 3; ++i)
-        menu.difficultyButtons.push_back(
-            &ui.MakeButton(fmt::format("{}Button", names[i]), canvas, {-300.0f + 300.0f * static_cast<float>(i), 600},
-                           {260, 100}, names[i]));
-    menu.difficultyLabel = &ui.Label("Difficulty", canvas, {0, 700}, {500, 70}, "", 48);
-    ui.MakeButton("PlayLastButton", canvas, {0, -720}, {560, 130}, "Play last song", "Art/button-green.svg")
-        .onClick.AddListener([&menu] { menu.PlayLast(); });
+    if (std::optional<Song> tutorial = Song::Load("Song/tutorial")) controller.tutorialSong = std::make_shared<Song>(*tutorial);
 }
 
 } // namespace
 
 void MenuScene::Build(engine::Scene& scene) {
+    ModelComponents::Register();
+    BuildWorld(scene);
+    GameObject& hero = BuildHero(scene);
+
     UiFactory ui(scene);
-    engine::GameObject& canvas = ui.Canvas();
-    ui.Picture("Background", canvas, {0, 0}, {1080, 1920}, "Art/background-neon-grid.svg");
-    ui.Label("Title", canvas, {0, 840}, {1000, 120}, "beatroad", 96, kGold);
-
-    engine::Text& balance = ui.Label("Diamonds", canvas, {330, 760}, {300, 70}, "0", 48, kGold,
-                                     engine::TextAlignment::MiddleRight);
-    ui.Picture("DiamondIcon", canvas, {510, 760}, {64, 64}, "Art/diamond.svg");
-    DiamondLabel& label = balance.GetGameObject().AddComponent<DiamondLabel>();
-    label.text = &balance;
-    label.diamondTemplate = engine::MakePrefab("Diamond", [](engine::GameObject& root) {
-        UiFactory factory(root.GetScene());
-        factory.Picture("Icon", root, {0, 0}, {64, 64}, "Art/diamond.svg");
-    });
-
-    MenuScreen& menu = canvas.AddComponent<MenuScreen>();
-    if (std::optional<SongTable> table = SongTable::Load("Song Table")) {
-        menu.songs = MenuScreen::PlayableSongs(*table);
-        for (const SongTable::Mod& mod : table->mod) menu.requestable.insert(menu.requestable.end(), mod.songs.begin(), mod.songs.end());
-    } else {
-        engine::Log::Error("menu: the song table could not be loaded");
-    }
-    if (std::optional<Song> tutorial = Song::Load("Song/tutorial")) menu.tutorial = std::make_shared<Song>(*tutorial);
-    BuildSongList(ui, canvas, menu);
-
+    GameObject& canvas = ui.Canvas();
+    BuildBalance(ui, canvas);
+    mainMenuPopup& mainMenu = ScenePopup<mainMenuPopup>(ui, canvas, "MainMenu", 0);
+    MainMenuButtons buttons = BuildMainMenu(ui, mainMenu);
+    MenuScreen& songMenu = ScenePopup<MenuScreen>(ui, canvas, "SongMenu", 0.55f);
+    BuildSongList(ui, songMenu);
+    SettingPopup& settings = ScenePopup<SettingPopup>(ui, canvas, "Settings", 0.6f);
+    BuildSettings(ui, settings);
+    RatePopup& rate = ScenePopup<RatePopup>(ui, canvas, "Rate", 0.6f);
+    BuildRate(ui, rate);
     Loading& loading = BuildLoading(ui, canvas);
+    FakeLoading& fakeLoading = BuildFakeLoading(ui, canvas);
+
     UIManager& manager = scene.CreateObject("UIManager").AddComponent<UIManager>();
-    manager.popupProperties.push_back(UIManager::PopupProperty::InScene(loading));
+    for (UIPopup* popup : std::initializer_list<UIPopup*>{&loading, &mainMenu, &songMenu, &settings, &rate})
+        manager.popupProperties.push_back(UIManager::PopupProperty::InScene(*popup));
+    BindButtons(buttons, manager);
     scene.CreateObject("AdsManager").AddComponent<AdsManager>();
+
+    MenuController& controller = scene.CreateObject("MenuController").AddComponent<MenuController>();
+    controller.character = &hero;
+    controller.fakeLoading = &fakeLoading;
+    LoadSongs(songMenu, controller);
 }
 
 } // namespace game

@@ -1,6 +1,11 @@
 #pragma once
-// Builds the scene "Menu": the backdrop, the diamond balance, the song list with its pages
-// and difficulty choice, the loading popup, the popup manager and the ad facade.
+// Builds the scene "Menu": the world behind the menu (camera, backdrop, the hero model in the
+// current character and weapon), the diamond balance, the main menu with its buttons, the
+// song list, the settings and rate popups, the song loading popup, the start-up loading
+// screen, the popup manager, the ad facade and the menu controller.
+//
+// Each main-menu button that opens a popup is built interactable only when the scene
+// registers that popup; the others are shown dimmed.
 
 namespace engine {
 class Scene;

@@ -1,4 +1,4 @@
-// Checks every SVG under content/Resources/Art/ the way the renderer will meet it: the text must be
+// Checks every SVG under content/Resources/Art/ and Backgrounds/ the way the renderer will meet it: the text must be
 // well-formed XML with an <svg> root and a viewBox, use only what nanosvg (inside SDL2_image) draws,
 // resolve every gradient it paints with, and rasterise to visible pixels at 128 x 128. The art
 // README must list exactly the files that exist.
@@ -25,7 +25,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path ArtDir = fs::path(BEATROAD_FIXTURES_DIR) / ".." / ".." / "content" / "Resources" / "Art";
+const fs::path ResourcesDir = fs::path(BEATROAD_FIXTURES_DIR) / ".." / ".." / "content" / "Resources";
+const fs::path ArtDir = ResourcesDir / "Art";
+// Folders of SVG art; the art README lists the files of all of them.
+const char* const ArtFolders[] = {"Art", "Backgrounds"};
 
 struct Element {
     std::string name;
@@ -204,11 +207,14 @@ std::string ReadText(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// Paths relative to the resources folder ("Art/diamond.svg"), sorted.
 std::vector<std::string> ArtFiles() {
     std::vector<std::string> names;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(ArtDir, error))
-        if (entry.path().extension() == ".svg") names.push_back(entry.path().filename().string());
+    for (const char* folder : ArtFolders) {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(ResourcesDir / folder, error))
+            if (entry.path().extension() == ".svg") names.push_back(std::string(folder) + "/" + entry.path().filename().string());
+    }
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -266,7 +272,7 @@ TEST(ArtXmlReaderTest, RejectsMalformedText) {
 
 class ArtFileTest : public ::testing::TestWithParam<std::string> {
 protected:
-    std::string Text() const { return ReadText(ArtDir / GetParam()); }
+    std::string Text() const { return ReadText(ResourcesDir / GetParam()); }
 };
 
 TEST_P(ArtFileTest, IsAnSvgDocumentWithAViewBox) {
@@ -359,8 +365,10 @@ TEST(ArtReadmeTest, ListsExactlyTheFilesThatExist) {
     static const std::regex svgName("[a-z0-9-]+\\.svg");
     std::set<std::string> listed;
     for (std::sregex_iterator it(readme.begin(), readme.end(), svgName), end; it != end; ++it) listed.insert(it->str());
-    std::vector<std::string> files = ArtFiles();
-    ASSERT_FALSE(files.empty()) << "no art in " << ArtDir;
+    std::vector<std::string> files;
+    for (const std::string& path : ArtFiles()) files.push_back(fs::path(path).filename().string());
+    std::sort(files.begin(), files.end());
+    ASSERT_FALSE(files.empty()) << "no art in " << ResourcesDir;
     for (const std::string& file : files) EXPECT_TRUE(listed.count(file)) << file << " is not in the README";
     for (const std::string& name : listed)
         EXPECT_TRUE(std::binary_search(files.begin(), files.end(), name)) << "the README lists a missing " << name;

@@ -141,6 +141,28 @@ TEST(UIManager, UnregisteredTypeIsReportedByShowAndIgnoredByHide) {
     EXPECT_EQ(log.Lines().size(), 1u) << "HidePopup and GetPopup say nothing";
 }
 
+// Callers that only know a class name (the main menu's buttons) reach the same popups.
+TEST(UIManager, ByNameOpensAndHidesTheRegisteredPopupOfThatClass) {
+    PopupFixture f;
+    f.AddTemplatePopup<WinPopup>();
+    f.manager.Init();
+    EXPECT_TRUE(f.manager.IsRegistered("WinPopup"));
+    EXPECT_FALSE(f.manager.IsRegistered("ShopPopup"));
+
+    UIPopup* shown = f.manager.ShowPopup("WinPopup", {25});
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown, f.manager.GetPopup<WinPopup>());
+    EXPECT_EQ(f.manager.GetPopup<WinPopup>()->coin, 25);
+    f.manager.HidePopup("WinPopup");
+    EXPECT_EQ(f.journal, (Journal{"Init WinPopup", "Show WinPopup", "Hide WinPopup"}));
+
+    engine::LogCapture log;
+    EXPECT_EQ(f.manager.ShowPopup("ShopPopup"), nullptr);
+    EXPECT_EQ(log.Count("Cant Find Popup"), 1);
+    f.manager.HidePopup("ShopPopup");
+    EXPECT_EQ(log.Lines().size(), 1u);
+}
+
 TEST(UIManager, WrongArgumentsAreLoggedAndThePopupStillOpens) {
     PopupFixture f;
     f.AddTemplatePopup<WinPopup>();

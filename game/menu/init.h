@@ -1,11 +1,11 @@
 #pragma once
-// The start-up scene's only component: opens the menu.
+// The start-up scene's only component: when it starts, it loads the scene "Menu".
 
 #include "engine/core/Component.h"
 
 namespace game {
 
-class StartupLoader : public engine::Component {
+class init : public engine::Component {
 public:
     void Start() override;
 };

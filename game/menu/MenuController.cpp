@@ -1,0 +1,139 @@
+#include "game/menu/MenuController.h"
+
+#include "game/ads/AdsManager.h"
+#include "game/catalogue/LevelManager.h"
+#include "game/common/CurrentInstance.h"
+#include "game/common/SoundManager.h"
+#include "game/common/UIManager.h"
+#include "game/menu/StartRequest.h"
+#include "game/menu/mainMenuPopup.h"
+#include "game/progress/DataManager.h"
+#include "game/progress/GlobalData.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/time/FrameTime.h"
+
+namespace game {
+
+void MenuController::Awake() {
+    CurrentInstance<MenuHero>::Set(*this, *this);
+    if (GlobalData::Instance().IsInit()) {
+        OpenMainMenu();
+        return;
+    }
+    if (TakeStartRequest()) return;
+    RunLoadingScreen();
+}
+
+void MenuController::OnDestroy() { CurrentInstance<MenuHero>::Clear(*this); }
+
+void MenuController::OpenMainMenu() {
+    UIManager::Instance().Init(nullptr);
+    UIManager::Instance().ShowPopup<mainMenuPopup>();
+    SoundManager::Instance().PlayMusic();
+    ShowCharacter();
+    if (AdsManager* ads = AdsManager::Instance()) ads->ShowBanner();
+}
+
+void MenuController::RunLoadingScreen() {
+    engine::Time().SetTargetFrameRate(StartupFrameRate);
+    FakeLoading* loading = fakeLoading.Get();
+    if (!loading) {
+        engine::Log::Error("menu: the scene has no loading screen; opening the main menu");
+        GlobalData::Instance().SetIsInit(true);
+        OpenMainMenu();
+        return;
+    }
+    loading->GetGameObject().SetActive(true);
+    engine::Handle<MenuController> self(this);
+    loading->sequence.push_back([] { UIManager::Instance().Init([] {}); });
+    loading->sequence.push_back([] { UIManager::Instance().ShowPopup<mainMenuPopup>(); });
+    loading->sequence.push_back([self] {
+        if (MenuController* menu = self.Get()) menu->ShowCharacter();
+    });
+    loading->Invoke(LoadingSlotSeconds, [self] {
+        if (MenuController* menu = self.Get()) menu->EndStartup();
+    });
+}
+
+void MenuController::EndStartup() {
+    GlobalData::Instance().SetIsInit(true);
+    if (AdsManager* ads = AdsManager::Instance()) {
+        ads->ShowOpenAd();
+        ads->ShowBanner();
+    }
+    if (DataManager::Tutorial() || !tutorialSong) {
+        if (!tutorialSong) engine::Log::Error("menu: no tutorial song; staying in the main menu");
+        SoundManager::Instance().Init();
+        SoundManager::Instance().PlayMusic();
+        if (FakeLoading* loading = fakeLoading.Get()) GetGameObject().GetScene().Destroy(loading->GetGameObject());
+        return;
+    }
+    LevelManager::Instance().currentSong = tutorialSong;
+    LevelManager::Instance().LoadToScenePlay();
+    SoundManager::Instance().Init();
+}
+
+// A song named on the command line starts at once, without the loading screen.
+bool MenuController::TakeStartRequest() {
+    std::optional<StartRequest>& pending = PendingStartRequest();
+    if (!pending) return false;
+    const StartRequest request = *pending;
+    pending.reset();
+    GlobalData::Instance().SetIsInit(true);
+    if (FakeLoading* loading = fakeLoading.Get()) GetGameObject().GetScene().Destroy(loading->GetGameObject());
+    OpenMainMenu();
+    SongRef song = FindSong(request.songName);
+    if (!song) {
+        engine::Log::Error("menu: no song named \"{}\"", request.songName);
+        return true;
+    }
+    song->SetCurrentDifficult(request.difficulty);
+    LevelManager::Instance().PlayNewSong(song);
+    return true;
+}
+
+SongRef MenuController::FindSong(const std::string& name) const {
+    for (const SongRef& song : requestable)
+        if (song && (song->nameSong == name || song->Name() == name)) return song;
+    if (tutorialSong && (tutorialSong->nameSong == name || tutorialSong->Name() == name)) return tutorialSong;
+    return nullptr;
+}
+
+void MenuController::ShowCharacter() {
+    if (engine::GameObject* hero = character.Get()) hero->SetActive(true);
+}
+
+void MenuController::HideCharacter() {
+    if (engine::GameObject* hero = character.Get()) hero->SetActive(false);
+}
+
+bool MenuController::HasPopup(std::string_view type) { return UIManager::Instance().IsRegistered(type); }
+
+void MenuController::ShowShop() {
+    if (!HasPopup(ShopPopup)) return;
+    UIManager::Instance().HidePopup<mainMenuPopup>();
+    UIManager::Instance().ShowPopup(ShopPopup);
+}
+
+void MenuController::ShowReward() { UIManager::Instance().ShowPopup(RewardPopup); }
+
+void MenuController::ShowLuckySpin() { UIManager::Instance().ShowPopup(LuckySpinPopup); }
+
+void MenuController::ShowRate() { UIManager::Instance().ShowPopup(RatePopupName); }
+
+void MenuController::ShowSetting() { UIManager::Instance().ShowPopup(SettingPopupName); }
+
+void MenuController::ShowSongMenu() {
+    if (!HasPopup(SongMenuPopup)) return;
+    UIManager::Instance().HidePopup<mainMenuPopup>();
+    UIManager::Instance().ShowPopup(SongMenuPopup);
+}
+
+void MenuController::BackToMainMenu() {
+    UIManager::Instance().HidePopup(SongMenuPopup);
+    UIManager::Instance().ShowPopup<mainMenuPopup>();
+}
+
+} // namespace game
