@@ -12,7 +12,7 @@
 //     "childIcon": "Art/icon-player-ninja.svg",  the hero's icon on the level's progress bar
 //     "pricePattern": { "type": "Coin", "value": 500 } }
 
-#include "game/catalogue/PricePattern.h"
+#include "game/common/PricePattern.h"
 
 #include "engine/core/Prefab.h"
 #include "engine/render/Sprite.h"

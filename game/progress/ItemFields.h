@@ -6,7 +6,7 @@
 // wrong shape is logged as "progress: <source>: ..." and the read fails, so the caller can
 // refuse the asset. Loading steps only, main thread.
 
-#include "game/catalogue/PricePattern.h"
+#include "game/common/PricePattern.h"
 
 #include "engine/core/Prefab.h"
 #include "engine/render/Sprite.h"

@@ -11,7 +11,7 @@
 //     "leftModel": "Models/weapon-blade-left",
 //     "pricePattern": { "type": "Coin", "value": 500 } }
 
-#include "game/catalogue/PricePattern.h"
+#include "game/common/PricePattern.h"
 
 #include "engine/core/Prefab.h"
 #include "engine/render/Sprite.h"

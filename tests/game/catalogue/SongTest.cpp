@@ -1,5 +1,5 @@
 #include "game/catalogue/DifficultEx.h"
-#include "game/catalogue/PricePattern.h"
+#include "game/common/PricePattern.h"
 #include "game/catalogue/Song.h"
 
 #include "DownloadFixture.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A price: its kind and its value in diamonds (shop items, songs).
 
-#include "game/catalogue/PriceType.h"
+#include "game/common/PriceType.h"
 
 #include <cstdint>
 
