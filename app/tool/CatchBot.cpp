@@ -7,6 +7,7 @@
 #include "game/scenes/StageBuilder.h"
 
 #include "engine/platform/HeadlessHost.h"
+#include "engine/pool/Pool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,25 +36,6 @@ int LaneOf(float x) {
             std::fabs(game::StageBuilder::LaneX[static_cast<size_t>(best)] - x))
             best = lane;
     return best;
-}
-
-CatchBot::Plan Look() {
-    CatchBot::Plan plan;
-    std::vector<game::ArrowModel*> arrows;
-    engine::ActiveScene().FindObjectsOfType(arrows);
-    const float duration = game::ArrowManager::Instance().duration;
-    const float speed = game::StageBuilder::LaneZ / (duration > 0 ? duration : 1);
-    for (game::ArrowModel* arrow : arrows) {
-        engine::Vector3 p = arrow->GetTransform().Position();
-        const float arrival = p.z / speed;
-        const size_t lane = static_cast<size_t>(LaneOf(p.x));
-        for (int k = 0; k < CatchBot::HorizonSteps; ++k) {
-            float t = static_cast<float>(k) * CatchBot::StepSeconds;
-            if (!arrow->MustHit() && std::fabs(t - arrival) <= kDeadlyMargin) plan.deadly[static_cast<size_t>(k)][lane] = true;
-            if (arrow->MustHit() && std::fabs(t - arrival) <= kStrikeMargin) plan.worth[static_cast<size_t>(k)][lane] = 1;
-        }
-    }
-    return plan;
 }
 
 } // namespace
@@ -94,6 +76,37 @@ CatchBot::Choice CatchBot::BestLane(const Plan& plan, int fromLane, int stepsPer
     return {next[0][static_cast<size_t>(fromLane)], best[0][static_cast<size_t>(fromLane)]};
 }
 
+// The arrow copies are made when the chart loads (the pool is warmed for the busiest moment);
+// should the pool ever make more, they are listed again.
+const std::vector<game::ArrowModel*>& CatchBot::Arrows() {
+    game::ArrowManager& manager = game::ArrowManager::Instance();
+    const int made = manager.arrow ? engine::GetPool().CreatedCount(*manager.arrow) : 0;
+    if (made != arrowsMade_) {
+        arrows_.clear();
+        engine::ActiveScene().FindObjectsOfType(arrows_, true);
+        arrowsMade_ = made;
+    }
+    return arrows_;
+}
+
+CatchBot::Plan CatchBot::Look() {
+    CatchBot::Plan plan;
+    const float duration = game::ArrowManager::Instance().duration;
+    const float speed = game::StageBuilder::LaneZ / (duration > 0 ? duration : 1);
+    for (game::ArrowModel* arrow : Arrows()) {
+        if (!arrow->GetGameObject().ActiveInHierarchy()) continue;
+        engine::Vector3 p = arrow->GetTransform().Position();
+        const float arrival = p.z / speed;
+        const size_t lane = static_cast<size_t>(LaneOf(p.x));
+        for (int k = 0; k < CatchBot::HorizonSteps; ++k) {
+            float t = static_cast<float>(k) * CatchBot::StepSeconds;
+            if (!arrow->MustHit() && std::fabs(t - arrival) <= kDeadlyMargin) plan.deadly[static_cast<size_t>(k)][lane] = true;
+            if (arrow->MustHit() && std::fabs(t - arrival) <= kStrikeMargin) plan.worth[static_cast<size_t>(k)][lane] = 1;
+        }
+    }
+    return plan;
+}
+
 void CatchBot::MovePointer(float dx) {
     engine::Input& input = host_.GetInput();
     if (!pressed_) {
@@ -106,10 +119,13 @@ void CatchBot::MovePointer(float dx) {
     input.QueuePointerMove(pointer_);
 }
 
-void CatchBot::Steer() {
-    game::GameManager* level = engine::ActiveScene().FindObjectOfType<game::GameManager>();
-    if (!level || !level->character || !level->character->isRun) return;
-    game::Character& hero = *level->character;
+void CatchBot::Steer(game::GameManager& level) {
+    if (level_.Get() != &level) {
+        level_ = &level;
+        arrowsMade_ = -1;
+    }
+    if (!level.character || !level.character->isRun) return;
+    game::Character& hero = *level.character;
     const float heroX = hero.GetTransform().Position().x;
     const int stepsPerLane = static_cast<int>(std::ceil(kLaneChangeSeconds / StepSeconds));
     const Plan plan = Look();

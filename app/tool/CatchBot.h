@@ -3,8 +3,10 @@
 // four lanes: where opponent arrows will reach the hero's line (deadly lanes, with a margin)
 // and where player arrows will (worth a point), with lane changes taking as long as the hero
 // needs to steer across. It steers towards the first lane of the best plan through the same
-// pointer input a player's finger gives (press, drag).
+// pointer input a player's finger gives (press, drag). The level's objects are looked up once
+// per level, not per frame: the arrows are the pool's copies, all made when the chart loads.
 
+#include "engine/core/Object.h"
 #include "engine/core/Vector2.h"
 
 #include <array>
@@ -12,6 +14,10 @@
 
 namespace engine {
 class HeadlessHost;
+}
+namespace game {
+class ArrowModel;
+class GameManager;
 }
 
 namespace tool {
@@ -24,8 +30,8 @@ public:
 
     explicit CatchBot(engine::HeadlessHost& host) : host_(host) {}
 
-    // Called once per frame, before the frame is stepped.
-    void Steer();
+    // Called once per frame of the level, before the frame is stepped.
+    void Steer(game::GameManager& level);
 
     // The lane to head for, given per step and lane whether it is deadly and what it is worth.
     struct Plan {
@@ -40,6 +46,12 @@ public:
 
 private:
     void MovePointer(float dx);
+    Plan Look();
+    const std::vector<game::ArrowModel*>& Arrows();
+
+    engine::Handle<game::GameManager> level_;  // the level the arrows below belong to
+    std::vector<game::ArrowModel*> arrows_;    // every arrow copy of that level, in flight or pooled
+    int arrowsMade_ = -1;                      // the pool's count of arrow copies when they were listed
 
     engine::HeadlessHost& host_;
     bool pressed_ = false;

@@ -45,10 +45,16 @@ struct SimulateArguments {
 // Frames at 60 per second: long enough for the longest song, its downloads and the popups.
 constexpr int kMaxFrames = 60 * 60 * 6;
 
+// The level's popup of type T, shown or not; the level scene holds one of each.
 template <typename T>
-T* ActivePopup() {
-    T* popup = engine::ActiveScene().FindObjectOfType<T>();
-    return popup && popup->GetGameObject().ActiveInHierarchy() ? popup : nullptr;
+engine::Handle<T> LevelPopup() {
+    return engine::Handle<T>(engine::ActiveScene().FindObjectOfType<T>(true));
+}
+
+template <typename T>
+T* Shown(const engine::Handle<T>& popup) {
+    T* shown = popup.Get();
+    return shown && shown->GetGameObject().ActiveInHierarchy() ? shown : nullptr;
 }
 
 bool InLevel() { return engine::Scenes().ActiveSceneName() == game::LevelManager::GameplayScene; }
@@ -97,18 +103,22 @@ int Simulate(const SimulateArguments& a) {
     float musicSeconds = 0;
     int notes = static_cast<int>(game::ArrowManager::Instance().noteData.size());
     int score = 0;
+    // Looked up once: the level lives until the result popup leads back to the menu.
+    const engine::Handle<game::GameManager> levelHandle(Level());
+    const engine::Handle<game::WinPopup> winPopup = LevelPopup<game::WinPopup>();
+    const engine::Handle<game::LosePopup> losePopup = LevelPopup<game::LosePopup>();
     for (int frame = 0; frame < kMaxFrames && result.empty(); ++frame) {
-        if (a.bot == "catch") bot.Steer();
+        if (a.bot == "catch") bot.Steer(*levelHandle);
         host.Step();
-        game::GameManager* level = Level();
+        game::GameManager* level = levelHandle.Get();
         if (!level) break;
         score = level->currentScore;
         if (level->isPlay) musicSeconds = game::SoundManager::Instance().MusicTime();
-        if (game::WinPopup* win = ActivePopup<game::WinPopup>()) {
+        if (game::WinPopup* win = Shown(winPopup)) {
             result = "win";
             reward = win->coin;
             win->BackToMenu();
-        } else if (game::LosePopup* lose = ActivePopup<game::LosePopup>()) {
+        } else if (game::LosePopup* lose = Shown(losePopup)) {
             result = "lose";
             lose->NoThanks();
         }
