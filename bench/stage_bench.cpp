@@ -1,5 +1,5 @@
-// A level's stage as StageBuilder builds it, in the headless host: 300 arrows in flight
-// (a note every 20 ms on 6 s flights), the hero steering across the lanes with an injected
+// A level's stage as StageBuilder builds it, in the headless host: 100, 300 or 1,000 arrows
+// in flight (a note every 60, 20 or 6 ms on 6 s flights; several start in one frame), the hero steering across the lanes with an injected
 // finger, striking the player arrows in its way (bursts, hit effects, praise, camera shakes)
 // while the opponent's arrows pass it (a grace time without end) and pose the opponent on
 // arrival. Measured after the arrows have filled the road: time per whole headless frame
@@ -30,7 +30,6 @@
 namespace {
 
 constexpr float kFlightSeconds = 6;
-constexpr int kNoteMs = 20;
 constexpr int kChartSeconds = 150;
 constexpr int kWarmUpFrames = 60 * 9;  // the road fills in one flight and its pass (7.5 s), then the pools settle
 constexpr int kFrames = 3000;         // measured frames; the chart outlasts them
@@ -55,10 +54,10 @@ public:
     game::Buc* GetBuc() override { return nullptr; }
 };
 
-// A note every kNoteMs on the lanes in turn, two of every three for the player.
-std::string Chart() {
+// A note every `noteMs` on the lanes in turn, two of every three for the player.
+std::string Chart(int noteMs) {
     std::string sections;
-    for (int i = 0, ms = 500; ms < kChartSeconds * 1000; ++i, ms += kNoteMs) {
+    for (int i = 0, ms = 500; ms < kChartSeconds * 1000; ++i, ms += noteMs) {
         if (!sections.empty()) sections += ",";
         sections += fmt::format(R"({{"sectionNotes":[[{},{},0]],"mustHitSection":{}}})", ms, (i * 3) % 4, i % 3 != 2);
     }
@@ -72,7 +71,7 @@ struct StageFrame {
     game::Stage stage;
     int frame = 0;
 
-    StageFrame() {
+    explicit StageFrame(int noteMs) {
         host.GetEngine().SetHaptics(std::make_unique<engine::NoHaptics>());
         game::DataManager::SetTutorial(true);
         engine::Scene& scene = host.GetScene();
@@ -81,7 +80,7 @@ struct StageFrame {
             level = &scene.CreateObject("Level").AddComponent<BenchLevel>();
             stage = game::StageBuilder::Build(scene);
         }
-        auto error = stage.arrowManager->Init({game::DifficultType::Easy, kFlightSeconds}, Chart(), false);
+        auto error = stage.arrowManager->Init({game::DifficultType::Easy, kFlightSeconds}, Chart(noteMs), false);
         if (error) throw std::runtime_error(*error);
         auto tone = engine::WavWriter::Tone(kChartSeconds + 10, 8000);
         game::SoundManager::Instance().PlayMusic(engine::AudioClip::LoadMemory("song", tone).clip, false);
@@ -112,8 +111,10 @@ struct StageFrame {
     int ArrowsInFlight() const { return static_cast<int>(stage.arrowManager->tween.size()); }
 };
 
+// state.range(0): arrows in flight, at least.
 void BM_StageFrame(benchmark::State& state) {
-    StageFrame f;
+    const int arrows = static_cast<int>(state.range(0));
+    StageFrame f(static_cast<int>(kFlightSeconds * 1000) / arrows);
     for (int i = 0; i < kWarmUpFrames; ++i) f.Step();
     const int scoresBefore = f.level->scores;
     const int posesBefore = f.level->poses;
@@ -131,10 +132,10 @@ void BM_StageFrame(benchmark::State& state) {
     state.counters["arrows (fewest)"] = fewestInFlight;
     state.counters["strikes/s"] = static_cast<double>(f.level->scores - scoresBefore) * 60.0 / static_cast<double>(frames);
     state.counters["poses/s"] = static_cast<double>(f.level->poses - posesBefore) * 60.0 / static_cast<double>(frames);
-    if (fewestInFlight < 300) state.SkipWithError("fewer than 300 arrows in flight");
+    if (fewestInFlight < arrows) state.SkipWithError("fewer arrows in flight than asked for");
     if (allocations != 0) state.SkipWithError("steady frames allocated");
 }
-BENCHMARK(BM_StageFrame)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
+BENCHMARK(BM_StageFrame)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
 
 } // namespace
 

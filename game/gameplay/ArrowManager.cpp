@@ -74,15 +74,37 @@ int ArrowManager::MostArrowsInFlight(float secondsAlive, bool playerOnly) const 
     return most;
 }
 
-// Warms the pools with as many arrows and bursts as the chart ever has at once, so that no
-// copy is made during play.
-void ArrowManager::Cache() {
+// Takes `count` copies of a template out of the pool at the world origin and gives them back
+// at once, each prepared by `prepare` on the way, so that the copies exist and have made what
+// their first use would make during play.
+namespace {
+
+template <typename Component>
+void WarmUp(const engine::Prefab& prefab, int count, void (Component::*prepare)()) {
     engine::Pool& pool = engine::GetPool();
+    pool.Prewarm(prefab, count);
+    std::vector<engine::GameObject*> copies;
+    copies.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        engine::GameObject& copy = pool.Spawn(prefab, engine::Vector3::Zero(), engine::Quaternion::Identity());
+        Component* component = copy.GetComponent<Component>();
+        BR_ASSERT(component, "a pooled template carries the component it is warmed for");
+        (component->*prepare)();
+        copies.push_back(&copy);
+    }
+    for (engine::GameObject* copy : copies) pool.Despawn(*copy);
+}
+
+} // namespace
+
+// Warms the pools with as many arrows and bursts as the chart ever has at once, so that no
+// copy of an object or a material is made during play.
+void ArrowManager::Cache() {
     // An arrow lives for its approach and a quarter of that again for its pass.
-    if (arrow) pool.Prewarm(*arrow, std::max(4, MostArrowsInFlight(duration * 1.25f, false)));
+    if (arrow) WarmUp(*arrow, std::max(4, MostArrowsInFlight(duration * 1.25f, false)), &ArrowModel::MakeOwnMaterials);
     int bursts = std::max(1, MostArrowsInFlight(kBurstSeconds, true));
     for (const engine::PrefabRef& split : splitArrow)
-        if (split) pool.Prewarm(*split, bursts);
+        if (split) WarmUp(*split, bursts, &SplitArrow::MakeOwnMaterials);
 }
 
 void ArrowManager::Pause() {

@@ -43,6 +43,11 @@ void ArrowModel::Init(engine::Color color, const engine::SpriteRef& fakeLight, A
     tween.Goto(flown);
 }
 
+void ArrowModel::MakeOwnMaterials() {
+    if (renderer) renderer->GetMaterial();
+    for (engine::BodyRenderer* part : outline) part->GetMaterial();
+}
+
 void ArrowModel::Arrive() {
     if (!mustHit_)
         if (LevelController* level = LevelController::Current(); level && level->onEnemyClick.IsSet())

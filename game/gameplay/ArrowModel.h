@@ -38,6 +38,8 @@ public:
               float duration, float flown);
     void Hit();
     void Collider();
+    // Makes the material copies Init makes on first use (a pool warm-up, before play).
+    void MakeOwnMaterials();
 
 private:
     void Arrive();

@@ -20,6 +20,10 @@ bool SplitArrow::LeftGoesRight(ArrowDirection direction) const {
     return downOrRight != isReverse;
 }
 
+void SplitArrow::MakeOwnMaterials() {
+    for (engine::BodyRenderer* part : renderers) part->GetMaterial();
+}
+
 void SplitArrow::Init(engine::Color color, ArrowDirection direction) {
     for (engine::BodyRenderer* part : renderers) part->GetMaterial().SetColor(color);
     bakePosLeft = left->GetTransform().Position();

@@ -30,6 +30,8 @@ public:
     engine::Vector3 bakePosRight;  // world position of `right` when the burst started
 
     void Init(engine::Color color, ArrowDirection direction);
+    // Makes the material copies Init makes on first use (a pool warm-up, before play).
+    void MakeOwnMaterials();
     // Whether the left half goes to world +x for this direction on this template.
     bool LeftGoesRight(ArrowDirection direction) const;
 

@@ -229,6 +229,19 @@ TEST(ArrowFlightTest, PoolIsWarmedForTheBusiestMomentOfTheChart) {
     f.Start(notes, 3.0f);
     int created = f.host.GetEngine().GetPool().CreatedCount(*f.arrowPrefab);
     EXPECT_GE(created, 40);
+    // Every copy already has the materials its first flight would copy.
+    std::vector<ArrowModel*> copies;
+    f.host.GetScene().FindObjectsOfType(copies, true);
+    ASSERT_EQ(copies.size(), static_cast<size_t>(created));
+    for (ArrowModel* copy : copies) {
+        EXPECT_FALSE(copy->GetGameObject().ActiveSelf()) << "back in the pool";
+        EXPECT_TRUE(copy->renderer->HasOwnMaterial());
+        EXPECT_TRUE(copy->outline.at(0)->HasOwnMaterial());
+    }
+    std::vector<SplitArrow*> bursts;
+    f.host.GetScene().FindObjectsOfType(bursts, true);
+    ASSERT_FALSE(bursts.empty());
+    for (SplitArrow* burst : bursts) EXPECT_TRUE(burst->renderers.at(0)->HasOwnMaterial());
     f.host.Step(400);
     EXPECT_EQ(f.host.GetEngine().GetPool().CreatedCount(*f.arrowPrefab), created) << "no arrow is made during play";
 }
