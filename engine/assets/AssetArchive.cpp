@@ -3,6 +3,7 @@
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 
+#include <fmt/format.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -10,9 +11,6 @@
 
 namespace engine {
 namespace {
-
-// An entry's size comes from the archive: reserve at most this much before the bytes are seen.
-constexpr zip_uint64_t kMaxReserveBytes = 64 * 1024 * 1024;
 
 std::string OpenErrorText(int code) {
     zip_error_t error;
@@ -67,7 +65,7 @@ bool AssetArchive::Contains(std::string_view name) const {
     return zip_name_locate(archive_, std::string(name).c_str(), 0) >= 0;
 }
 
-std::optional<std::vector<uint8_t>> AssetArchive::Read(std::string_view name) {
+std::optional<std::vector<uint8_t>> AssetArchive::Read(std::string_view name, size_t maxBytes) {
     BR_ASSERT(IsOpen(), "AssetArchive::Read on a closed archive");
     std::string key(name);
     zip_int64_t index = zip_name_locate(archive_, key.c_str(), 0);
@@ -76,24 +74,32 @@ std::optional<std::vector<uint8_t>> AssetArchive::Read(std::string_view name) {
     zip_stat_t stat;
     zip_stat_init(&stat);
     zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat);
+    const bool sized = (stat.valid & ZIP_STAT_SIZE) != 0;
+    if (sized && stat.size > maxBytes)
+        return Fail(fmt::format("entry \"{}\" is {} bytes, over the limit of {} bytes", key, stat.size, maxBytes));
     zip_file_t* file = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
     if (file == nullptr) return Fail("cannot read \"" + key + "\": " + zip_strerror(archive_));
 
     // One byte more than the stated size, so the read that finds the end (and checks the
-    // CRC) needs no second buffer.
-    size_t stated = (stat.valid & ZIP_STAT_SIZE) ? static_cast<size_t>(std::min(stat.size, kMaxReserveBytes)) : 0;
-    std::vector<uint8_t> bytes(stated + 1);
+    // CRC) needs no second buffer; the buffer never grows past one byte over the limit.
+    std::vector<uint8_t> bytes((sized ? static_cast<size_t>(stat.size) : 0) + 1);
     size_t filled = 0;
     std::string damage;
     for (;;) {
-        if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
+        if (filled == bytes.size()) {
+            if (filled > maxBytes) break;
+            bytes.resize(std::min(bytes.size() * 2, maxBytes + 1));
+        }
         zip_int64_t n = zip_fread(file, bytes.data() + filled, bytes.size() - filled);
         if (n < 0) damage = zip_file_strerror(file);
         if (n <= 0) break;  // libzip checks the CRC on the read that finds the end
         filled += static_cast<size_t>(n);
     }
-    bytes.resize(filled);
     zip_fclose(file);
+    if (filled > maxBytes)
+        return Fail(fmt::format("entry \"{}\" holds more than the limit of {} bytes (it declares {})", key, maxBytes,
+                                sized ? std::to_string(stat.size) : std::string("no size")));
+    bytes.resize(filled);
     if (!damage.empty()) return Fail("entry \"" + key + "\" is damaged: " + damage);
     error_.clear();
     return bytes;

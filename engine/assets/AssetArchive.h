@@ -40,9 +40,14 @@ public:
     // Entry names in archive order.
     std::vector<std::string> EntryNames() const;
     bool Contains(std::string_view name) const;
-    // The whole entry, or nothing when the archive holds no such name or the entry is
-    // damaged (Error() says why; logged).
-    std::optional<std::vector<uint8_t>> Read(std::string_view name);
+    // Entries larger than this are refused unless the caller allows more (bytes).
+    static constexpr size_t kDefaultMaxEntryBytes = size_t{64} << 20;
+
+    // The whole entry, or nothing when the archive holds no such name, the entry is damaged
+    // or it holds more than `maxBytes` (Error() says why; logged). The size the archive
+    // declares is checked before anything is allocated, and reading stops past `maxBytes`
+    // whatever the archive declares, so a bomb never costs more than `maxBytes` of memory.
+    std::optional<std::vector<uint8_t>> Read(std::string_view name, size_t maxBytes = kDefaultMaxEntryBytes);
 
     void Close();
 

@@ -15,6 +15,9 @@
 //                              (game/catalogue/AssetPath.h; the desktop build uses it)
 //   "remotePathIos"      text  base address of the iOS asset tree, ends in "Ios/"
 //                              (game/catalogue/AssetPath.h)
+//   "assetLimitMusicBytes", "assetLimitJsonBytes", "assetLimitOtherBytes"
+//                        number  raise the size limits of archive entries
+//                              (game/catalogue/AssetPath.h)
 // A key of the wrong type is logged as a warning and reads as the default.
 
 #include <nlohmann/json.hpp>

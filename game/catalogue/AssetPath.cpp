@@ -59,6 +59,12 @@ void MoveAside(const fs::path& archive, const std::string& why) {
                    archive.string(), why, aside.string());
 }
 
+// The limit for one kind of entry: its setting when that allows more, else the default.
+size_t EntryLimit(std::string_view settingKey, size_t defaultBytes) {
+    double setting = engine::Settings::Current().GetNumber(settingKey, 0);
+    return setting > static_cast<double>(defaultBytes) ? static_cast<size_t>(setting) : defaultBytes;
+}
+
 std::optional<std::string> TextMember(const nlohmann::json& value, std::string_view key, std::string_view source) {
     auto found = value.find(key);
     if (found == value.end()) return std::string();
@@ -147,7 +153,36 @@ void AssetPath::Download() const {
              [](float progress) { Log::Info("{}", progress); });
 }
 
-std::optional<std::vector<uint8_t>> AssetPath::ReadArchiveEntry(const fs::path& file, const std::string& name) const {
+void AssetPath::DiscardCache(std::string_view why) const {
+    if (isLocal) return;
+    std::optional<fs::path> cache = CacheFile();
+    std::error_code error;
+    if (cache && fs::exists(*cache, error)) MoveAside(*cache, std::string(why));
+}
+
+size_t AssetPath::RemoveUnfinishedDownloads() {
+    const fs::path cache = FileHelper::GetWritablePath(LocalPath);
+    std::error_code error;
+    std::vector<fs::path> unfinished;
+    for (auto it = fs::recursive_directory_iterator(cache, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (it->is_regular_file(error) && (name.find(".part-") != std::string::npos || name.find(".save-") != std::string::npos))
+            unfinished.push_back(it->path());
+    }
+    size_t removed = 0;
+    for (const fs::path& file : unfinished) {
+        if (fs::remove(file, error))
+            ++removed;
+        else
+            Log::Warning("catalogue: cannot remove the unfinished download {}: {}", file.string(), error.message());
+    }
+    if (removed > 0) Log::Info("catalogue: removed {} unfinished downloads from {}", removed, cache.string());
+    return removed;
+}
+
+std::optional<std::vector<uint8_t>> AssetPath::ReadArchiveEntry(const fs::path& file, const std::string& name,
+                                                                size_t maxBytes) const {
     std::error_code error;
     if (!fs::exists(file, error)) {
         Log::Error("catalogue: asset \"{}\" is not loaded: its archive {} is not downloaded", name, file.string());
@@ -159,10 +194,11 @@ std::optional<std::vector<uint8_t>> AssetPath::ReadArchiveEntry(const fs::path& 
         return std::nullopt;
     }
     if (!archive.Contains(name)) {
-        Log::Error("catalogue: archive {} holds no asset \"{}\"", file.string(), name);
+        archive.Close();
+        MoveAside(file, "it holds no asset \"" + name + "\"");
         return std::nullopt;
     }
-    std::optional<std::vector<uint8_t>> bytes = archive.Read(name);
+    std::optional<std::vector<uint8_t>> bytes = archive.Read(name, maxBytes);
     if (!bytes) {
         std::string why = archive.Error();
         archive.Close();
@@ -171,7 +207,8 @@ std::optional<std::vector<uint8_t>> AssetPath::ReadArchiveEntry(const fs::path& 
     return bytes;
 }
 
-std::optional<std::vector<uint8_t>> AssetPath::LoadAssetBytes(std::string_view customNameBundle, std::string& assetName) const {
+std::optional<std::vector<uint8_t>> AssetPath::LoadAssetBytes(std::string_view customNameBundle, std::string& assetName,
+                                                              size_t maxBytes) const {
     if (isLocal) {
         assetName = ResourcePath();
         return engine::Resources::LoadBytes(assetName);
@@ -179,26 +216,31 @@ std::optional<std::vector<uint8_t>> AssetPath::LoadAssetBytes(std::string_view c
     assetName = customNameBundle.empty() ? ShortName() : std::string(customNameBundle);
     std::optional<fs::path> cache = CacheFile();
     if (!cache) return std::nullopt;
-    return ReadArchiveEntry(*cache, assetName);
+    return ReadArchiveEntry(*cache, assetName, maxBytes);
 }
 
 template <>
 engine::AudioClip AssetPath::LoadObject<engine::AudioClip>(std::string_view customNameBundle) const {
     std::string name;
-    std::optional<std::vector<uint8_t>> bytes = LoadAssetBytes(customNameBundle, name);
+    std::optional<std::vector<uint8_t>> bytes =
+        LoadAssetBytes(customNameBundle, name, EntryLimit("assetLimitMusicBytes", kMusicLimitBytes));
     if (!bytes) return {};
     // The clip is named like a clip loaded from a file: after the asset's stem.
-    return engine::AudioClip::LoadMemory(fs::path(name).stem().string(), std::as_bytes(std::span(*bytes))).clip;
+    engine::AudioClip clip = engine::AudioClip::LoadMemory(fs::path(name).stem().string(), std::as_bytes(std::span(*bytes))).clip;
+    if (clip.IsEmpty()) DiscardCache("its music \"" + name + "\" does not decode");
+    return clip;
 }
 
 template <>
 nlohmann::json AssetPath::LoadObject<nlohmann::json>(std::string_view customNameBundle) const {
     std::string name;
-    std::optional<std::vector<uint8_t>> bytes = LoadAssetBytes(customNameBundle, name);
+    std::optional<std::vector<uint8_t>> bytes =
+        LoadAssetBytes(customNameBundle, name, EntryLimit("assetLimitJsonBytes", kJsonLimitBytes));
     if (!bytes) return nullptr;
     nlohmann::json value = nlohmann::json::parse(*bytes, nullptr, false);
     if (value.is_discarded()) {
         Log::Error("catalogue: asset \"{}\" is not valid JSON", name);
+        DiscardCache("its asset \"" + name + "\" is not valid JSON");
         return nullptr;
     }
     return value;
@@ -207,26 +249,31 @@ nlohmann::json AssetPath::LoadObject<nlohmann::json>(std::string_view customName
 template <>
 engine::PrefabRef AssetPath::LoadObject<engine::PrefabRef>(std::string_view customNameBundle) const {
     std::string name;
-    std::optional<std::vector<uint8_t>> bytes = LoadAssetBytes(customNameBundle, name);
+    std::optional<std::vector<uint8_t>> bytes =
+        LoadAssetBytes(customNameBundle, name, EntryLimit("assetLimitJsonBytes", kJsonLimitBytes));
     if (!bytes) return nullptr;
     std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
     // Archives made for a newer game may name component types this build does not have yet.
-    return engine::JsonPrefab::Parse(text, fs::path(name).filename().string(),
-                                     engine::JsonPrefab::UnknownComponents::LeaveOutWarning)
-        .prefab;
+    engine::PrefabRef prefab = engine::JsonPrefab::Parse(text, fs::path(name).filename().string(),
+                                                         engine::JsonPrefab::UnknownComponents::LeaveOutWarning)
+                                   .prefab;
+    if (!prefab) DiscardCache("its stage \"" + name + "\" does not load");
+    return prefab;
 }
 
 template <>
 std::string AssetPath::LoadObject<std::string>(std::string_view customNameBundle) const {
     std::string name;
-    std::optional<std::vector<uint8_t>> bytes = LoadAssetBytes(customNameBundle, name);
+    std::optional<std::vector<uint8_t>> bytes =
+        LoadAssetBytes(customNameBundle, name, EntryLimit("assetLimitOtherBytes", kOtherLimitBytes));
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 
 template <>
 std::vector<uint8_t> AssetPath::LoadObject<std::vector<uint8_t>>(std::string_view customNameBundle) const {
     std::string name;
-    return LoadAssetBytes(customNameBundle, name).value_or(std::vector<uint8_t>());
+    return LoadAssetBytes(customNameBundle, name, EntryLimit("assetLimitOtherBytes", kOtherLimitBytes))
+        .value_or(std::vector<uint8_t>());
 }
 
 std::optional<AssetPath> AssetPath::Load(std::string_view resourcePath) {

@@ -16,8 +16,13 @@
 // A cache path must stay inside the cache folder: a record whose `rootFolder` or
 // `remotePath` is empty, absolute or holds a ".." segment is refused with a logged error
 // (Download reports failure, IsDownloaded is false, LoadObject gives nothing). A cached
-// archive that cannot be read is moved aside to "<cache file>.corrupt", so that the next
-// Download fetches it again.
+// archive that cannot be read, lacks the asked entry or holds an entry over its size limit is
+// moved aside to "<cache file>.corrupt", so that the next Download fetches it again; a loader
+// that finds an entry's content unusable does the same through DiscardCache.
+//
+// Entry size limits (bytes; the settings "assetLimitMusicBytes", "assetLimitJsonBytes" and
+// "assetLimitOtherBytes" can raise them): music 64 MiB, JSON (opponent sets, custom stages)
+// 16 MiB, anything else 64 MiB. The limit is checked before anything is allocated.
 //
 // Download runs its transfer on AssetBundleManager; every callback runs on the main thread.
 // LoadObject reads files synchronously (a loading step). A record holds no run-time state.
@@ -98,6 +103,20 @@ public:
     template <typename T>
     T LoadObject(std::string_view customNameBundle = {}) const;
 
+    // For a remote record: moves the cached archive aside (logged with `why`) so that the next
+    // Download fetches it again; a loader calls it when an asset of the archive does not load.
+    // Nothing happens for built-in records or when nothing is cached.
+    void DiscardCache(std::string_view why) const;
+
+    // Removes the temporary files of unfinished downloads and saves (".part-", ".save-") that
+    // a killed run left anywhere in the cache folder; call it while no transfer runs (start-up).
+    // Returns how many were removed (logged).
+    static size_t RemoveUnfinishedDownloads();
+
+    static constexpr size_t kMusicLimitBytes = size_t{64} << 20;
+    static constexpr size_t kJsonLimitBytes = size_t{16} << 20;
+    static constexpr size_t kOtherLimitBytes = size_t{64} << 20;
+
     // The data asset at a resource path ("AssetPath/Music/sunny-sidewalk"); logged when
     // missing or malformed.
     static std::optional<AssetPath> Load(std::string_view resourcePath);
@@ -110,8 +129,10 @@ public:
 
 private:
     // The bytes of the asset LoadObject names, and that name (for messages and clip names).
-    std::optional<std::vector<uint8_t>> LoadAssetBytes(std::string_view customNameBundle, std::string& assetName) const;
-    std::optional<std::vector<uint8_t>> ReadArchiveEntry(const std::filesystem::path& archive, const std::string& name) const;
+    std::optional<std::vector<uint8_t>> LoadAssetBytes(std::string_view customNameBundle, std::string& assetName,
+                                                       size_t maxBytes) const;
+    std::optional<std::vector<uint8_t>> ReadArchiveEntry(const std::filesystem::path& archive, const std::string& name,
+                                                         size_t maxBytes) const;
 };
 
 template <>

@@ -66,19 +66,20 @@ void GameManager::StartStep() {
     enemyIcon = engine::MakeSprite(song->childIcon.empty() ? kDefaultOpponentIcon : song->childIcon, {128, 128});
     mainPopup = UIManager::Instance().ShowPopup<MainPopup>(
         {song->nameSong, static_cast<int>(difficult), playerIcon, enemyIcon});
-    if (mainPopup && !loadError_.empty()) mainPopup->ShowMessage(loadError_);
+    if (mainPopup && !loadError_.empty()) mainPopup->ShowLoadFailure(song->nameSong);
     UpdateScore();
 }
 
 void GameManager::FailLoading(const std::string& asset, const std::string& why) {
     loadError_ = "Cannot load " + asset + (song ? " of \"" + song->nameSong + "\"" : "") + ": " + why;
     engine::Log::Error("level: {}", loadError_);
-    if (mainPopup) mainPopup->ShowMessage(loadError_);
+    if (mainPopup) mainPopup->ShowLoadFailure(song ? song->nameSong : std::string());
 }
 
 bool GameManager::LoadSongAssets(engine::AudioClip& music) {
     music = song->music.LoadObject<engine::AudioClip>(song->music.remotePath + ".mp3");
     if (music.Length() <= 0) {
+        song->music.DiscardCache("its music does not play");
         FailLoading("the music", song->music.GetName());
         return false;
     }
@@ -94,6 +95,7 @@ bool GameManager::LoadSongAssets(engine::AudioClip& music) {
                                         : engine::AnimatorOverrideController::FromJson(set, song->enemyAnimator->GetName(),
                                                                                        LoadControllerResource);
         if (!controller) {
+            song->enemyAnimator->DiscardCache("its opponent animation set does not load");
             FailLoading("the opponent's animations", song->enemyAnimator->GetName());
             return false;
         }
@@ -107,6 +109,7 @@ bool GameManager::LoadSongAssets(engine::AudioClip& music) {
     if (song->customLevel) {
         engine::PrefabRef level = song->customLevel->LoadObject<engine::PrefabRef>();
         if (!level) {
+            song->customLevel->DiscardCache("its custom stage does not load");
             FailLoading("the custom stage", song->customLevel->GetName());
             return false;
         }

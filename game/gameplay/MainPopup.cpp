@@ -1,12 +1,14 @@
 #include "game/gameplay/MainPopup.h"
 
 #include "game/catalogue/DifficultEx.h"
+#include "game/catalogue/LevelManager.h"
 #include "game/common/UIManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/PausePopup.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -45,8 +47,24 @@ void MainPopup::UpdateTime(float timeLeft) {
     if (time) time->SetText(FormatTime(timeLeft));
 }
 
-void MainPopup::ShowMessage(const std::string& text) {
-    if (message) message->SetText(text);
+void MainPopup::ShowLoadFailure(const std::string& songName) {
+    if (message) {
+        message->SetText(fmt::format("Cannot load \"{}\"", songName));
+        message->SetFontSize(FittingFontSize(message->GetText().size(), kMessageWidth, kMessageFontSize));
+    }
+    if (homeButton) homeButton->SetActive(true);
+}
+
+void MainPopup::ClickHome() {
+    GameManager::Instance().Stop();
+    LevelManager::Instance().LoadToSceneMenu();
+}
+
+float MainPopup::FittingFontSize(size_t characters, float width, float largest) {
+    // The label font's glyphs average just under 0.6 em across mixed text.
+    constexpr float kAverageAdvanceEm = 0.6f;
+    if (characters == 0) return largest;
+    return std::min(largest, width / (kAverageAdvanceEm * static_cast<float>(characters)));
 }
 
 void MainPopup::ClickPause() {

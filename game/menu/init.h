@@ -1,5 +1,6 @@
 #pragma once
-// The start-up scene's only component: when it starts, it loads the scene "Menu".
+// The start-up scene's only component: when it starts, it removes the unfinished downloads a
+// killed run left in the cache, then loads the scene "Menu".
 
 #include "engine/core/Component.h"
 

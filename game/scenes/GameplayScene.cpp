@@ -3,6 +3,7 @@
 #include "game/common/UIManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/scenes/LevelUiBuilder.h"
+#include "game/scenes/NoticePopupBuilder.h"
 #include "game/scenes/StageBuilder.h"
 
 #include "engine/assets/Resources.h"
@@ -30,6 +31,8 @@ void GameplayScene::Build(engine::Scene& scene) {
     LevelUi ui = LevelUiBuilder::Build(scene);
     UIManager& popups = scene.CreateObject("UIManager").AddComponent<UIManager>();
     popups.popupProperties = ui.popups;
+    UiFactory factory(scene);
+    popups.popupProperties.push_back(UIManager::PopupProperty::InScene(NoticePopupBuilder::Build(factory, *ui.canvas)));
 
     GameManager& level = scene.CreateObject("GameManager").AddComponent<GameManager>();
     level.character = stage.character;

@@ -40,7 +40,11 @@ MainPopup& BuildPlayScreen(UiFactory& ui, engine::GameObject& canvas) {
     popup.difficult = &ui.Label("Difficulty", root, {0, 822}, {500, 50}, "", 38);
     popup.time = &ui.Label("Time", root, {420, 880}, {220, 70}, "0:00", 48);
     popup.scoreText = &ui.Label("Score", root, {0, 640}, {600, 64}, "Score: 0", 46, kGold);
-    popup.message = &ui.Label("Message", root, {0, 120}, {1000, 260}, "", 44, kOpponentRed);
+    popup.message = &ui.Label("Message", root, {0, 160}, {MainPopup::kMessageWidth, 120}, "", MainPopup::kMessageFontSize,
+                              kOpponentRed);
+    popup.homeButton = &ui.MakeButton("HomeButton", root, {0, -40}, {480, 130}, "Home", "Art/button-red.svg").GetGameObject();
+    popup.homeButton->GetComponent<engine::Button>()->onClick.AddListener([&popup] { popup.ClickHome(); });
+    popup.homeButton->SetActive(false);
     engine::Image& pauseIcon = ui.Picture("PauseButton", root, {-440, 880}, {120, 120}, "Art/icon-pause.svg");
     pauseIcon.SetRaycastTarget(true);
     engine::Button& pause = pauseIcon.GetGameObject().AddComponent<engine::Button>();

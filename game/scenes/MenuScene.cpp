@@ -17,6 +17,7 @@
 #include "game/progress/DiamondLabel.h"
 #include "game/progress/FreeCoin.h"
 #include "game/progress/ModelInfo.h"
+#include "game/scenes/NoticePopupBuilder.h"
 #include "game/scenes/UiFactory.h"
 
 #include "engine/assets/Settings.h"
@@ -312,9 +313,10 @@ void MenuScene::Build(engine::Scene& scene) {
     BuildRate(ui, rate);
     Loading& loading = BuildLoading(ui, canvas);
     FakeLoading& fakeLoading = BuildFakeLoading(ui, canvas);
+    NoticePopup& notice = NoticePopupBuilder::Build(ui, canvas);
 
     UIManager& manager = scene.CreateObject("UIManager").AddComponent<UIManager>();
-    for (UIPopup* popup : std::initializer_list<UIPopup*>{&loading, &mainMenu, &songMenu, &settings, &rate})
+    for (UIPopup* popup : std::initializer_list<UIPopup*>{&loading, &mainMenu, &songMenu, &settings, &rate, &notice})
         manager.popupProperties.push_back(UIManager::PopupProperty::InScene(*popup));
     BindButtons(buttons, manager);
     scene.CreateObject("AdsManager").AddComponent<AdsManager>();

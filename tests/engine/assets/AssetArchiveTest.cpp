@@ -130,6 +130,64 @@ TEST_P(DamagedEntryTest, IsAnErrorAndOtherEntriesStillRead) {
 INSTANTIATE_TEST_SUITE_P(Compressions, DamagedEntryTest, ::testing::Values(Compression::Store, Compression::Deflate),
                          [](const auto& test) { return test.param == Compression::Store ? "Stored" : "Deflated"; });
 
+// Sets the uncompressed size the first entry of an archive declares, in its local header and
+// in its central directory, as a crafted archive would.
+void DeclareUncompressedSize(const fs::path& path, uint32_t size) {
+    std::vector<uint8_t> file = ReadFile(path);
+    auto put = [&](size_t at) {
+        for (int i = 0; i < 4; ++i) file[at + static_cast<size_t>(i)] = static_cast<uint8_t>(size >> (8 * i));
+    };
+    ASSERT_EQ(ReadLittleEndian(file, 0, 4), 0x04034b50u);
+    put(22);
+    for (size_t at = 30; at + 28 < file.size(); ++at) {
+        if (ReadLittleEndian(file, at, 4) != 0x02014b50u) continue;
+        put(at + 24);
+        WriteFile(path, file);
+        return;
+    }
+    FAIL() << "no central directory";
+}
+
+// Entries bigger than the reader allows, honest or lying about their size: each is refused
+// with a clear error and never read whole, and the archive's other entries still read.
+TEST_F(AssetArchiveTest, EntriesOverTheLimitAreRefused) {
+    constexpr size_t kLimit = 64 * 1024;
+    struct Case {
+        const char* name;
+        size_t holds;            // bytes the entry really inflates to
+        uint32_t declares;       // uncompressed size written in the archive; 0 keeps the true one
+        const char* error;
+    };
+    const Case cases[] = {
+        {"honest", 1 << 20, 0, "is 1048576 bytes, over the limit of 65536 bytes"},
+        {"declares_four_gibibytes", 1000, 0xFFFFFFF0u, "is 4294967280 bytes, over the limit"},
+        {"declares_less_than_it_holds", 1 << 20, 1000, "\"bomb.json\""},
+    };
+    for (const Case& c : cases) {
+        fs::path path = Pack({{"bomb.json", std::vector<uint8_t>(c.holds, '0'), Compression::Deflate},
+                              {"ok.json", Bytes("{}"), Compression::Deflate}});
+        if (c.declares != 0) DeclareUncompressedSize(path, c.declares);
+        AssetArchive archive = AssetArchive::Open(path);
+        ASSERT_TRUE(archive.IsOpen()) << c.name << ": " << archive.Error();
+        LogCapture log;
+        EXPECT_EQ(archive.Read("bomb.json", kLimit), std::nullopt) << c.name;
+        EXPECT_NE(archive.Error().find(c.error), std::string::npos) << c.name << ": " << archive.Error();
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "bomb.json")) << c.name;
+    }
+}
+
+// Lying about the size gains a crafted entry nothing: reading stops one byte past the limit.
+TEST_F(AssetArchiveTest, AnEntryThatHoldsMoreThanItDeclaresIsCutAtTheLimit) {
+    fs::path path = Pack({{"bomb.json", std::vector<uint8_t>(1 << 20, '0'), Compression::Deflate}});
+    DeclareUncompressedSize(path, 1000);
+    AssetArchive archive = AssetArchive::Open(path);
+    ASSERT_TRUE(archive.IsOpen()) << archive.Error();
+    LogCapture log;
+    EXPECT_EQ(archive.Read("bomb.json", 1 << 19), std::nullopt);
+    EXPECT_NE(archive.Error().find("holds more than the limit of 524288 bytes (it declares 1000)"), std::string::npos)
+        << archive.Error();
+}
+
 struct BadFile {
     const char* name;
     const char* error;

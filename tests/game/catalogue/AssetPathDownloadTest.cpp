@@ -229,5 +229,23 @@ TEST_F(AssetPathDownloadTest, DownloadWithoutCallbacksLogsTheResult) {
     EXPECT_TRUE(failed.Contains("Save: False"));
 }
 
+// A killed run leaves its half-written files behind; the next start-up removes them and
+// nothing else.
+TEST_F(AssetPathDownloadTest, UnfinishedDownloadsOfAKilledRunAreRemovedAtStartUp) {
+    const fs::path cache = CacheFolder();
+    WriteText(cache / "Music" / "song", "a whole archive");
+    WriteText(cache / "Music" / "song.part-00ab12cd34ef5678", "half a download");
+    WriteText(cache / "CustomLevel" / "deep" / "stage.part-1", "half");
+    WriteText(cache / "Animator" / "dj-bot.save-0123456789abcdef", "half a save");
+    WriteText(cache / "Music" / "song.corrupt", "kept for a look");
+
+    engine::LogCapture log;
+    EXPECT_EQ(AssetPath::RemoveUnfinishedDownloads(), 3u);
+    EXPECT_TRUE(LeftOverFiles(cache).empty());
+    EXPECT_EQ(ReadText(cache / "Music" / "song"), "a whole archive");
+    EXPECT_TRUE(fs::exists(cache / "Music" / "song.corrupt"));
+    EXPECT_TRUE(log.Contains("removed 3 unfinished downloads"));
+}
+
 } // namespace
 } // namespace game::test

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace game::test {
 namespace {
 
@@ -75,15 +77,56 @@ TEST_F(AssetPathLoadTest, AMissingArchiveOrNameIsALoggedErrorAndAnEmptyResult) {
         EXPECT_TRUE(record.LoadObject<nlohmann::json>("dj-bot.overrideController").is_null());
         EXPECT_TRUE(log.Contains(LogLevel::Error, "its archive " + record.CacheFile()->string() + " is not downloaded"));
     }
-    Cache(record, {{"dj-bot.overrideController", "{ not json"}});
-    LogCapture log;
-    EXPECT_TRUE(record.LoadObject<nlohmann::json>("other.overrideController").is_null());
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "holds no asset \"other.overrideController\""));
-    EXPECT_TRUE(record.LoadObject<nlohmann::json>("dj-bot.overrideController").is_null());
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "asset \"dj-bot.overrideController\" is not valid JSON"));
-    EXPECT_EQ(record.LoadObject<engine::PrefabRef>(), nullptr);
-    EXPECT_TRUE(record.LoadObject<engine::AudioClip>("dj-bot.overrideController").IsEmpty());
-    EXPECT_TRUE(record.IsDownloaded()) << "an archive that opens but lacks a name stays in the cache";
+}
+
+// An archive that opens but whose asked asset is missing, unusable or too big would keep the
+// song from ever loading again: it is moved aside, and the next Download fetches it anew.
+TEST_F(AssetPathLoadTest, AnArchiveWithBadContentIsMovedAsideAndDownloadedAgain) {
+    struct Case {
+        const char* name;
+        std::string entry, content;
+        std::function<bool(const AssetPath&)> loadFails;
+        const char* logged;
+    };
+    const std::string overJsonLimit(AssetPath::kJsonLimitBytes + 1, ' ');
+    const Case cases[] = {
+        {"missing_name", "dj-bot.overrideController", "{}",
+         [](const AssetPath& r) { return r.LoadObject<nlohmann::json>("other.overrideController").is_null(); },
+         "holds no asset \"other.overrideController\""},
+        {"not_json", "dj-bot.overrideController", "{ not json",
+         [](const AssetPath& r) { return r.LoadObject<nlohmann::json>("dj-bot.overrideController").is_null(); },
+         "asset \"dj-bot.overrideController\" is not valid JSON"},
+        {"stage_that_does_not_load", "dj-bot", "[1, 2]",
+         [](const AssetPath& r) { return r.LoadObject<engine::PrefabRef>() == nullptr; }, "does not load"},
+        {"music_that_does_not_decode", "dj-bot.mp3", "not music",
+         [](const AssetPath& r) { return r.LoadObject<engine::AudioClip>("dj-bot.mp3").IsEmpty(); }, "does not decode"},
+        {"json_over_its_limit", "dj-bot.overrideController", overJsonLimit,
+         [](const AssetPath& r) { return r.LoadObject<nlohmann::json>("dj-bot.overrideController").is_null(); },
+         "over the limit of 16777216 bytes"},
+    };
+    for (const Case& c : cases) {
+        AssetPath record = Remote(std::string("Animator-") + c.name, "dj-bot");
+        Cache(record, {{c.entry, c.content}});
+        Publish(record, {{c.entry, "{}"}});
+        LogCapture log;
+        EXPECT_TRUE(c.loadFails(record)) << c.name;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.logged)) << c.name;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "moved aside")) << c.name;
+        EXPECT_FALSE(record.IsDownloaded()) << c.name;
+
+        Reports reports;
+        record.Download(reports.Complete(), reports.Progress());
+        ASSERT_TRUE(StepUntil([&] { return reports.completions > 0; })) << c.name;
+        EXPECT_TRUE(reports.inCache) << c.name;
+        EXPECT_EQ(record.LoadObject<std::string>(c.entry), "{}") << c.name;
+    }
+}
+
+TEST_F(AssetPathLoadTest, SettingsRaiseTheEntryLimits) {
+    AssetPath record = Remote("Animator", "big");
+    Cache(record, {{"big.overrideController", "[" + std::string(AssetPath::kJsonLimitBytes, ' ') + "]"}});
+    settings_.Set("assetLimitJsonBytes", AssetPath::kJsonLimitBytes + 16);
+    EXPECT_EQ(record.LoadObject<nlohmann::json>("big.overrideController"), nlohmann::json::array());
 }
 
 TEST_F(AssetPathLoadTest, AnArchiveThatCannotBeOpenedIsMovedAsideAndDownloadedAgain) {

@@ -12,10 +12,14 @@
 #include "game/progress/DataManager.h"
 #include "game/scenes/GameScenes.h"
 
+#include "engine/assets/AssetArchiveWriter.h"
+#include "engine/assets/WritableFolder.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/platform/HeadlessHost.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/UiTest.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +196,39 @@ TEST(LevelFlowTest, ASongWhoseChartIsMissingSaysSoAndDoesNotStart) {
     host.Tap({540, 1500});
     host.Step(5 * kSecond);
     EXPECT_FALSE(level.isPlay);
+}
+
+// A downloaded stage that does not load: a short message that fits the screen, the way home,
+// and the cached archive out of the way so the next try downloads it again.
+TEST(LevelFlowTest, ALevelWhoseStageDoesNotLoadSaysSoShortlyAndOffersTheWayHome) {
+    engine::HeadlessHost host;
+    ::test::TempDir data;
+    engine::WritableFolder folder(data.Path());
+    engine::ServiceScope<engine::WritableFolder> installed(folder);
+    engine::LogCapture log;
+    DataManager::SetTutorial(true);
+    GameScenes::Register(host.GetEngine());
+    auto song = std::make_shared<Song>(*Song::Load("Song/sunny-sidewalk"));
+    song->nameSong = "A Song Whose Name Is Far Too Long For One Line Of The Play Screen";
+    song->customLevel = AssetPath{false, "CustomLevel", "", "broken-stage"};
+    engine::AssetArchiveWriter archive;
+    archive.Add("broken-stage", {'[', '1', ']'});
+    ASSERT_TRUE(archive.Write(*song->customLevel->CacheFile()));
+    LevelManager::Instance().ForcePlay(song);
+    host.Step(3);
+
+    GameManager& level = *host.GetScene().FindObjectOfType<GameManager>();
+    EXPECT_NE(level.LoadError().find("the custom stage"), std::string::npos) << level.LoadError();
+    engine::Text& message = *level.mainPopup->message;
+    EXPECT_EQ(message.GetText(), "Cannot load \"" + song->nameSong + "\"");
+    EXPECT_LE(0.6f * message.FontSize() * static_cast<float>(message.GetText().size()), MainPopup::kMessageWidth + 1);
+    EXPECT_FALSE(song->customLevel->IsDownloaded()) << "the next try downloads the stage again";
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "moved aside"));
+
+    ASSERT_TRUE(engine::UiTest::ClickButton(host, "HomeButton"));
+    host.Step(2);
+    EXPECT_EQ(host.GetEngine().Scenes().ActiveSceneName(), "Menu");
+    EXPECT_EQ(host.GetEngine().Time().TimeScale(), 1.0f);
 }
 
 } // namespace
