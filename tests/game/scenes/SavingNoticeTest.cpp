@@ -45,9 +45,9 @@ struct StartUp {
 
 TEST(SavingNoticeTest, TheMenuTellsOnceAndOkClosesItForTheRun) {
     StartUp s(false);
+    ASSERT_TRUE(s.host.StepUntil([&] { return s.Shown() != nullptr; }, 10 * 60));
     ASSERT_EQ(s.Scene(), "Menu");
     NoticePopup* popup = s.Shown();
-    ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->title->GetText(), SavingNotice::Title);
     EXPECT_EQ(popup->meaning->GetText(), SavingNotice::Meaning);
     EXPECT_EQ(popup->reason->GetText(), "The save folder cannot be used.");
@@ -74,7 +74,7 @@ TEST(SavingNoticeTest, ALevelOpenedAtStartUpTellsInTheLevel) {
 
 TEST(SavingNoticeTest, AWorkingStoreShowsNothing) {
     StartUp s(true);
-    s.host.Step(60);
+    s.host.Step(10 * 60);
     EXPECT_EQ(s.Scene(), "Menu");
     EXPECT_EQ(s.Shown(), nullptr);
 }
