@@ -9,6 +9,8 @@
 #include "engine/platform/HeadlessHost.h"
 #include "engine/pool/Pool.h"
 
+#include "tools/content/PlayRules.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -23,8 +25,9 @@ constexpr float kStrikeMargin = 0.05f;
 // Steering: hero speed per unit of distance, and its top speed (world units / s).
 constexpr float kGain = 14;
 constexpr float kTopSpeed = 16;
-// Seconds to cross one lane, with the lag of the smoothed finger.
-constexpr float kLaneChangeSeconds = 0.3f;
+// Seconds to cross one lane: the hero speed the charts are made and checked for, so a plan
+// the bot finds is one the chart promises (the steering above reaches it).
+constexpr float kLaneChangeSeconds = static_cast<float>(content::PlayRules::kLaneChangeSeconds);
 constexpr int kDeath = -100000;
 // Closer than this to a lane's centre counts as standing in it (world units).
 constexpr float kArrived = 0.15f;

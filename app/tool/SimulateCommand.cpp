@@ -26,6 +26,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -101,7 +102,10 @@ int Simulate(const SimulateArguments& a) {
     std::string result;
     int reward = 0;
     float musicSeconds = 0;
-    int notes = static_cast<int>(game::ArrowManager::Instance().noteData.size());
+    const std::vector<game::NoteData>& timeline = game::ArrowManager::Instance().noteData;
+    const int notes = static_cast<int>(timeline.size());
+    const int playerNotes = static_cast<int>(
+        std::count_if(timeline.begin(), timeline.end(), [](const game::NoteData& note) { return note.mustHit; }));
     int score = 0;
     // Looked up once: the level lives until the result popup leads back to the menu.
     const engine::Handle<game::GameManager> levelHandle(Level());
@@ -133,6 +137,7 @@ int Simulate(const SimulateArguments& a) {
                           {"diamonds", game::DataManager::Diamond()},
                           {"bestScore", song ? song->Score() : 0},
                           {"notes", notes},
+                          {"playerNotes", playerNotes},
                           {"tutorial", tutorial},
                           {"frames", host.FramesRun()},
                           {"musicSeconds", musicSeconds}};
