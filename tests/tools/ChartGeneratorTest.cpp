@@ -105,6 +105,62 @@ const SongSource& SongNamed(const std::string& nameJson) {
     throw std::runtime_error("no song " + nameJson);
 }
 
+// Opponent runs (the notes between two player notes), and how many of them put an arrow on
+// the lane the last player note left the hero on, so that the player has to move.
+struct OpponentRuns {
+    int runs = 0;
+    int moving = 0;
+};
+
+OpponentRuns CountOpponentRuns(const std::vector<TimelineNote>& timeline) {
+    OpponentRuns count;
+    int heroLane = -1;
+    bool inRun = false;
+    bool runMoves = false;
+    auto endRun = [&] {
+        if (inRun) count.runs++, count.moving += runMoves;
+        inRun = runMoves = false;
+    };
+    for (const TimelineNote& note : timeline) {
+        if (note.mustHit) {
+            endRun();
+            heroLane = note.lane;
+        } else if (heroLane >= 0) {
+            inRun = true;
+            runMoves = runMoves || note.lane == heroLane;
+        }
+    }
+    endRun();
+    return count;
+}
+
+TEST(ChartGenerator, OpponentPhrasesMakeThePlayerMove) {
+    // Standing still on the lane of the last player note must not get a player through most
+    // opponent phrases (a passive chart let it through nine in ten).
+    OpponentRuns all;
+    for (const SongSource& song : Songs().Songs()) {
+        if (song.tutorial) continue;
+        OpponentRuns runs = CountOpponentRuns(JobFor(song).MakeChart().Timeline());
+        all.runs += runs.runs;
+        all.moving += runs.moving;
+    }
+    ASSERT_GT(all.runs, 0);
+    EXPECT_GE(static_cast<double>(all.moving) / all.runs, 0.75) << all.moving << " of " << all.runs;
+}
+
+TEST(ChartGenerator, AMissedNoteNeverBoxesTheHeroIn) {
+    // Busy opponent styles playing two lanes on every downbeat, at many tempos: every single
+    // miss leaves a way out.
+    for (const char* name : {"rock", "chiptune", "funk"}) {
+        Style style = *Songs().Styles().Find(name);
+        style.opponentDoubleChance = 1.0;
+        for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+            Chart chart = ChartGenerator(SongTiming::ForSong(90 + 10 * seed, 60), style, seed).Generate();
+            EXPECT_FALSE(PlayabilityCheck::FirstUnrecoverableMiss(chart.Timeline())) << name << " seed " << seed;
+        }
+    }
+}
+
 TEST(ChartGenerator, FollowsFromTheSeedAlone) {
     SongSource song = SongNamed("thunder-bucket");
     nlohmann::json first = JobFor(song).MakeChart().ToJson();

@@ -44,14 +44,23 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"tooLate", {{10.0, 1, P}, {kMusic - 1.0, 1, P}}, {"last note"}},
         RuleCase{"laneOutOfRange", {{5.0, 4, O}}, {"lane 4"}},
         RuleCase{"threeOpponentLanesInHalfASecond", {{5.0, 0, O}, {5.25, 1, O}, {5.5, 3, O}}, {"3 lanes within 0.5 s"}},
-        RuleCase{"allLanesInASweep", {{5.0, 0, O}, {5.0, 1, O}, {5.58, 2, O}, {5.58, 3, O}}, {"all lanes"}},
+        RuleCase{"allLanesInASweep", {{5.0, 1, O}, {5.0, 2, O}, {5.58, 0, O}, {5.58, 3, O}}, {"all lanes"}},
+        // The hero stood on the free edge lane while the opponent played its neighbour: it
+        // needs the neighbour to be quiet for a crossing before its own lane is hit.
+        RuleCase{"edgeLaneWithNoWayOff", {{5.0, 1, O}, {5.46, 0, O}}, {"lane 0 leaves no neighbouring lane"}},
+        RuleCase{"edgeLaneWithTimeToStepOff", {{5.0, 1, O}, {5.6, 0, O}}, {}},
+        RuleCase{"neighboursAtOnceOnTheEdge", {{5.0, 0, O}, {5.0, 1, O}}, {"lane 0 leaves no neighbouring lane"}},
+        // Striking both player arrows keeps the hero on the left; one that misses the second
+        // stands in the middle of the road when two lanes close around it.
+        RuleCase{"missIsBoxedIn", {{4.8, 1, P}, {5.0, 0, P}, {5.25, 1, O}, {5.25, 2, O}}, {"5.000 s: a hero that misses"}},
+        RuleCase{"missHasTimeToRecover", {{4.8, 1, P}, {5.0, 0, P}, {5.6, 1, O}, {5.6, 2, O}}, {}},
         RuleCase{"playerJumpTooFar", {{5.0, 0, P}, {5.5, 3, P}}, {"jumps 3 lanes"}},
         RuleCase{"fastPlayerNotesSkipALane", {{5.0, 0, P}, {5.3, 2, P}}, {"jumps 2 lanes"}},
         RuleCase{"playerChord", {{5.0, 1, P}, {5.0, 2, P}}, {"same time", "cannot strike"}},
         RuleCase{"opponentNotesTooClose", {{5.0, 0, O}, {5.1, 1, O}}, {"apart"}},
         RuleCase{"cannotStrikeAcrossAnOpponentArrow", {{5.0, 0, P}, {5.3, 1, O}, {5.6, 3, P}}, {"cannot strike"}},
         RuleCase{"sidesCloseTooFast", {{5.0, 2, O}, {5.0, 3, O}, {5.3, 0, O}, {5.3, 1, O}},
-                 {"4 lanes within 0.5 s", "cannot escape"}}),
+                 {"4 lanes within 0.5 s", "lane 3 leaves", "lane 0 leaves", "lane 1 leaves", "cannot escape"}}),
     [](const testing::TestParamInfo<RuleCase>& param) { return std::string(param.param.name); });
 
 TEST(PlayerJump, NeighboursForFastNotesLongerJumpsWithTime) {

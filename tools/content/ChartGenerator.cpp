@@ -1,12 +1,14 @@
 #include "tools/content/ChartGenerator.h"
 
 #include "tools/content/PlayRules.h"
+#include "tools/content/PlayabilityCheck.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <set>
 
 namespace content {
@@ -33,8 +35,12 @@ constexpr std::array<double, kLaneCount> kPlayerStepWeights = {0.2, 0.55, 0.18, 
 constexpr std::array<double, kLaneCount> kOpponentStepWeights = {0.25, 0.45, 0.22, 0.08};
 // A melody keeps going the way it went.
 constexpr double kMomentum = 1.6;
-// Chance that two opponent sections in a row move the free lane.
-constexpr double kSafeLaneShiftChance = 0.5;
+// The free lane of an opponent bar moves on one of these eighths, so that notes before it set
+// the scene and notes after it can push the hero off the lane it stood on.
+constexpr int kFirstShiftEighth = 1;
+constexpr int kLastShiftEighth = 3;
+// How much more often the opponent picks the lane the hero just left.
+constexpr double kPushWeight = 4.0;
 // How sharply the rhythm choice sticks to the wanted number of notes per bar.
 constexpr double kRhythmSpread = 0.9;
 
@@ -55,7 +61,6 @@ Chart ChartGenerator::Generate() {
     heroLane_ = random_.Range(1, 2);
     Chart chart;
     chart.sections.resize(bars.size());
-    BarKind lastWithNotes = BarKind::Empty;
     for (size_t bar = 0; bar < bars.size(); ++bar) {
         ChartSection& section = chart.sections[bar];
         section.lengthInStep = kStepsPerBar;
@@ -63,10 +68,10 @@ Chart ChartGenerator::Generate() {
         if (bars[bar] == BarKind::Player) {
             FillPlayerBar(static_cast<int>(bar), PickRhythm(), section);
         } else if (bars[bar] == BarKind::Opponent) {
-            FillOpponentBar(static_cast<int>(bar), PickRhythm(), lastWithNotes == BarKind::Opponent, section);
+            FillOpponentBar(static_cast<int>(bar), PickRhythm(), section);
         }
-        if (!section.notes.empty()) lastWithNotes = bars[bar];
     }
+    MakeMissesRecoverable(chart);
     return chart;
 }
 
@@ -136,25 +141,15 @@ int ChartGenerator::PickPlayerLane(double seconds) {
     return lane;
 }
 
-void ChartGenerator::BeginOpponentSection(bool followsOpponent) {
-    // The hero stays where the player's line left it; the opponent plays around that lane.
+void ChartGenerator::FillOpponentBar(int bar, unsigned rhythm, ChartSection& section) {
+    // The opponent plays around the lane the player's line left the hero on, then moves the
+    // free lane once within the bar so that the hero has to follow it.
     safeLane_ = heroLane_;
-    if (!followsOpponent || !random_.Chance(kSafeLaneShiftChance)) return;
-    int shifted = safeLane_ + (random_.Chance(0.5) ? 1 : -1);
-    if (shifted < 0 || shifted >= kLaneCount) shifted = safeLane_ - (shifted - safeLane_);
-    // The hero steps over once the last arrows have passed; the opponent waits for it.
-    safeLane_ = shifted;
-    heroLane_ = shifted;
-    heroFreeAt_ = lastOpponentTime_ + kContactHalfWindowSeconds + kLaneChangeSeconds;
-    opponentBlockedUntil_ = lastOpponentTime_ + kSafeLaneShiftSeconds;
-}
-
-void ChartGenerator::FillOpponentBar(int bar, unsigned rhythm, bool followsOpponent, ChartSection& section) {
-    BeginOpponentSection(followsOpponent);
+    const int shiftEighth = random_.Range(kFirstShiftEighth, kLastShiftEighth);
     for (int eighth = 0; eighth < kEighthsPerBar; ++eighth) {
-        if (!(rhythm & (1u << eighth))) continue;
         double seconds = timing_.BarStart(bar) + eighth * timing_.EighthSeconds();
-        if (seconds < opponentBlockedUntil_ - kTimeEpsilon) continue;
+        if (eighth == shiftEighth) ShiftSafeLane(seconds);
+        if (!(rhythm & (1u << eighth))) continue;
         if (seconds - lastOpponentTime_ < kMinNoteSpacingSeconds - kTimeEpsilon) continue;
         int lane = PickOpponentLane(seconds, -1);
         if (lane < 0) continue;
@@ -162,19 +157,49 @@ void ChartGenerator::FillOpponentBar(int bar, unsigned rhythm, bool followsOppon
         bool downbeat = eighth % 4 == 0;
         if (downbeat && random_.Chance(style_.opponentDoubleChance)) {
             int second = PickOpponentLane(seconds, lane);
-            if (second >= 0) AddNote(section, seconds, second);
+            if (second >= 0 && HasEscape(seconds, lane, second)) AddNote(section, seconds, second);
         }
         lastOpponentTime_ = seconds;
         // The hero may leave its lane once this arrow has crossed the hero's line.
-        heroFreeAt_ = seconds + kContactHalfWindowSeconds;
+        heroFreeAt_ = std::max(heroFreeAt_, seconds + kContactHalfWindowSeconds);
     }
+}
+
+void ChartGenerator::ShiftSafeLane(double seconds) {
+    // The free lane moves to a neighbour: the one the opponent left alone the longest.
+    const int from = safeLane_;
+    int to = -1;
+    for (int side : {-1, 1}) {
+        int lane = from + side;
+        if (lane < 0 || lane >= kLaneCount) continue;
+        if (to < 0 || LastOpponentTime(lane) < LastOpponentTime(to) - kTimeEpsilon ||
+            (std::abs(LastOpponentTime(lane) - LastOpponentTime(to)) <= kTimeEpsilon && random_.Chance(0.5)))
+            to = lane;
+    }
+    // The hero leaves once the last arrow on the new lane has passed, and the old lane gets
+    // arrows only after a player had time to see that, react and steer across.
+    const double leaveAt = std::max(seconds, LastOpponentTime(to) + kContactHalfWindowSeconds);
+    movedFromLane_ = from;
+    movedFromFreeUntil_ = leaveAt + kFreeLaneMoveSeconds;
+    safeLane_ = to;
+    heroLane_ = to;
+    heroFreeAt_ = std::max(heroFreeAt_, leaveAt + kLaneChangeSeconds);
+}
+
+double ChartGenerator::LastOpponentTime(int lane) const {
+    for (auto it = opponentNotes_.rbegin(); it != opponentNotes_.rend(); ++it)
+        if (it->lane == lane) return it->seconds;
+    return -1e9;
 }
 
 int ChartGenerator::PickOpponentLane(double seconds, int avoid) {
     std::array<double, kLaneCount> weights{};
     for (int lane = 0; lane < kLaneCount; ++lane) {
         if (lane == safeLane_ || lane == avoid || !OpponentLaneAllowed(seconds, lane)) continue;
+        if (lane == movedFromLane_ && seconds < movedFromFreeUntil_ - kTimeEpsilon) continue;
         weights[lane] = lastOpponentLane_ < 0 ? 1.0 : kOpponentStepWeights[std::abs(lane - lastOpponentLane_)];
+        // The lane the hero just left is where the opponent pushes it from.
+        if (lane == movedFromLane_) weights[lane] *= kPushWeight;
     }
     int lane = random_.Weighted(weights);
     if (lane >= 0) lastOpponentLane_ = lane;
@@ -190,7 +215,43 @@ bool ChartGenerator::OpponentLaneAllowed(double seconds, int lane) const {
         wider.insert(it->lane);
         if (before <= kOpponentLaneWindowSeconds + kTimeEpsilon) recent.insert(it->lane);
     }
-    return static_cast<int>(recent.size()) <= kMaxOpponentLanesPerWindow && static_cast<int>(wider.size()) < kLaneCount;
+    return static_cast<int>(recent.size()) <= kMaxOpponentLanesPerWindow &&
+           static_cast<int>(wider.size()) < kLaneCount && HasEscape(seconds, lane, -1);
+}
+
+bool ChartGenerator::HasEscape(double seconds, int lane, int alsoAtSeconds) const {
+    for (int side : {-1, 1}) {
+        const int neighbour = lane + side;
+        if (neighbour < 0 || neighbour >= kLaneCount || neighbour == alsoAtSeconds) continue;
+        if (LastOpponentTime(neighbour) <= seconds - kEscapeSeconds + kTimeEpsilon) return true;
+    }
+    return false;
+}
+
+void ChartGenerator::MakeMissesRecoverable(Chart& chart) {
+    // A miss can leave the hero off the planned line, where a pair of opponent arrows may close
+    // around it; the first opponent note after such a miss is dropped until every single miss
+    // can be recovered from.
+    while (std::optional<double> miss = PlayabilityCheck::FirstUnrecoverableMiss(chart.Timeline())) {
+        if (!RemoveOpponentNoteAfter(chart, *miss)) return;
+    }
+}
+
+bool ChartGenerator::RemoveOpponentNoteAfter(Chart& chart, double seconds) {
+    const int afterMs = ToMs(seconds);
+    std::vector<ChartNote>* notes = nullptr;
+    std::vector<ChartNote>::iterator first;
+    for (ChartSection& section : chart.sections) {
+        if (section.mustHitSection) continue;
+        for (auto note = section.notes.begin(); note != section.notes.end(); ++note) {
+            if (note->timeMs <= afterMs || (notes && note->timeMs >= first->timeMs)) continue;
+            notes = &section.notes;
+            first = note;
+        }
+    }
+    if (!notes) return false;
+    notes->erase(first);
+    return true;
 }
 
 void ChartGenerator::AddNote(ChartSection& section, double seconds, int lane) {

@@ -3,7 +3,10 @@
 // notes owned alternately by the player and the opponent (a run of two now and then, a rest
 // bar now and then), notes on the eighth-note grid. It keeps a plan of where the hero stands
 // so that every note obeys PlayRules: player notes follow lines a finger can trace, and every
-// opponent section leaves the hero's lane free. Deterministic: the same input gives the same
+// opponent section leaves a lane free that moves within the bar, after a fair reaction time,
+// so the hero has to follow it; and every opponent note leaves a neighbouring lane to step
+// onto; opponent notes that would still box in a hero who missed one player note are dropped.
+// Deterministic: the same input gives the same
 // chart.
 
 #include "tools/content/Chart.h"
@@ -36,13 +39,20 @@ private:
     std::vector<BarKind> PlanBars();
     unsigned PickRhythm();
     void FillPlayerBar(int bar, unsigned rhythm, ChartSection& section);
-    void FillOpponentBar(int bar, unsigned rhythm, bool followsOpponent, ChartSection& section);
-    void BeginOpponentSection(bool followsOpponent);
+    void FillOpponentBar(int bar, unsigned rhythm, ChartSection& section);
+    void ShiftSafeLane(double seconds);
+    double LastOpponentTime(int lane) const;
     int PickPlayerLane(double seconds);
     // A lane for an opponent note at `seconds`, or -1 when every lane would break a rule.
     int PickOpponentLane(double seconds, int avoid);
     bool OpponentLaneAllowed(double seconds, int lane) const;
+    // Whether an opponent note on `lane` leaves a neighbour free to step onto, counting a
+    // note on `alsoAtSeconds` (or -1) at the same time.
+    bool HasEscape(double seconds, int lane, int alsoAtSeconds) const;
     void AddNote(ChartSection& section, double seconds, int lane);
+    void MakeMissesRecoverable(Chart& chart);
+    // Drops the earliest opponent note later than `seconds`; false when there is none.
+    static bool RemoveOpponentNoteAfter(Chart& chart, double seconds);
 
     SongTiming timing_;
     const Style& style_;
@@ -56,7 +66,9 @@ private:
     double lastPlayerTime_ = -1e9;
 
     int safeLane_ = 1;
-    double opponentBlockedUntil_ = -1e9;
+    // The lane the free lane last moved away from, and until when it stays free.
+    int movedFromLane_ = -1;
+    double movedFromFreeUntil_ = -1e9;
     double lastOpponentTime_ = -1e9;
     int lastOpponentLane_ = -1;
     std::vector<OpponentNote> opponentNotes_;

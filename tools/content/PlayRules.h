@@ -49,14 +49,19 @@ inline constexpr double kTimeEpsilon = 0.002;
 
 // Opponent notes. Within any kOpponentLaneWindowSeconds at most two distinct lanes are used,
 // so two lanes are always free; within kAllLanesWindowSeconds never all four, so the hero is
-// never boxed in by a sweep. The free lane the hero rests on during an opponent section moves
-// by one lane at most, and only after a rest long enough to see it, react and steer across
-// while the last arrows pass: kSafeLaneShiftSeconds.
+// never boxed in by a sweep. The free lane the hero rests on during an opponent bar moves by
+// one lane within the bar; the lane it moved from stays free for kFreeLaneMoveSeconds after
+// the hero may leave it (the last arrow on the new lane has passed): time to see the move,
+// react and steer across before the next arrow on the old lane reaches the hero's line.
 inline constexpr double kOpponentLaneWindowSeconds = 0.5;
 inline constexpr int kMaxOpponentLanesPerWindow = 2;
 inline constexpr double kAllLanesWindowSeconds = 0.6;
-inline constexpr double kSafeLaneShiftSeconds =
-    2.0 * kContactHalfWindowSeconds + kLaneChangeSeconds + kReactionSeconds;
+inline constexpr double kFreeLaneMoveSeconds = kReactionSeconds + kLaneChangeSeconds + kContactHalfWindowSeconds;
+// Every opponent arrow leaves a way off its lane: a neighbouring lane with no opponent arrow
+// for kEscapeSeconds up to its arrival, so a hero who stood on that lane (it may have been
+// free until the arrow came into sight) can step aside: the neighbour's last arrow passes,
+// the hero crosses, and is clear before this one comes, with a little slack for the steering.
+inline constexpr double kEscapeSeconds = 2.0 * kContactHalfWindowSeconds + kLaneChangeSeconds + 0.05;
 
 // Player notes follow lines a finger can trace: notes closer than kFastNoteSeconds move at
 // most to a neighbouring lane; a jump over j lanes needs j lane changes of time.

@@ -4,10 +4,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <bitset>
 #include <cmath>
 #include <cstdlib>
 #include <set>
+#include <vector>
 
 namespace content {
 namespace {
@@ -89,6 +91,30 @@ void CheckOpponentWindows(const std::vector<TimelineNote>& timeline, std::vector
     }
 }
 
+// Whether an opponent arrow on `lane` at `seconds` leaves a neighbouring lane to step onto.
+bool HasEscape(const std::vector<TimelineNote>& opponent, double seconds, int lane) {
+    for (int side : {-1, 1}) {
+        const int neighbour = lane + side;
+        if (!IsLane(neighbour)) continue;
+        bool clear = true;
+        for (const TimelineNote& note : opponent)
+            clear = clear && !(note.lane == neighbour && note.seconds > seconds - kEscapeSeconds + kTimeEpsilon &&
+                               note.seconds <= seconds + kTimeEpsilon);
+        if (clear) return true;
+    }
+    return false;
+}
+
+void CheckEscapeRoutes(const std::vector<TimelineNote>& timeline, std::vector<std::string>& problems) {
+    std::vector<TimelineNote> opponent;
+    for (const TimelineNote& note : timeline)
+        if (!note.mustHit && IsLane(note.lane)) opponent.push_back(note);
+    for (const TimelineNote& note : opponent)
+        if (!HasEscape(opponent, note.seconds, note.lane))
+            problems.push_back(At(note.seconds, fmt::format("opponent arrow on lane {} leaves no neighbouring lane to "
+                                                            "step onto", note.lane)));
+}
+
 void CheckPlayerLines(const std::vector<TimelineNote>& timeline, std::vector<std::string>& problems) {
     const TimelineNote* previous = nullptr;
     for (const TimelineNote& note : timeline) {
@@ -105,6 +131,46 @@ void CheckPlayerLines(const std::vector<TimelineNote>& timeline, std::vector<std
 
 int StepAt(double seconds) { return static_cast<int>(std::lround(seconds / kStepSeconds)); }
 
+Cells Widen(const Cells& cells) { return cells | (cells << 1) | (cells >> 1); }
+
+// Per step of the search: where an opponent arrow would touch the hero, and where a player
+// arrow is struck.
+struct Field {
+    std::vector<Cells> deadly;
+    std::vector<Cells> strike; // all cells when no player arrow arrives at that step
+
+    explicit Field(const std::vector<TimelineNote>& timeline) {
+        const int steps = StepAt(timeline.back().seconds + kContactHalfWindowSeconds) + 2;
+        deadly.assign(steps, Cells());
+        strike.assign(steps, Cells().set());
+        for (const TimelineNote& note : timeline) {
+            if (!IsLane(note.lane)) continue;
+            if (note.mustHit) {
+                strike[StepOf(note)] &= CellsWithin(note.lane, kStrikeRadius, true);
+                continue;
+            }
+            Cells danger = CellsWithin(note.lane, kDodgeRadius, false);
+            int first = std::max(0, static_cast<int>(std::ceil((note.seconds - kContactHalfWindowSeconds) / kStepSeconds)));
+            int last = std::min(steps - 1, static_cast<int>(std::floor((note.seconds + kContactHalfWindowSeconds) / kStepSeconds)));
+            for (int step = first; step <= last; ++step) deadly[step] |= danger;
+        }
+    }
+
+    int Steps() const { return static_cast<int>(deadly.size()); }
+    int StepOf(const TimelineNote& note) const { return std::clamp(StepAt(note.seconds), 0, Steps() - 1); }
+
+    // Per step, the cells from which a hero can dodge every later opponent arrow.
+    std::vector<Cells> Survivable() const {
+        std::vector<Cells> survivable(deadly.size());
+        survivable.back() = ~deadly.back();
+        for (int step = Steps() - 2; step >= 0; --step) survivable[step] = ~deadly[step] & Widen(survivable[step + 1]);
+        return survivable;
+    }
+};
+
+// The hero starts in the middle of the road when the music starts.
+Cells StartCells() { return Cells().set(kCells / 2); }
+
 } // namespace
 
 std::vector<std::string> PlayabilityCheck::Check(const std::vector<TimelineNote>& timeline, double musicSeconds) {
@@ -112,37 +178,45 @@ std::vector<std::string> PlayabilityCheck::Check(const std::vector<TimelineNote>
     CheckBounds(timeline, musicSeconds, problems);
     CheckSpacing(timeline, problems);
     CheckOpponentWindows(timeline, problems);
+    CheckEscapeRoutes(timeline, problems);
     CheckPlayerLines(timeline, problems);
     if (std::optional<double> trap = FirstTrap(timeline, Goal::Survive))
         problems.push_back(At(*trap, "the hero cannot escape the opponent arrows"));
     else if (std::optional<double> miss = FirstTrap(timeline, Goal::StrikeAll))
         problems.push_back(At(*miss, "the hero cannot strike every player arrow and stay alive"));
+    else if (std::optional<double> boxed = FirstUnrecoverableMiss(timeline))
+        problems.push_back(At(*boxed, "a hero that misses this player arrow is boxed in by opponent arrows"));
     return problems;
 }
 
 std::optional<double> PlayabilityCheck::FirstTrap(const std::vector<TimelineNote>& timeline, Goal goal) {
     if (timeline.empty()) return std::nullopt;
-    const int steps = StepAt(timeline.back().seconds + kContactHalfWindowSeconds) + 2;
-    // Per step: where an opponent arrow would touch the hero, and where the hero must be.
-    std::vector<Cells> deadly(steps);
-    std::vector<Cells> allowed(steps, Cells().set());
-    for (const TimelineNote& note : timeline) {
-        if (!IsLane(note.lane)) continue;
-        if (!note.mustHit) {
-            Cells danger = CellsWithin(note.lane, kDodgeRadius, false);
-            int first = std::max(0, static_cast<int>(std::ceil((note.seconds - kContactHalfWindowSeconds) / kStepSeconds)));
-            int last = std::min(steps - 1, static_cast<int>(std::floor((note.seconds + kContactHalfWindowSeconds) / kStepSeconds)));
-            for (int step = first; step <= last; ++step) deadly[step] |= danger;
-        } else if (goal == Goal::StrikeAll) {
-            allowed[std::clamp(StepAt(note.seconds), 0, steps - 1)] &= CellsWithin(note.lane, kStrikeRadius, true);
-        }
-    }
-    // The hero starts in the middle of the road when the music starts.
-    Cells reach;
-    reach.set(kCells / 2);
-    for (int step = 0; step < steps; ++step) {
-        reach = (reach | (reach << 1) | (reach >> 1)) & ~deadly[step] & allowed[step];
+    const Field field(timeline);
+    Cells reach = StartCells();
+    for (int step = 0; step < field.Steps(); ++step) {
+        reach = Widen(reach) & ~field.deadly[step];
+        if (goal == Goal::StrikeAll) reach &= field.strike[step];
         if (reach.none()) return step * kStepSeconds;
+    }
+    return std::nullopt;
+}
+
+std::optional<double> PlayabilityCheck::FirstUnrecoverableMiss(const std::vector<TimelineNote>& timeline) {
+    if (timeline.empty()) return std::nullopt;
+    const Field field(timeline);
+    const std::vector<Cells> survivable = field.Survivable();
+    // Where a hero that struck every player arrow so far can stand, per step.
+    std::vector<Cells> reach(field.Steps());
+    Cells cells = StartCells();
+    for (int step = 0; step < field.Steps(); ++step) {
+        reach[step] = Widen(cells) & ~field.deadly[step];
+        cells = reach[step] & field.strike[step];
+    }
+    for (const TimelineNote& note : timeline) {
+        if (!note.mustHit || !IsLane(note.lane)) continue;
+        const int step = field.StepOf(note);
+        Cells missed = reach[step] & ~CellsWithin(note.lane, kStrikeRadius, true);
+        if ((missed & ~survivable[step]).any()) return note.seconds;
     }
     return std::nullopt;
 }
