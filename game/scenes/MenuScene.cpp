@@ -18,6 +18,7 @@
 #include "game/progress/FreeCoin.h"
 #include "game/progress/ModelInfo.h"
 #include "game/scenes/NoticePopupBuilder.h"
+#include "game/scenes/SongMenuBuilder.h"
 #include "game/scenes/UiFactory.h"
 
 #include "engine/assets/Settings.h"
@@ -32,6 +33,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace game {
 namespace {
@@ -148,33 +150,9 @@ MainMenuButtons BuildMainMenu(UiFactory& ui, mainMenuPopup& menu) {
     return buttons;
 }
 
-void BuildSongList(UiFactory& ui, MenuScreen& menu) {
-    GameObject& root = menu.GetGameObject();
-    ui.Label("Title", root, {0, 760}, {1000, 100}, "Songs", 80, kGold);
-    for (int slot = 0; slot < MenuScreen::SongsPerPage; ++slot) {
-        float y = 380 - 120.0f * static_cast<float>(slot);
-        engine::Button& button = ui.MakeButton(fmt::format("Song{}", slot), root, {0, y}, {760, 104}, "");
-        menu.songButtons.push_back(&button);
-        menu.songLabels.push_back(&ui.Label(fmt::format("Song{} Name", slot), button.GetGameObject(), {0, 0},
-                                            {720, 100}, "", 42));
-    }
-    ui.MakeButton("PreviousPage", root, {-300, -600}, {160, 110}, "<").onClick.AddListener([&menu] {
-        menu.ShowPage(menu.page - 1);
-    });
-    ui.MakeButton("NextPage", root, {300, -600}, {160, 110}, ">").onClick.AddListener([&menu] {
-        menu.ShowPage(menu.page + 1);
-    });
-    menu.pageLabel = &ui.Label("Page", root, {0, -600}, {300, 80}, "", 40);
-    const char* names[] = {"Easy", "Normal", "Hard"};
-    for (int i = 0; i < 3; ++i)
-        menu.difficultyButtons.push_back(&ui.MakeButton(fmt::format("{}Button", names[i]), root,
-                                                        {-300.0f + 300.0f * static_cast<float>(i), 560},
-                                                        {260, 100}, names[i]));
-    menu.difficultyLabel = &ui.Label("Difficulty", root, {0, 660}, {500, 70}, "", 48);
-    ui.MakeButton("PlayLastButton", root, {160, -760}, {460, 120}, "Play last song", "Art/button-green.svg")
-        .onClick.AddListener([&menu] { menu.PlayLast(); });
-    ui.MakeButton("SongsBackButton", root, {-300, -760}, {260, 120}, "Back", "Art/button-red.svg")
-        .onClick.AddListener([] { MenuController::Instance().BackToMainMenu(); });
+void BuildSongMenu(UiFactory& ui, MenuScreen& popup, std::shared_ptr<SongTable> table) {
+    SongMenuPage page = SongMenuBuilder::Build(ui, popup.GetGameObject(), std::move(table));
+    page.backButton->onClick.AddListener([] { MenuController::Instance().BackToMainMenu(); });
 }
 
 engine::Toggle& SettingToggle(UiFactory& ui, GameObject& panel, const char* caption, EasySetting::Type type, float y) {
@@ -282,15 +260,17 @@ void BindButtons(const MainMenuButtons& buttons, const UIManager& manager) {
     bind(buttons.settings, MenuController::SettingPopupName, &MenuController::ShowSetting);
 }
 
-void LoadSongs(MenuScreen& songMenu, MenuController& controller) {
-    if (std::optional<SongTable> table = SongTable::Load("Song Table")) {
-        songMenu.songs = MenuScreen::PlayableSongs(*table);
+std::shared_ptr<SongTable> LoadSongs(MenuController& controller) {
+    std::shared_ptr<SongTable> table;
+    if (std::optional<SongTable> loaded = SongTable::Load("Song Table")) {
+        table = std::make_shared<SongTable>(std::move(*loaded));
         for (const SongTable::Mod& mod : table->mod)
             controller.requestable.insert(controller.requestable.end(), mod.songs.begin(), mod.songs.end());
     } else {
         engine::Log::Error("menu: the song table could not be loaded");
     }
     if (std::optional<Song> tutorial = Song::Load("Song/tutorial")) controller.tutorialSong = std::make_shared<Song>(*tutorial);
+    return table;
 }
 
 } // namespace
@@ -306,7 +286,6 @@ void MenuScene::Build(engine::Scene& scene) {
     mainMenuPopup& mainMenu = ScenePopup<mainMenuPopup>(ui, canvas, "MainMenu", 0);
     MainMenuButtons buttons = BuildMainMenu(ui, mainMenu);
     MenuScreen& songMenu = ScenePopup<MenuScreen>(ui, canvas, "SongMenu", 0.55f);
-    BuildSongList(ui, songMenu);
     SettingPopup& settings = ScenePopup<SettingPopup>(ui, canvas, "Settings", 0.6f);
     BuildSettings(ui, settings);
     RatePopup& rate = ScenePopup<RatePopup>(ui, canvas, "Rate", 0.6f);
@@ -324,7 +303,7 @@ void MenuScene::Build(engine::Scene& scene) {
     MenuController& controller = scene.CreateObject("MenuController").AddComponent<MenuController>();
     controller.character = &hero;
     controller.fakeLoading = &fakeLoading;
-    LoadSongs(songMenu, controller);
+    BuildSongMenu(ui, songMenu, LoadSongs(controller));
 }
 
 } // namespace game

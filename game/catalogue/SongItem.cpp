@@ -1,0 +1,155 @@
+#include "game/catalogue/SongItem.h"
+
+#include "game/ads/AdsManager.h"
+#include "game/catalogue/DifficultEx.h"
+#include "game/catalogue/LevelManager.h"
+#include "game/progress/DiamondLabel.h"
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Assert.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <cctype>
+#include <random>
+
+namespace game {
+namespace {
+
+constexpr int kDifficultyCount = 3;  // Easy, Normal, Hard
+constexpr engine::Vector2 kIconPixels{256, 256};
+
+// FNV-1a: the same name gives the same number on every machine and every run.
+uint32_t HashName(std::string_view name) {
+    uint32_t hash = 2166136261u;
+    for (char c : name) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+// The capitals of the first two words ("Laser Lagoon" -> "LL"), written into `out`.
+std::string_view Initials(std::string_view name, std::array<char, 2>& out) {
+    size_t count = 0;
+    bool wordStart = true;
+    for (char c : name) {
+        if (c == ' ') {
+            wordStart = true;
+            continue;
+        }
+        if (wordStart && count < out.size()) out[count++] = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        wordStart = false;
+    }
+    return {out.data(), count};
+}
+
+} // namespace
+
+int SongItem::BackgroundIndex(std::string_view name) {
+    std::minstd_rand generator(HashName(name));
+    const uint64_t draw = generator() - std::minstd_rand::min();
+    const uint64_t span = static_cast<uint64_t>(std::minstd_rand::max() - std::minstd_rand::min()) + 1;
+    return static_cast<int>(draw * BackgroundCount / span);
+}
+
+engine::Color SongItem::CoverColor(std::string_view name) {
+    // Deep, saturated colours that keep white initials readable.
+    static constexpr engine::Color kPalette[] = {
+        {0.85f, 0.22f, 0.42f}, {0.20f, 0.45f, 0.90f}, {0.55f, 0.25f, 0.85f}, {0.05f, 0.60f, 0.55f},
+        {0.90f, 0.45f, 0.10f}, {0.15f, 0.60f, 0.25f}, {0.75f, 0.15f, 0.65f}, {0.25f, 0.30f, 0.70f},
+    };
+    return kPalette[(HashName(name) >> 8) % std::size(kPalette)];
+}
+
+void SongItem::Init(SongRef song) {
+    BR_ASSERT(song != nullptr, "a song item is filled with a song");
+    songData = std::move(song);
+    if (nameSong) nameSong->SetText(songData->nameSong);
+    ShowPicture();
+    if (score) {
+        char text[32];
+        const auto written = fmt::format_to_n(text, sizeof text, "BEST SCORE: {}", songData->Score());
+        score->SetText({text, written.size});
+    }
+    // A stored value out of range (an edited store) shows and stores Easy rather than nothing.
+    const auto stored = static_cast<int32_t>(songData->CurrentDifficult());
+    indexDiff = stored >= 0 && stored < kDifficultyCount ? stored : 0;
+    ChangeDiffText();
+    if (backgroundImage && static_cast<int>(background.size()) >= BackgroundCount)
+        backgroundImage->SetSprite(background[static_cast<size_t>(BackgroundIndex(songData->nameSong))]);
+    ShowOwned(songData->IsBought());
+}
+
+void SongItem::ShowPicture() {
+    if (!previewImage) return;
+    const std::string& icon = songData->icon;
+    const bool hasPicture = !icon.empty() && engine::Resources::Exists(icon);
+    if (!icon.empty() && !hasPicture) engine::Log::Warning("catalogue: song \"{}\" has no picture at \"{}\"", songData->nameSong, icon);
+    if (hasPicture) {
+        const engine::SpriteRef& shown = previewImage->GetSprite();
+        if (!shown || shown->path != icon) previewImage->SetSprite(engine::MakeSprite(icon, kIconPixels));
+        previewImage->SetColor(engine::Color::White());
+    } else {
+        // No picture: a cover of the song's own colour with its initials, never an empty box.
+        previewImage->SetSprite(nullptr);
+        previewImage->SetColor(CoverColor(songData->nameSong));
+    }
+    if (coverInitials) {
+        std::array<char, 2> buffer{};
+        coverInitials->SetText(hasPicture ? std::string_view{} : Initials(songData->nameSong, buffer));
+    }
+}
+
+void SongItem::ChangeDiffText() {
+    const auto type = static_cast<DifficultType>(indexDiff);
+    songData->SetCurrentDifficult(type);
+    const DifficultType stored = songData->CurrentDifficult();
+    if (!diff) return;
+    diff->SetText(DifficultEx::GetName(stored));
+    diff->SetColor(DifficultEx::GetColor(stored));
+}
+
+void SongItem::ChangeDifficult(int amount) {
+    if (!songData) return;
+    int value = indexDiff + amount;
+    if (value < 0) value = kDifficultyCount - 1;
+    if (value >= kDifficultyCount) value = 0;
+    indexDiff = value;
+    ChangeDiffText();
+}
+
+void SongItem::ShowOwned(bool owned) {
+    if (purchased) purchased->SetActive(owned);
+    if (buy) buy->SetActive(!owned);
+}
+
+void SongItem::Buy() {
+    if (!songData || !DiamondLabel::TryRemove(Price)) return;
+    songData->SetIsBought(true);
+    ShowOwned(true);
+}
+
+void SongItem::Try() {
+    if (!songData) return;
+    AdsManager* ads = AdsManager::Instance();
+    if (!ads) {
+        engine::Log::Warning("ads: no ad facade to show a rewarded video; \"{}\" is not tried", songData->nameSong);
+        return;
+    }
+    // The song of this moment: by the time the video ends the view may show another song.
+    ads->ShowRewardedVideo([song = songData] { LevelManager::Instance().PlayNewSong(song); }, nullptr);
+}
+
+void SongItem::Play() {
+    if (!songData) return;
+    LevelManager::Instance().PlayNewSong(songData);
+    if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial(nullptr);
+}
+
+} // namespace game

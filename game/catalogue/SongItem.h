@@ -1,0 +1,68 @@
+#pragma once
+// One song view of the song list: the song's picture (or a cover generated from its name when
+// it has none), name, best score and chosen difficulty; the difficulty can be cycled, and the
+// song is played when owned, or bought for 200 diamonds or tried once after a rewarded ad when
+// it is not. Views are recycled by the list: Init fills one for a song, as often as the song
+// comes into sight, and writes every label again.
+//
+// Stored values (Song accessors): the chosen difficulty is written on every display, also
+// when it did not change; buying stores the bought flag. Buy spends through DiamondLabel,
+// Try and Play ask the ad facade (AdsManager) and start the level through LevelManager.
+// Main thread only.
+
+#include "game/catalogue/Song.h"
+
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+#include "engine/render/Sprite.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class GameObject;
+class Image;
+class Text;
+}
+
+namespace game {
+
+class SongItem : public engine::Component {
+public:
+    static constexpr int32_t Price = 200;  // diamonds
+    static constexpr int BackgroundCount = 4;
+
+    // Set by the scene builder (objects of this view).
+    engine::GameObject* purchased = nullptr;  // shown when the song is owned
+    engine::GameObject* buy = nullptr;        // shown when it is not
+    engine::Text* nameSong = nullptr;
+    engine::Text* score = nullptr;
+    engine::Text* diff = nullptr;
+    engine::Image* previewImage = nullptr;
+    engine::Text* coverInitials = nullptr;  // on the generated cover
+    engine::Image* backgroundImage = nullptr;
+    std::vector<engine::SpriteRef> background;  // at least BackgroundCount
+
+    SongRef songData;
+    int32_t indexDiff = 0;  // the chosen DifficultType, 0..2
+
+    void Init(SongRef song);
+    // Moves the difficulty by `amount`, wrapping at both ends, and shows and stores it.
+    void ChangeDifficult(int amount);
+    void Buy();
+    void Try();
+    void Play();
+
+    // The background of a name: a fixed draw 0..3 seeded by a hash of the name.
+    static int BackgroundIndex(std::string_view name);
+    // The colour of the generated cover of a name.
+    static engine::Color CoverColor(std::string_view name);
+
+private:
+    void ChangeDiffText();
+    void ShowPicture();
+    void ShowOwned(bool owned);
+};
+
+} // namespace game

@@ -1,0 +1,42 @@
+#pragma once
+// The song list of the song menu: a vertical recycling scroll list of SongItem views showing
+// the songs of one mod of the song table. Load lists another mod: when it has as many songs
+// as the mod shown, only the views in sight are filled again; otherwise the list takes the
+// new count and starts over at its top. Item heights are canvas units. Main thread only.
+
+#include "game/catalogue/SongTable.h"
+
+#include "engine/core/Component.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace engine {
+class GameObject;
+class RecyclingScrollList;
+}
+
+namespace game {
+
+class SongMenu : public engine::Component {
+public:
+    static constexpr float ItemHeight = 245;  // canvas units
+
+    // Set by the scene builder.
+    engine::RecyclingScrollList* scroll = nullptr;
+    std::shared_ptr<SongTable> songTable;
+
+    int32_t currentMod = 0;  // the mod whose songs are listed
+    bool isRegister = false; // the list's callbacks are attached
+
+    void Load(int32_t indexMod);
+    // Attaches the list's callbacks and its first count, once.
+    void Register(int32_t indexMod);
+    float ScrollOnOnHeight(int index) const;
+    void OnFill(int index, engine::GameObject& view);
+
+private:
+    int SongCount(int32_t indexMod) const;
+};
+
+} // namespace game

@@ -1,0 +1,117 @@
+#include "game/scenes/SongMenuBuilder.h"
+
+#include "game/catalogue/ModItem.h"
+#include "game/catalogue/ModMenu.h"
+#include "game/catalogue/SongItem.h"
+#include "game/catalogue/SongMenu.h"
+#include "game/scenes/UiFactory.h"
+
+#include "engine/core/Prefab.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RecyclingScrollList.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+
+#include <fmt/format.h>
+
+namespace game {
+namespace {
+
+const engine::Color kGold{1.0f, 0.85f, 0.3f};
+const engine::Color kDim{0.82f, 0.85f, 1.0f};
+constexpr float kTabSpacing = 8;
+constexpr float kCardWidth = 1000;
+constexpr float kCardHeight = 230;  // the rest of SongMenu::ItemHeight is the gap below
+
+// A list's viewport: catches presses between its items and cuts the items at its edges.
+engine::RecyclingScrollList& MakeList(UiFactory& ui, engine::GameObject& parent, std::string name, engine::Vector2 position,
+                                      engine::Vector2 size) {
+    engine::GameObject& node = ui.Node(std::move(name), parent, position, size);
+    node.AddComponent<engine::Image>().SetColor(engine::Color::Clear());
+    node.AddComponent<engine::RectMask>();
+    return node.AddComponent<engine::RecyclingScrollList>();
+}
+
+engine::PrefabRef TabTemplate() {
+    return engine::MakePrefab("ModTab", [](engine::GameObject& root) {
+        UiFactory ui(root.GetScene());
+        root.AddComponent<engine::RectTransform>();
+        ModItem& item = root.AddComponent<ModItem>();
+        item.button = &ui.MakeButton("ModButton", root, {0, 6}, {ModMenu::TabWidth - kTabSpacing, 96}, "");
+        item.nameText = &ui.Label("ModName", item.button->GetGameObject(), {0, 0}, {ModMenu::TabWidth - 30, 80}, "", 28);
+        item.check = &ui.Picture("ModCheck", root, {0, -50}, {180, 12}, "Art/bar-fill.svg", kGold).GetGameObject();
+        item.enable = kGold;
+        item.disable = kDim;
+    });
+}
+
+void BuildDifficultyRow(UiFactory& ui, engine::GameObject& card, SongItem& item) {
+    ui.MakeButton("EasierButton", card, {-235, -62}, {76, 76}, "<").onClick.AddListener([&item] { item.ChangeDifficult(-1); });
+    item.diff = &ui.Label("Difficulty", card, {-90, -62}, {200, 60}, "", 42);
+    ui.MakeButton("HarderButton", card, {55, -62}, {76, 76}, ">").onClick.AddListener([&item] { item.ChangeDifficult(1); });
+}
+
+void BuildPriceButtons(UiFactory& ui, engine::GameObject& card, SongItem& item) {
+    engine::GameObject& purchased = ui.Node("Purchased", card, {355, 0}, {240, 200});
+    ui.MakeButton("PlayButton", purchased, {0, 0}, {230, 110}, "Play", "Art/button-green.svg")
+        .onClick.AddListener([&item] { item.Play(); });
+    item.purchased = &purchased;
+
+    engine::GameObject& buy = ui.Node("Buy", card, {355, 0}, {240, 200});
+    engine::Button& buyButton = ui.MakeButton("BuyButton", buy, {0, 50}, {230, 90}, "");
+    buyButton.onClick.AddListener([&item] { item.Buy(); });
+    ui.Label("BuyCaption", buyButton.GetGameObject(), {-22, 0}, {150, 60}, fmt::format("Buy {}", SongItem::Price), 36);
+    ui.Picture("BuyDiamond", buyButton.GetGameObject(), {72, 0}, {44, 44}, "Art/diamond.svg");
+    engine::Button& tryButton = ui.MakeButton("TryButton", buy, {0, -52}, {230, 90}, "", "Art/button-red.svg");
+    tryButton.onClick.AddListener([&item] { item.Try(); });
+    ui.Label("TryCaption", tryButton.GetGameObject(), {-25, 0}, {140, 60}, "Try", 36);
+    ui.Picture("TryAdIcon", tryButton.GetGameObject(), {62, 0}, {56, 56}, "Art/icon-ad.svg");
+    item.buy = &buy;
+}
+
+engine::PrefabRef CardTemplate() {
+    return engine::MakePrefab("SongCard", [](engine::GameObject& root) {
+        UiFactory ui(root.GetScene());
+        root.AddComponent<engine::RectTransform>();
+        SongItem& item = root.AddComponent<SongItem>();
+        item.backgroundImage = &ui.Picture("CardBackground", root, {0, 0}, {kCardWidth, kCardHeight}, "");
+        for (int i = 1; i <= SongItem::BackgroundCount; ++i)
+            item.background.push_back(UiFactory::Art(fmt::format("Art/song-card-{}.svg", i), {kCardWidth, kCardHeight}));
+        item.previewImage = &ui.Picture("Cover", root, {-385, 0}, {190, 190}, "");
+        item.coverInitials = &ui.Label("CoverInitials", item.previewImage->GetGameObject(), {0, 0}, {190, 190}, "", 96);
+        constexpr auto left = engine::TextAlignment::MiddleLeft;
+        item.nameSong = &ui.Label("SongName", root, {-35, 62}, {500, 64}, "", 50, engine::Color::White(), left);
+        item.score = &ui.Label("BestScore", root, {-35, 6}, {500, 44}, "", 32, kDim, left);
+        BuildDifficultyRow(ui, root, item);
+        BuildPriceButtons(ui, root, item);
+    });
+}
+
+} // namespace
+
+SongMenuPage SongMenuBuilder::Build(UiFactory& ui, engine::GameObject& parent, std::shared_ptr<SongTable> table) {
+    SongMenuPage page;
+    page.root = &ui.FullScreen("SongMenuPage", parent);
+    ui.Label("SongMenuTitle", *page.root, {0, 840}, {600, 110}, "Songs", 84, kGold);
+    page.backButton = &ui.MakeButton("BackButton", *page.root, {-400, 840}, {200, 100}, "Back", "Art/button-red.svg");
+
+    engine::RecyclingScrollList& songs =
+        MakeList(ui, *page.root, "SongList", {0, -150}, {SongListWidth, SongListHeight});
+    songs.axis = engine::RecyclingScrollList::Axis::Vertical;
+    songs.itemTemplate = CardTemplate();
+    page.songMenu = &songs.GetGameObject().AddComponent<SongMenu>();
+    page.songMenu->scroll = &songs;
+    page.songMenu->songTable = table;
+
+    engine::RecyclingScrollList& tabs =
+        MakeList(ui, *page.root, "ModRow", {0, 680}, {engine::Canvas::kReferenceSize.x, TabRowHeight});
+    tabs.axis = engine::RecyclingScrollList::Axis::Horizontal;
+    tabs.itemTemplate = TabTemplate();
+    page.modMenu = &tabs.GetGameObject().AddComponent<ModMenu>();
+    page.modMenu->songTable = std::move(table);
+    page.modMenu->songMenu = page.songMenu;
+    return page;
+}
+
+} // namespace game
