@@ -11,6 +11,7 @@
 #include "game/gameplay/WinPopup.h"
 #include "game/progress/DataManager.h"
 #include "game/scenes/GameScenes.h"
+#include "game/common/FixedWallClock.h"
 
 #include "engine/assets/AssetArchiveWriter.h"
 #include "engine/assets/WritableFolder.h"
@@ -30,6 +31,8 @@ constexpr int kSecond = 60;  // frames
 
 struct LevelFixture {
     engine::HeadlessHost host;
+    FixedWallClock clock{DateTime::UnixEpochTicks + 20'000 * DateTime::TicksPerDay};  // a day in 2024
+    engine::ServiceScope<WallClock> clockScope{clock};
     SongRef song;
 
     explicit LevelFixture(DifficultType difficulty = DifficultType::Easy) {

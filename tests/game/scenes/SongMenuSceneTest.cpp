@@ -1,0 +1,143 @@
+// The song menu as the menu scene builds it, played through its buttons: the real catalogue,
+// taps and drags of the pointer, the diamond label and the level navigation.
+#include "game/catalogue/LevelManager.h"
+#include "game/catalogue/ModMenu.h"
+#include "game/catalogue/SongItem.h"
+#include "game/catalogue/SongMenu.h"
+#include "game/progress/DataManager.h"
+#include "game/scenes/GameScenes.h"
+#include "game/common/FixedWallClock.h"
+
+#include "engine/core/Scene.h"
+#include "engine/platform/HeadlessHost.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RecyclingScrollList.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTest.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+namespace game {
+namespace {
+
+engine::GameObject* FindUnder(engine::GameObject& root, std::string_view name) {
+    for (engine::Transform* child : root.GetTransform().Children()) {
+        engine::GameObject& object = child->GetGameObject();
+        if (object.Name() == name) return &object;
+        if (engine::GameObject* found = FindUnder(object, name)) return found;
+    }
+    return nullptr;
+}
+
+struct SongMenuScene {
+    engine::HeadlessHost host;
+    FixedWallClock clock{DateTime::UnixEpochTicks + 20'000 * DateTime::TicksPerDay};  // a day in 2024
+    engine::ServiceScope<WallClock> clockScope{clock};
+
+    explicit SongMenuScene(int32_t diamonds = 0) {
+        DataManager::SetTutorial(true);
+        DataManager::SetDiamond(diamonds);
+        GameScenes::Register(host.GetEngine());
+        Open();
+    }
+    void Open() {
+        host.GetEngine().Scenes().LoadSceneNow("Menu");
+        host.Step(2);
+    }
+    SongMenu& Songs() { return *host.GetScene().FindObjectOfType<SongMenu>(); }
+    ModMenu& Mods() { return *host.GetScene().FindObjectOfType<ModMenu>(); }
+    SongItem& Card(int index) { return *Songs().scroll->ViewAt(index)->GetComponent<SongItem>(); }
+    const Song& SongOf(int mod, int index) { return *Songs().songTable->mod[static_cast<size_t>(mod)].songs[static_cast<size_t>(index)]; }
+    // Taps a button of a card (or any object) by its name, as a player does.
+    bool Tap(engine::GameObject& root, std::string_view button) {
+        engine::GameObject* object = FindUnder(root, button);
+        if (!object || !object->ActiveInHierarchy()) return false;
+        std::optional<engine::Vector2> at = engine::UiTest::ScreenCenter(*object->GetComponent<engine::Button>());
+        return at && engine::UiTest::ClickAt(host, *at);
+    }
+    std::string Balance() {
+        engine::GameObject& canvas = host.GetScene().FindObjectOfType<engine::Canvas>()->GetGameObject();
+        return FindUnder(canvas, "Diamonds")->GetComponent<engine::Text>()->GetText();
+    }
+};
+
+TEST(SongMenuSceneTest, OwnedSongsShowPlayAndBuyingCountsTheBalanceDown) {
+    SongMenuScene menu(450);
+    SongItem& first = menu.Card(0);
+    EXPECT_TRUE(FindUnder(first.GetGameObject(), "PlayButton")->ActiveInHierarchy());
+    EXPECT_FALSE(FindUnder(first.GetGameObject(), "BuyButton")->ActiveInHierarchy());
+
+    SongItem& second = menu.Card(1);
+    ASSERT_TRUE(menu.Tap(second.GetGameObject(), "BuyButton"));
+    EXPECT_EQ(DataManager::Diamond(), 250);
+    EXPECT_TRUE(menu.SongOf(0, 1).IsBought());
+    EXPECT_TRUE(FindUnder(second.GetGameObject(), "PlayButton")->ActiveInHierarchy()) << "Play shows at once";
+    menu.host.Step(40);
+    EXPECT_EQ(menu.Balance(), "250");
+
+    // With 199 left after another purchase nothing more can be bought.
+    DataManager::SetDiamond(199);
+    ASSERT_TRUE(menu.Tap(menu.Card(2).GetGameObject(), "BuyButton"));
+    EXPECT_EQ(DataManager::Diamond(), 199);
+    EXPECT_FALSE(menu.SongOf(0, 2).IsBought());
+}
+
+TEST(SongMenuSceneTest, TheChosenDifficultyIsStoredPerSongAndShownAfterARestart) {
+    SongMenuScene menu;
+    ASSERT_TRUE(menu.Tap(menu.Card(1).GetGameObject(), "EasierButton"));
+    EXPECT_EQ(menu.Card(1).diff->GetText(), "Hard");
+    ASSERT_TRUE(menu.Tap(menu.Card(2).GetGameObject(), "HarderButton"));
+    menu.Open();
+    EXPECT_EQ(menu.Card(1).diff->GetText(), "Hard");
+    EXPECT_EQ(menu.Card(2).diff->GetText(), "Normal");
+    EXPECT_EQ(menu.Card(0).diff->GetText(), "Easy");
+}
+
+TEST(SongMenuSceneTest, TabsListTheirSongsAndTheNewHotListScrollsByDragAndFling) {
+    SongMenuScene menu;
+    engine::RecyclingScrollList& row = *menu.Mods().scroll;
+    ASSERT_TRUE(menu.Tap(*row.ViewAt(1), "ModButton"));  // "New Hot"
+    EXPECT_EQ(menu.Songs().scroll->ItemCount(), 20);
+    EXPECT_EQ(menu.Card(0).songData.get(), &menu.SongOf(1, 0));
+
+    // A quick upward flick through the list.
+    engine::RecyclingScrollList& list = *menu.Songs().scroll;
+    const engine::Vector2 from{540, 1400};
+    menu.host.GetInput().QueuePointerDown(from);
+    menu.host.Step();
+    for (int i = 1; i <= 5; ++i) {
+        menu.host.GetInput().QueuePointerMove({540, 1400 - 100.0f * static_cast<float>(i)});
+        menu.host.Step();
+    }
+    menu.host.GetInput().QueuePointerUp({540, 900});
+    menu.host.Step();
+    const float released = list.Position();
+    EXPECT_GT(list.Velocity(), 0);
+    ASSERT_TRUE(menu.host.StepUntil([&] { return list.Velocity() == 0; }, 600));
+    EXPECT_GT(list.Position(), released);
+    EXPECT_LE(list.LiveViewCount(), 8);
+    EXPECT_EQ(LevelManager::Instance().currentSong, nullptr) << "a drag over a Play button starts nothing";
+
+    // The last pack is shown but cannot be chosen: drag the row to its end and tap it.
+    row.SetPosition(row.MaxPosition());
+    menu.host.Step();
+    const int last = row.ItemCount() - 1;
+    EXPECT_FALSE(menu.Tap(*row.ViewAt(last), "ModButton"));
+    EXPECT_EQ(menu.Mods().activeIndex, 1);
+}
+
+TEST(SongMenuSceneTest, PlayingAnOwnedSongOpensTheLoadingOfItsLevel) {
+    SongMenuScene menu;
+    LevelManager::Instance().currentSong = nullptr;
+    ASSERT_TRUE(menu.Tap(menu.Card(0).GetGameObject(), "PlayButton"));
+    ASSERT_NE(LevelManager::Instance().currentSong, nullptr);
+    EXPECT_EQ(LevelManager::Instance().currentSong.get(), &menu.SongOf(0, 0));
+    ASSERT_TRUE(menu.host.StepUntil([&] { return menu.host.GetScene().FindObjectOfType<SongMenu>() == nullptr; }, 300))
+        << "the level scene replaces the menu";
+}
+
+} // namespace
+} // namespace game
