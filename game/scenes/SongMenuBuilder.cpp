@@ -54,7 +54,7 @@ void BuildDifficultyRow(UiFactory& ui, engine::GameObject& card, SongItem& item)
 
 void BuildPriceButtons(UiFactory& ui, engine::GameObject& card, SongItem& item) {
     engine::GameObject& purchased = ui.Node("Purchased", card, {355, 0}, {240, 200});
-    ui.MakeButton("PlayButton", purchased, {0, 0}, {230, 110}, "Play", "Art/button-green.svg")
+    ui.MakeButton("SongPlayButton", purchased, {0, 0}, {230, 110}, "Play", "Art/button-green.svg")
         .onClick.AddListener([&item] { item.Play(); });
     item.purchased = &purchased;
 
@@ -94,7 +94,7 @@ SongMenuPage SongMenuBuilder::Build(UiFactory& ui, engine::GameObject& parent, s
     SongMenuPage page;
     page.root = &ui.FullScreen("SongMenuPage", parent);
     ui.Label("SongMenuTitle", *page.root, {0, 840}, {600, 110}, "Songs", 84, kGold);
-    page.backButton = &ui.MakeButton("BackButton", *page.root, {-400, 840}, {200, 100}, "Back", "Art/button-red.svg");
+    page.backButton = &ui.MakeButton("SongsBackButton", *page.root, {-400, 840}, {200, 100}, "Back", "Art/button-red.svg");
 
     engine::RecyclingScrollList& songs =
         MakeList(ui, *page.root, "SongList", {0, -150}, {SongListWidth, SongListHeight});

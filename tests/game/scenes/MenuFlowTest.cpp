@@ -4,6 +4,7 @@
 // the main menu's buttons pressed the way a player does.
 #include "game/ads/AdsManager.h"
 #include "game/catalogue/LevelManager.h"
+#include "game/common/FixedWallClock.h"
 #include "game/common/SoundManager.h"
 #include "game/common/UIManager.h"
 #include "game/menu/FakeLoading.h"
@@ -63,6 +64,8 @@ float InOutQuad(float t) { return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2
 
 struct MenuFixture {
     engine::HeadlessHost host;
+    FixedWallClock clock{DateTime::UnixEpochTicks + 20'000 * DateTime::TicksPerDay};  // a day in 2024
+    engine::ServiceScope<WallClock> clockScope{clock};
     std::vector<std::string> ads;
 
     // Opens the start-up scene and runs its first frame, at whose end "Menu" is built; the
@@ -255,7 +258,8 @@ TEST(MainMenuTest, PlayOpensTheSongMenuAndBackReturns) {
 TEST(MainMenuTest, PickingASongHidesTheHeroWhileItLoads) {
     MainMenuFixture f;
     ASSERT_TRUE(f.Click("PlayButton"));
-    ASSERT_TRUE(f.Click("Song0"));
+    f.host.Step();  // the song menu fills its lists when it starts
+    ASSERT_TRUE(f.Click("SongPlayButton"));  // the first song, owned by everyone
     EXPECT_FALSE(f.HeroShown());
     EXPECT_TRUE(f.host.StepUntil([&] { return f.SceneName() == "Gameplay"; }, 5 * kSecond));
 }

@@ -4,6 +4,8 @@
 #include "game/catalogue/ModMenu.h"
 #include "game/catalogue/SongItem.h"
 #include "game/catalogue/SongMenu.h"
+#include "game/menu/FakeLoading.h"
+#include "game/menu/StartRequest.h"
 #include "game/progress/DataManager.h"
 #include "game/scenes/GameScenes.h"
 #include "game/common/FixedWallClock.h"
@@ -37,15 +39,27 @@ struct SongMenuScene {
     FixedWallClock clock{DateTime::UnixEpochTicks + 20'000 * DateTime::TicksPerDay};  // a day in 2024
     engine::ServiceScope<WallClock> clockScope{clock};
 
+    // The game from its first scene to the main menu, then Play.
     explicit SongMenuScene(int32_t diamonds = 0) {
+        PendingStartRequest().reset();
         DataManager::SetTutorial(true);
         DataManager::SetDiamond(diamonds);
         GameScenes::Register(host.GetEngine());
-        Open();
+        host.GetEngine().Scenes().LoadSceneNow(GameScenes::FirstScene());
+        host.Step();
+        host.GetScene().FindObjectOfType<FakeLoading>()->adReady = [] { return true; };
+        host.Step(3 * 60 + 1);
+        OpenSongs();
     }
-    void Open() {
+    void OpenSongs() {
+        EXPECT_TRUE(engine::UiTest::ClickButton(host, "PlayButton"));
+        host.Step(2);  // the tabs made when the song menu starts start in the next frame
+    }
+    // Back to the menu as from a level: the main menu opens at once.
+    void Reopen() {
         host.GetEngine().Scenes().LoadSceneNow("Menu");
         host.Step(2);
+        OpenSongs();
     }
     SongMenu& Songs() { return *host.GetScene().FindObjectOfType<SongMenu>(); }
     ModMenu& Mods() { return *host.GetScene().FindObjectOfType<ModMenu>(); }
@@ -67,14 +81,14 @@ struct SongMenuScene {
 TEST(SongMenuSceneTest, OwnedSongsShowPlayAndBuyingCountsTheBalanceDown) {
     SongMenuScene menu(450);
     SongItem& first = menu.Card(0);
-    EXPECT_TRUE(FindUnder(first.GetGameObject(), "PlayButton")->ActiveInHierarchy());
+    EXPECT_TRUE(FindUnder(first.GetGameObject(), "SongPlayButton")->ActiveInHierarchy());
     EXPECT_FALSE(FindUnder(first.GetGameObject(), "BuyButton")->ActiveInHierarchy());
 
     SongItem& second = menu.Card(1);
     ASSERT_TRUE(menu.Tap(second.GetGameObject(), "BuyButton"));
     EXPECT_EQ(DataManager::Diamond(), 250);
     EXPECT_TRUE(menu.SongOf(0, 1).IsBought());
-    EXPECT_TRUE(FindUnder(second.GetGameObject(), "PlayButton")->ActiveInHierarchy()) << "Play shows at once";
+    EXPECT_TRUE(FindUnder(second.GetGameObject(), "SongPlayButton")->ActiveInHierarchy()) << "Play shows at once";
     menu.host.Step(40);
     EXPECT_EQ(menu.Balance(), "250");
 
@@ -90,7 +104,7 @@ TEST(SongMenuSceneTest, TheChosenDifficultyIsStoredPerSongAndShownAfterARestart)
     ASSERT_TRUE(menu.Tap(menu.Card(1).GetGameObject(), "EasierButton"));
     EXPECT_EQ(menu.Card(1).diff->GetText(), "Hard");
     ASSERT_TRUE(menu.Tap(menu.Card(2).GetGameObject(), "HarderButton"));
-    menu.Open();
+    menu.Reopen();
     EXPECT_EQ(menu.Card(1).diff->GetText(), "Hard");
     EXPECT_EQ(menu.Card(2).diff->GetText(), "Normal");
     EXPECT_EQ(menu.Card(0).diff->GetText(), "Easy");
@@ -132,7 +146,7 @@ TEST(SongMenuSceneTest, TabsListTheirSongsAndTheNewHotListScrollsByDragAndFling)
 TEST(SongMenuSceneTest, PlayingAnOwnedSongOpensTheLoadingOfItsLevel) {
     SongMenuScene menu;
     LevelManager::Instance().currentSong = nullptr;
-    ASSERT_TRUE(menu.Tap(menu.Card(0).GetGameObject(), "PlayButton"));
+    ASSERT_TRUE(menu.Tap(menu.Card(0).GetGameObject(), "SongPlayButton"));
     ASSERT_NE(LevelManager::Instance().currentSong, nullptr);
     EXPECT_EQ(LevelManager::Instance().currentSong.get(), &menu.SongOf(0, 0));
     ASSERT_TRUE(menu.host.StepUntil([&] { return menu.host.GetScene().FindObjectOfType<SongMenu>() == nullptr; }, 300))
