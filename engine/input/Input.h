@@ -12,7 +12,7 @@
 
 namespace engine {
 
-enum class Key { Space, C, Escape, Return, Left, Right, Up, Down, Count };
+enum class Key { Space, C, Escape, Return, Left, Right, Up, Down, A, D, Count };
 
 class Input {
 public:

@@ -24,6 +24,8 @@ bool MapKey(SDL_Keycode code, Key& key) {
     case SDLK_RIGHT: key = Key::Right; return true;
     case SDLK_UP: key = Key::Up; return true;
     case SDLK_DOWN: key = Key::Down; return true;
+    case SDLK_a: key = Key::A; return true;
+    case SDLK_d: key = Key::D; return true;
     default: return false;
     }
 }

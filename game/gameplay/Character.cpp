@@ -22,6 +22,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace game {
 namespace {
@@ -84,8 +85,12 @@ void Character::Dress() {
         engine::Transform& holder = hitEffectHolder->GetTransform();
         holder.SetPosition(holder.Position() + engine::Vector3{0, character.height, 0});
     }
-    if (checkCollider) checkCollider->onColliderArrow = [this](ArrowModel& arrow) { OnArrow(arrow); };
+    if (checkCollider) {
+        checkCollider->onColliderArrow = [this](ArrowModel& arrow) { OnArrow(arrow); };
+        sensorRest_ = checkCollider->GetTransform().LocalPosition();
+    }
     self.SetEulerAngles(kTurnedAround);
+    PlaceSensor();
 }
 
 void Character::Begin() { engine::Tweens().Rotate(GetGameObject(), engine::Vector3::Zero(), kBeginSeconds); }
@@ -97,6 +102,7 @@ void Character::Run() {
 
 void Character::Win() {
     isRun = false;
+    won_ = true;
     engine::TweenManager& tweens = engine::Tweens();
     tweens.Sequence()
         .Append(tweens.Move(GetGameObject(), engine::Vector3::Zero(), kWinStepSeconds))
@@ -117,20 +123,55 @@ void Character::Init(float animSpeed) {
 }
 
 void Character::Update() {
-    if (!isRun) return;
-    const float dt = engine::Time().DeltaTime();
-    if (invisibleTime > 0) invisibleTime -= dt;
-    if (engine::GetInput().KeyWentDown(engine::Key::Space)) Attack();
-    if (!isDead) Move(dt);
+    if (isRun) {
+        const float dt = engine::Time().DeltaTime();
+        if (invisibleTime > 0) invisibleTime -= dt;
+        if (engine::GetInput().KeyWentDown(engine::Key::Space)) Attack();
+        if (!isDead) Move(dt);
+    }
+    PlaceSensor();
 }
 
 void Character::Move(float dt) {
     const engine::Input& input = engine::GetInput();
+    if (input.KeyWentDown(engine::Key::Left) || input.KeyWentDown(engine::Key::A)) StepToNextLane(-1);
+    if (input.KeyWentDown(engine::Key::Right) || input.KeyWentDown(engine::Key::D)) StepToNextLane(1);
     if (input.PointerWentDown()) {
         lastPositon = input.PointerPosition();
         pressOnUi_ = PressedOverUi();
     }
-    if (!input.PointerHeld() || pressOnUi_) return;
+    if (input.PointerHeld() && !pressOnUi_) {
+        laneTarget_.reset();  // a drag takes over from the keys
+        Steer(dt);
+    }
+    MoveToLaneTarget(dt);
+}
+
+void Character::StepToNextLane(int step) {
+    if (laneX.empty()) return;
+    const float from = laneTarget_ ? *laneTarget_ : GetTransform().Position().x;
+    const int last = static_cast<int>(laneX.size()) - 1;
+    const int lane = std::clamp(NearestLane(from) + step, 0, last);
+    laneTarget_ = std::clamp(laneX[static_cast<size_t>(lane)], clamp.x, clamp.y);
+}
+
+void Character::MoveToLaneTarget(float dt) {
+    if (!laneTarget_) return;
+    engine::Transform& self = GetTransform();
+    engine::Vector3 position = self.Position();
+    const float gap = *laneTarget_ - position.x;
+    const float reach = KeyStepSpeed * dt;
+    if (std::abs(gap) <= reach) {
+        position.x = *laneTarget_;
+        laneTarget_.reset();
+    } else {
+        position.x += gap > 0 ? reach : -reach;
+    }
+    self.SetPosition(position);
+}
+
+void Character::Steer(float dt) {
+    const engine::Input& input = engine::GetInput();
     if (lastPositon.SqrMagnitude() < 1e-10f) lastPositon = input.PointerPosition();
     currentPositon = input.PointerPosition();
     deltaPositon = currentPositon - lastPositon;
@@ -140,6 +181,31 @@ void Character::Move(float dt) {
     engine::Vector3 position = self.Position();
     position.x = std::clamp(position.x + deltaPositon.x * speed * ratioScreen * dt, clamp.x, clamp.y);
     self.SetPosition(position);
+}
+
+int Character::NearestLane(float x) const {
+    int nearest = -1;
+    float best = 0;
+    for (size_t i = 0; i < laneX.size(); ++i) {
+        const float distance = std::abs(laneX[i] - x);
+        if (nearest < 0 || distance < best) {  // strictly nearer: a tie keeps the left lane
+            nearest = static_cast<int>(i);
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
+int Character::Lane() const { return NearestLane(GetTransform().Position().x); }
+
+// From where the scene put it under the hero, the sensor moves sideways onto the lane's line.
+// Recomputed from that rest point every frame, so the hero's turns never carry it off.
+void Character::PlaceSensor() {
+    const int lane = Lane();
+    if (lane < 0 || !checkCollider) return;
+    engine::Vector3 position = GetTransform().TransformPoint(sensorRest_);
+    position.x = laneX[static_cast<size_t>(lane)];
+    checkCollider->GetTransform().SetPosition(position);
 }
 
 void Character::Attack() {
@@ -156,6 +222,7 @@ void Character::Attack() {
 }
 
 void Character::OnArrow(ArrowModel& arrow) {
+    if (won_) return;
     const engine::Vector3 touched = arrow.GetTransform().Position() - engine::Vector3{0, 0, EffectBack};
     LevelController* level = LevelController::Current();
     if (arrow.MustHit()) {

@@ -13,7 +13,13 @@
 // ratioScreen = 1080 / screen width scales any screen to a 1080-pixel-wide one. So a drag of
 // d pixels moves the hero about d × ratioScreen × speed / 20 world units, a still finger brings
 // it to rest within a fraction of a second, and a pause (dt = 0) holds it. A press that starts
-// on the UI (a button, a popup) does not steer until the finger is lifted.
+// on the UI (a button, a popup) does not steer until the finger is lifted. On a keyboard, Left
+// or A and Right or D send the hero to the next lane at KeyStepSpeed; a drag takes over.
+//
+// Lanes: the hero always stands in exactly one lane, the nearest one (at the exact midpoint
+// between two, the left one), and its sensor sits on that lane's line each frame, so only
+// that lane's arrows can touch it and no position is out of every lane's reach. Once the hero
+// has won, contacts change nothing.
 //
 // Created when the level scene is built (Awake): it dresses itself with the current character
 // and weapon. The level controller then calls Begin, Init, Run, Win and Revive and reads
@@ -28,6 +34,8 @@
 #include "engine/tween/TweenHandle.h"
 
 #include <array>
+#include <optional>
+#include <vector>
 
 namespace game {
 
@@ -42,6 +50,7 @@ public:
     static constexpr float GraceSeconds = 3;
     static constexpr float EffectBack = 0.5f;             // effects stand this far towards -z of the arrow
     static constexpr int EffectWarmCount = 4;
+    static constexpr float KeyStepSpeed = 12;             // world units per second of game time
 
     // Set by the scene.
     float speed = 0;                                       // steering gain
@@ -50,9 +59,10 @@ public:
     std::array<engine::ParticleSystem*, 3> splashEffect{};  // swing effect per combo step
     engine::GameObject* right = nullptr;                   // the right hand's weapon pose
     engine::GameObject* left = nullptr;                    // the left hand's weapon pose
-    CheckCollider* checkCollider = nullptr;
+    CheckCollider* checkCollider = nullptr;                // on a child of the hero
     engine::PrefabRef effect;                              // pooled hit effect (a ParticleColor)
     engine::PrefabRef colliderEffect;                      // made where a fatal arrow touched
+    std::vector<float> laneX;                              // world x of the lanes, left to right
 
     // State.
     engine::Animator* animator = nullptr;  // the model's
@@ -75,6 +85,8 @@ public:
     void Attack();
     // An arrow entered the sensor.
     void OnArrow(ArrowModel& arrow);
+    // The lane the hero stands in: the nearest (the left one at a midpoint); -1 without lanes.
+    int Lane() const;
 
     void Awake() override;
     void Update() override;
@@ -82,9 +94,17 @@ public:
 private:
     void Dress();
     void Move(float dt);
+    void Steer(float dt);
+    void StepToNextLane(int step);
+    void MoveToLaneTarget(float dt);
+    void PlaceSensor();
+    int NearestLane(float x) const;
     void ShakeCamera(float seconds, float strength);
 
     bool pressOnUi_ = false;  // the press being held started on the UI
+    bool won_ = false;
+    engine::Vector3 sensorRest_;       // local position the scene gave the sensor (a child of the hero)
+    std::optional<float> laneTarget_;  // world x a lane key sends the hero to
     engine::TweenHandle cameraShake_;
 };
 

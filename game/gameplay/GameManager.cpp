@@ -10,7 +10,9 @@
 #include "game/gameplay/Character.h"
 #include "game/gameplay/Enemy.h"
 #include "game/gameplay/LosePopup.h"
+#include "game/gameplay/LevelResult.h"
 #include "game/gameplay/MainPopup.h"
+#include "game/gameplay/PausePopup.h"
 #include "game/gameplay/Road.h"
 #include "game/gameplay/WinPopup.h"
 #include "game/progress/DataManager.h"
@@ -23,6 +25,7 @@
 #include "engine/time/FrameTime.h"
 #include "engine/tween/TweenManager.h"
 
+#include <algorithm>
 #include <numeric>
 
 namespace game {
@@ -160,7 +163,9 @@ void GameManager::ShowCountDownImage(int index) {
 }
 
 void GameManager::Update() {
-    if (!isPlay) return;
+    if (engine::GetInput().KeyWentDown(engine::Key::Escape)) TogglePauseByKey();
+    // A dead hero holds the music clock; until a revive the song cannot end.
+    if (!isPlay || HeroIsDead()) return;
     SoundManager& sound = SoundManager::Instance();
     const float total = sound.TotalMusicTime();
     const float t = sound.MusicTime();
@@ -180,13 +185,20 @@ void GameManager::Update() {
 }
 
 void GameManager::WinStep() {
-    if (song->Score() < currentScore) song->SetScore(currentScore);
-    UIManager::Instance().ShowPopup<WinPopup>({GetReward(song->CurrentDifficult())});
+    const int best = song->Score();
+    const bool newBest = best < currentScore;
+    if (newBest) song->SetScore(currentScore);
+    EndPause();
+    resultShown_ = true;
+    const LevelResult result{currentScore, struckNotes, PlayerNoteCount(),
+                             std::max(best, currentScore), newBest};
+    UIManager::Instance().ShowPopup<WinPopup>(result.WithLead(GetReward(song->CurrentDifficult())));
     SoundManager& sound = SoundManager::Instance();
     sound.PlayMusic(sound.GetSoundTable().win, true);
 }
 
 void GameManager::AddScore() {
+    ++struckNotes;
     currentScore += DifficultEx::GetScore(song ? song->CurrentDifficult() : difficult);
     UpdateScore();
 }
@@ -207,9 +219,23 @@ void GameManager::Lose() {
     ArrowManager::Instance().Pause();
 }
 
-void GameManager::LoseStep() { UIManager::Instance().ShowPopup<LosePopup>({ratioSongPlayed_}); }
+void GameManager::LoseStep() {
+    EndPause();
+    resultShown_ = true;
+    const LevelResult result{currentScore, struckNotes, PlayerNoteCount(), song->Score(), false};
+    UIManager::Instance().ShowPopup<LosePopup>(result.WithLead(ratioSongPlayed_));
+}
+
+int GameManager::PlayerNoteCount() {
+    const std::vector<NoteData>& notes = ArrowManager::Instance().noteData;
+    return static_cast<int>(std::count_if(notes.begin(), notes.end(), [](const NoteData& n) { return n.mustHit; }));
+}
+
+bool GameManager::HeroIsDead() const { return character && character->isDead; }
 
 void GameManager::Revive() {
+    EndPause();
+    resultShown_ = false;
     if (character) character->Revive();
     if (road) road->Resume();
     if (buc) buc->Resume();
@@ -219,18 +245,36 @@ void GameManager::Revive() {
 }
 
 void GameManager::Pause() {
+    paused_ = true;
     engine::Time().SetTimeScale(0);
     SoundManager::Instance().PauseMusic();
 }
 
 void GameManager::Resume() {
+    paused_ = false;
     engine::Time().SetTimeScale(1);
-    SoundManager::Instance().ResumeMusic();
+    if (!HeroIsDead()) SoundManager::Instance().ResumeMusic();
 }
 
 void GameManager::Stop() {
+    paused_ = false;
     engine::Time().SetTimeScale(1);
     SoundManager::Instance().ForceStopMusic();
+}
+
+void GameManager::EndPause() {
+    if (!paused_) return;
+    paused_ = false;
+    engine::Time().SetTimeScale(1);
+    UIManager::Instance().HidePopup<PausePopup>();
+}
+
+void GameManager::TogglePauseByKey() {
+    if (!paused_) {
+        if (mainPopup) mainPopup->ClickPause();
+        return;
+    }
+    if (PausePopup* popup = UIManager::Instance().GetPopup<PausePopup>()) popup->Resume();
 }
 
 int GameManager::GetReward(DifficultType type) {

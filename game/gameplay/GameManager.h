@@ -7,6 +7,12 @@
 // hears the hero's death (the stage pauses; the lose popup opens 3 real seconds later), revives
 // as often as asked, and pauses, resumes and stops the level for the pause popup.
 //
+// A dead hero holds the level: resuming from the pause popup gives game time back but leaves
+// the music and the arrows stopped until a revive, and a level that is lost never reaches the
+// win step. A result popup (win or lose) replaces the pause: when one opens, the pause popup
+// closes and game time runs again, and the pause button (or Escape) does nothing while it is
+// up. Escape pauses and resumes the level otherwise.
+//
 // A song whose music, opponent set, custom stage or chart cannot be loaded does not start:
 // the error names the song and the asset, the play screen says so, and its pause button still
 // leads home. One per level scene; main thread only. The level's clock is the music position
@@ -63,6 +69,7 @@ public:
     engine::SpriteRef playerIcon;
     engine::SpriteRef enemyIcon;
     int currentScore = 0;
+    int struckNotes = 0;  // player notes struck this level
 
     float RatioSongPlayed() const { return ratioSongPlayed_; }
     // Why the level could not start; empty while all is well.
@@ -76,6 +83,10 @@ public:
     void Pause();
     void Resume();
     void Stop();
+    bool IsPaused() const { return paused_; }
+    // False while a result popup is up: the play screen's pause does nothing then.
+    bool CanPause() const { return !resultShown_; }
+    bool HeroIsDead() const;
     static int GetReward(DifficultType type);
 
     // Progress helpers for loading code (the level flow itself does not use them): downloads
@@ -104,8 +115,14 @@ private:
     void WinStep();
     void LoseStep();
     void ShowCountDownImage(int index);
+    // Closes the pause popup and lets game time run again, leaving the music as it is.
+    void EndPause();
+    void TogglePauseByKey();
+    static int PlayerNoteCount();
 
     float ratioSongPlayed_ = 0;
+    bool paused_ = false;
+    bool resultShown_ = false;
     std::string loadError_;
     engine::AudioClip music_;
 };

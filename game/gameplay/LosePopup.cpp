@@ -20,6 +20,9 @@ UIPopup* LosePopup::Init(const PopupArgs& param) {
     if (player) player->SetFillAmount(played);
     if (enemy) enemy->SetFillAmount(1 - played);
     if (text) text->SetText(LeftText(played));
+    const LevelResult result = LevelResult::FromArgs(param);
+    if (summaryText) summaryText->SetText(result.Summary());
+    if (bestText) bestText->SetText(result.Best());
     return UIPopup::Init(param);
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // Shown 3 s after the hero is hit: how much of the song is left, a revive for a rewarded
-// advertisement watched to the end, and "no thanks" back to the menu. Argument of Init: [0]
-// the share of the song played (0 to 1). May open and close any number of times in a level.
+// advertisement watched to the end, and "no thanks" back to the menu; also the level's score,
+// the player notes struck and the song's best score. Arguments of Init: [0] the share of the
+// song played (0 to 1), then a LevelResult (LevelResult::WithLead). May open and close any
+// number of times in a level.
 
 #include "game/common/UIPopup.h"
+#include "game/gameplay/LevelResult.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Image.h"
@@ -19,6 +22,8 @@ public:
     engine::Image* player = nullptr;
     engine::Image* enemy = nullptr;
     engine::Text* text = nullptr;
+    engine::Text* summaryText = nullptr;
+    engine::Text* bestText = nullptr;
     engine::AudioSource* failSound = nullptr;
 
     UIPopup* Init(const PopupArgs& param) override;

@@ -68,8 +68,10 @@ float MainPopup::FittingFontSize(size_t characters, float width, float largest) 
 }
 
 void MainPopup::ClickPause() {
+    GameManager& level = GameManager::Instance();
+    if (!level.CanPause()) return;  // a result popup is up: the level is over or held
     UIManager::Instance().ShowPopup<PausePopup>();
-    GameManager::Instance().Pause();
+    level.Pause();
 }
 
 } // namespace game

@@ -16,6 +16,9 @@ namespace game {
 UIPopup* WinPopup::Init(const PopupArgs& param) {
     coin = param.Get<int>(0);
     if (diamondLabel) diamondLabel->SetText(fmt::format("+{}<sprite=0>", coin));
+    const LevelResult result = LevelResult::FromArgs(param);
+    if (summaryText) summaryText->SetText(result.Summary());
+    if (bestText) bestText->SetText(result.Best());
     try {
         if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial(nullptr);
     } catch (const std::exception& e) {

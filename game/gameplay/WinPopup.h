@@ -1,10 +1,12 @@
 #pragma once
 // Shown 1 s after the song is over: the reward in diamonds, taken back to the menu as it is
 // (BackToMenu) or five times over after a rewarded advertisement (ClaimX5, with diamonds
-// flying to the balance and the menu 2 s later). A popup pays at most once. Argument of Init:
-// [0] the reward in diamonds.
+// flying to the balance and the menu 2 s later). A popup pays at most once. It also shows the
+// level's score, the player notes struck and the best score ("New best!" when raised).
+// Arguments of Init: [0] the reward in diamonds, then a LevelResult (LevelResult::WithLead).
 
 #include "game/common/UIPopup.h"
+#include "game/gameplay/LevelResult.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
@@ -15,7 +17,10 @@ class WinPopup : public UIPopup {
 public:
     static constexpr float ReturnAfterClaimSeconds = 2.0f;
 
-    engine::Text* diamondLabel = nullptr;  // set by the scene
+    // Set by the scene.
+    engine::Text* diamondLabel = nullptr;
+    engine::Text* summaryText = nullptr;
+    engine::Text* bestText = nullptr;
     int coin = 0;
     bool canClaim = true;
 

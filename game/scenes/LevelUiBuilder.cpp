@@ -81,14 +81,16 @@ PausePopup& BuildPause(UiFactory& ui, engine::GameObject& canvas) {
 
 LosePopup& BuildLose(UiFactory& ui, engine::GameObject& canvas) {
     LosePopup& popup = PopupRoot<LosePopup>(ui, canvas, "LosePopup");
-    engine::GameObject& panel = ui.Panel("Panel", popup.GetGameObject(), {0, 0}, {800, 900}).GetGameObject();
-    ui.Label("Title", panel, {0, 330}, {700, 100}, "You were hit!", 66, kOpponentRed);
-    popup.enemy = &ui.Bar("EnemyBar", panel, {0, 190}, {620, 40}, kOpponentRed, engine::FillOrigin::Right);
-    popup.player = &ui.Bar("PlayerBar", panel, {0, 190}, {620, 40}, kPlayerGreen, engine::FillOrigin::Left);
-    popup.text = &ui.Label("Left", panel, {0, 100}, {700, 70}, "", 44);
-    ui.MakeButton("ReviveButton", panel, {0, -70}, {520, 140}, "Revive (watch an ad)", "Art/button-green.svg")
+    engine::GameObject& panel = ui.Panel("Panel", popup.GetGameObject(), {0, 0}, {800, 1100}).GetGameObject();
+    ui.Label("Title", panel, {0, 430}, {700, 100}, "You were hit!", 66, kOpponentRed);
+    popup.summaryText = &ui.Label("Summary", panel, {0, 320}, {720, 60}, "", 42);
+    popup.bestText = &ui.Label("Best", panel, {0, 255}, {720, 54}, "", 40, kGold);
+    popup.enemy = &ui.Bar("EnemyBar", panel, {0, 160}, {620, 40}, kOpponentRed, engine::FillOrigin::Right);
+    popup.player = &ui.Bar("PlayerBar", panel, {0, 160}, {620, 40}, kPlayerGreen, engine::FillOrigin::Left);
+    popup.text = &ui.Label("Left", panel, {0, 75}, {700, 70}, "", 44);
+    ui.MakeButton("ReviveButton", panel, {0, -110}, {560, 140}, "Revive (watch an ad)", "Art/button-green.svg")
         .onClick.AddListener([&popup] { popup.Revive(); });
-    ui.MakeButton("NoThanksButton", panel, {0, -250}, {420, 120}, "No thanks").onClick.AddListener([&popup] {
+    ui.MakeButton("NoThanksButton", panel, {0, -300}, {420, 120}, "No thanks").onClick.AddListener([&popup] {
         popup.NoThanks();
     });
     popup.failSound = &popup.GetGameObject().AddComponent<engine::AudioSource>(engine::VoiceKind::Effects);
@@ -99,15 +101,17 @@ LosePopup& BuildLose(UiFactory& ui, engine::GameObject& canvas) {
 
 WinPopup& BuildWin(UiFactory& ui, engine::GameObject& canvas) {
     WinPopup& popup = PopupRoot<WinPopup>(ui, canvas, "WinPopup");
-    engine::GameObject& panel = ui.Panel("Panel", popup.GetGameObject(), {0, 0}, {800, 900}).GetGameObject();
-    ui.Label("Title", panel, {0, 330}, {700, 100}, "Song complete!", 66, kGold);
-    engine::Text& reward = ui.Label("Reward", panel, {0, 150}, {600, 120}, "", 80, kGold);
+    engine::GameObject& panel = ui.Panel("Panel", popup.GetGameObject(), {0, 0}, {800, 1100}).GetGameObject();
+    ui.Label("Title", panel, {0, 430}, {700, 100}, "Song complete!", 66, kGold);
+    engine::Text& reward = ui.Label("Reward", panel, {0, 290}, {600, 120}, "", 80, kGold);
     reward.SetSpriteSet({UiFactory::Art("Art/diamond.svg", {128, 128})});
     popup.diamondLabel = &reward;
+    popup.summaryText = &ui.Label("Summary", panel, {0, 165}, {720, 60}, "", 42);
+    popup.bestText = &ui.Label("Best", panel, {0, 100}, {720, 54}, "", 40, kGold);
     engine::GameObject* from = &reward.GetGameObject();
-    ui.MakeButton("ClaimX5Button", panel, {0, -60}, {520, 140}, "x5 (watch an ad)", "Art/button-green.svg")
+    ui.MakeButton("ClaimX5Button", panel, {0, -110}, {560, 140}, "x5 (watch an ad)", "Art/button-green.svg")
         .onClick.AddListener([&popup, from] { popup.ClaimX5(from); });
-    ui.MakeButton("ClaimButton", panel, {0, -240}, {420, 120}, "Claim").onClick.AddListener([&popup] { popup.BackToMenu(); });
+    ui.MakeButton("ClaimButton", panel, {0, -300}, {420, 120}, "Claim").onClick.AddListener([&popup] { popup.BackToMenu(); });
     popup.GetGameObject().SetActive(false);
     return popup;
 }

@@ -257,6 +257,7 @@ Character& BuildHero(engine::Scene& scene) {
     Character& character = object.AddComponent<Character>();
     character.speed = StageBuilder::HeroSpeed;
     character.clamp = {-StageBuilder::HeroClamp, StageBuilder::HeroClamp};
+    character.laneX.assign(StageBuilder::LaneX.begin(), StageBuilder::LaneX.end());
     character.hitEffectHolder = &holder;
     character.splashEffect = splash;
     character.right = &rightPose;

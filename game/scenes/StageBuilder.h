@@ -12,10 +12,11 @@
 // down the road from behind and above the hero, so in a portrait window the four lanes, the
 // hero and the opponent are on screen.
 //
-// Contacts: an arrow's trigger volume is 2 × ArrowHalfWidth across, the hero's sensor
-// 2 × SensorHalfWidth, so an arrow touches the hero when their x differ by less than
-// ArrowHalfWidth + SensorHalfWidth (1 unit, within the play rules' 0.8 to 1.2): the hero must
-// stand in the arrow's lane, and arrows of the other lanes never touch it.
+// Contacts: the hero's sensor stands on the line of the hero's nearest lane (Character), and
+// an arrow's trigger volume is 2 × ArrowHalfWidth across, the sensor 2 × SensorHalfWidth, so
+// the sensor overlaps every arrow of its own lane and, with lanes 2 units apart, leaves a
+// whole unit between itself and the arrows of the next lane: wherever the hero stands between
+// the clamps, exactly one lane's arrows can strike or kill it.
 //
 // Steering: HeroSpeed makes a drag of 1080 × 0.74 pixels (on any screen width, scaled) cross
 // the whole road, and a quick third-of-the-screen flick cross one lane in 0.2 s.

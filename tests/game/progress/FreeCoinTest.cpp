@@ -1,7 +1,8 @@
 #include "game/progress/FreeCoin.h"
 
+#include "../ads/FakeRewardedAds.h"
+
 #include "game/ads/AdsManager.h"
-#include "game/ads/IGameAds.h"
 #include "game/progress/DataManager.h"
 
 #include "engine/core/Log.h"
@@ -20,47 +21,7 @@
 namespace game {
 namespace {
 
-// A mediation adapter whose rewarded video is ready or not by setting, and whose shown video
-// the test ends: watched to the end, closed early, or never displayed.
-class FakeRewardedAds : public IGameAds {
-public:
-    bool rewardedReady = false;
-    int shows = 0;
-    engine::Action pendingFinished;
-    engine::Action pendingFailed;
-
-    void Init() override {}
-    void Update() override {}
-    void ShowMediationDebugger() override {}
-    void ShowBanner() override {}
-    void HideBanner() override {}
-    bool IsRewardedReady() override { return rewardedReady; }
-    void LoadRewardedVideo() override {}
-    void ShowRewardedVideo(const std::string&, double) override {}
-    void ShowRewardedVideo(engine::Action finished, engine::Action failed) override {
-        ++shows;
-        pendingFinished = std::move(finished);
-        pendingFailed = std::move(failed);
-    }
-    bool IsInterstitialReady() override { return false; }
-    void LoadInterstitial() override {}
-    void ShowInterstitial(engine::Action) override {}
-    void ShowOpenAdIfAvailable() override {}
-
-    // The viewer closes the video; only a rewarded viewing runs finished.
-    void Close(bool rewarded) {
-        engine::Action run = rewarded ? pendingFinished : pendingFailed;
-        pendingFinished = nullptr;
-        pendingFailed = nullptr;
-        if (run) run();
-    }
-    // An SDK that reports one reward twice (the reward event and the close both call back).
-    void RewardTwice() {
-        engine::Action copy = pendingFinished;
-        if (pendingFinished) pendingFinished();
-        if (copy) copy();
-    }
-};
+using test::FakeRewardedAds;
 
 // A menu with the ad facade (optional) and the free-diamond button on a canvas.
 struct FreeDiamonds {

@@ -1,23 +1,17 @@
 // The whole level in the headless host, scenes as the game builds them: start, tap and
 // count-down, score, the end of the song and the win popup, death, the lose popup, revive,
 // pause, restart and the way back to the menu.
-#include "game/catalogue/LevelManager.h"
+#include "LevelFixture.h"
+
 #include "game/common/SoundManager.h"
 #include "game/gameplay/ArrowManager.h"
-#include "game/gameplay/Character.h"
-#include "game/gameplay/GameManager.h"
 #include "game/gameplay/LosePopup.h"
 #include "game/gameplay/MainPopup.h"
 #include "game/gameplay/WinPopup.h"
-#include "game/progress/DataManager.h"
-#include "game/scenes/GameScenes.h"
-#include "game/common/FixedWallClock.h"
 
 #include "engine/assets/AssetArchiveWriter.h"
 #include "engine/assets/WritableFolder.h"
-#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Log.h"
-#include "engine/platform/HeadlessHost.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/UiTest.h"
 #include "support/TempDir.h"
@@ -27,43 +21,8 @@
 namespace game {
 namespace {
 
-constexpr int kSecond = 60;  // frames
-
-struct LevelFixture {
-    engine::HeadlessHost host;
-    FixedWallClock clock{DateTime::UnixEpochTicks + 20'000 * DateTime::TicksPerDay};  // a day in 2024
-    engine::ServiceScope<WallClock> clockScope{clock};
-    SongRef song;
-
-    explicit LevelFixture(DifficultType difficulty = DifficultType::Easy) {
-        DataManager::SetTutorial(true);
-        GameScenes::Register(host.GetEngine());
-        host.GetEngine().Scenes().LoadSceneNow("Menu");
-        host.Step();
-        std::optional<Song> loaded = Song::Load("Song/sunny-sidewalk");
-        EXPECT_TRUE(loaded);
-        song = std::make_shared<Song>(*loaded);
-        song->SetCurrentDifficult(difficulty);
-        LevelManager::Instance().ForcePlay(song);
-        host.Step();  // the level scene is built at the end of this frame
-        host.Step();  // its first frame: the start step
-    }
-    GameManager& Level() { return *host.GetScene().FindObjectOfType<GameManager>(); }
-    engine::NullAudioBackend& Audio() {
-        return static_cast<engine::NullAudioBackend&>(host.GetEngine().GetAudio()->Backend());
-    }
-    template <typename T>
-    bool Shown() {
-        T* popup = host.GetScene().FindObjectOfType<T>();
-        return popup && popup->GetGameObject().ActiveInHierarchy();
-    }
-    // Taps and waits through the 3 s count-down until the song plays.
-    void StartSong() {
-        host.Step(kSecond);
-        host.Tap({540, 1500});
-        ASSERT_TRUE(host.StepUntil([&] { return Level().isPlay; }, 4 * kSecond));
-    }
-};
+using test::kSecond;
+using test::LevelFixture;
 
 TEST(LevelFlowTest, PlayScreenIsReadyAndNothingMovesBeforeTheTap) {
     LevelFixture f(DifficultType::Hard);

@@ -115,6 +115,64 @@ TEST(StageBuilderTest, TheSensorDetectsArrowsOfItsLaneOnlyAtEveryFlightTime) {
     }
 }
 
+TEST(StageBuilderTest, EveryHeroPositionIsReachedByTheArrowsOfExactlyItsNearestLane) {
+    struct Case {
+        float heroX;
+        int lane;  // the only lane whose arrows strike the hero
+    };
+    // Midpoints go to the left lane; the clamps stand on the outer lanes.
+    const Case cases[] = {{-3, 0}, {-2, 0}, {-1.99f, 1}, {-0.5f, 1}, {0, 1}, {0.01f, 2}, {2, 2}, {2.01f, 3}, {3, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "hero at " << c.heroX);
+        BuiltStage s;
+        s.PlaceHero(c.heroX);
+        s.Hero().Begin();  // the hero turns while it stands off its lane's line
+        // One player arrow per lane, 0.4 s apart, the first arriving at 1.2 s.
+        s.Play({{1200, 0, true}, {1600, 1, true}, {2000, 2, true}, {2400, 3, true}}, 1.0f);
+        s.host.StepSeconds(1.0);
+        for (int lane = 0; lane < 4; ++lane) {
+            const int before = s.level->scores;
+            s.host.StepSeconds(0.4);
+            EXPECT_EQ(s.level->scores - before, lane == c.lane ? 1 : 0) << "arrow of lane " << lane;
+        }
+        EXPECT_EQ(s.Hero().Lane(), c.lane);
+    }
+}
+
+TEST(StageBuilderTest, AnIdleHeroInTheMiddleOfTheRoadIsKilledByItsOwnLanesArrow) {
+    BuiltStage s;
+    s.PlaceHero(0);
+    s.Play({{1000, 2, false}, {1500, 1, false}}, 1.0f);
+    s.host.StepSeconds(1.25);
+    EXPECT_FALSE(s.Hero().isDead) << "lane 2's arrow passed by";
+    s.host.StepSeconds(0.5);
+    EXPECT_TRUE(s.Hero().isDead) << "lane 1's arrow killed";
+    EXPECT_EQ(s.level->losses, 1);
+}
+
+TEST(StageBuilderTest, LaneKeysMoveTheHeroOneLaneAtATimeWithinTheRoad) {
+    struct Case {
+        engine::Key key;
+        float startX, endX;
+    };
+    const Case cases[] = {{engine::Key::Right, -1, 1}, {engine::Key::D, 1, 3}, {engine::Key::D, 3, 3},
+                          {engine::Key::Left, 1, -1}, {engine::Key::A, -3, -3}, {engine::Key::A, 0.2f, -1},
+                          {engine::Key::Right, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "from " << c.startX << " to " << c.endX);
+        BuiltStage s;
+        s.Hero().Run();
+        s.PlaceHero(c.startX);
+        s.host.GetInput().QueueKeyDown(c.key);
+        s.host.Step(3);
+        if (c.startX != c.endX) {
+            EXPECT_NE(s.Hero().GetTransform().Position().x, c.endX) << "a move, not a jump";
+        }
+        s.host.StepSeconds(0.3);
+        EXPECT_EQ(s.Hero().GetTransform().Position().x, c.endX);
+    }
+}
+
 TEST(StageBuilderTest, ADragAcrossMostOfTheScreenCrossesTheRoadAndAFlickCrossesALaneIn02s) {
     for (float width : {1080.0f, 540.0f}) {
         SCOPED_TRACE(width);
