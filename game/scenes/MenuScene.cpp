@@ -10,14 +10,19 @@
 #include "game/menu/FakeLoading.h"
 #include "game/menu/MenuController.h"
 #include "game/menu/MenuScreen.h"
+#include "game/menu/RainbowTime.h"
 #include "game/menu/RatePopup.h"
 #include "game/menu/SettingPopup.h"
 #include "game/menu/mainMenuPopup.h"
 #include "game/progress/DataManager.h"
 #include "game/progress/DiamondLabel.h"
 #include "game/progress/FreeCoin.h"
+#include "game/progress/LuckyPopup.h"
 #include "game/progress/ModelInfo.h"
+#include "game/progress/UIRewardLogin.h"
+#include "game/scenes/DailyPopupsBuilder.h"
 #include "game/scenes/NoticePopupBuilder.h"
+#include "game/scenes/RainbowOfferBuilder.h"
 #include "game/scenes/SongMenuBuilder.h"
 #include "game/scenes/UiFactory.h"
 
@@ -290,6 +295,9 @@ void MenuScene::Build(engine::Scene& scene) {
     BuildSettings(ui, settings);
     RatePopup& rate = ScenePopup<RatePopup>(ui, canvas, "Rate", 0.6f);
     BuildRate(ui, rate);
+    DailyPopups daily = DailyPopupsBuilder::Build(ui, canvas);
+    RainbowOffer rainbow = RainbowOfferBuilder::Build(ui, canvas, RainbowOfferBuilder::LoadRainbowSong());
+    if (rainbow.popup) mainMenu.GetGameObject().AddComponent<RainbowTime>();
     Loading& loading = BuildLoading(ui, canvas);
     FakeLoading& fakeLoading = BuildFakeLoading(ui, canvas);
     NoticePopup& notice = NoticePopupBuilder::Build(ui, canvas);
@@ -297,7 +305,11 @@ void MenuScene::Build(engine::Scene& scene) {
     UIManager& manager = scene.CreateObject("UIManager").AddComponent<UIManager>();
     for (UIPopup* popup : std::initializer_list<UIPopup*>{&loading, &mainMenu, &songMenu, &settings, &rate, &notice})
         manager.popupProperties.push_back(UIManager::PopupProperty::InScene(*popup));
+    for (const std::vector<UIManager::PopupProperty>* more : {&daily.popups, &rainbow.popups})
+        manager.popupProperties.insert(manager.popupProperties.end(), more->begin(), more->end());
     BindButtons(buttons, manager);
+    DailyPopupsBuilder::AddBadge(ui, *buttons.reward, [] { return UIRewardLogin::HasClaimableSlot(); });
+    DailyPopupsBuilder::AddBadge(ui, *buttons.lucky, [] { return LuckyPopup::IsFreeSpinDue(); });
     scene.CreateObject("AdsManager").AddComponent<AdsManager>();
 
     MenuController& controller = scene.CreateObject("MenuController").AddComponent<MenuController>();

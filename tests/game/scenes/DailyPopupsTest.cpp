@@ -7,12 +7,14 @@
 #include "game/common/ClaimBadge.h"
 #include "game/common/UIManager.h"
 #include "game/progress/DataManager.h"
+#include "game/progress/GlobalData.h"
 #include "game/progress/DiamondLabel.h"
 #include "game/common/FixedWallClock.h"
 #include "game/progress/LuckyPopup.h"
 #include "game/progress/SlotItem.h"
 #include "game/progress/UIRewardLogin.h"
 #include "game/common/TimeZoneScope.h"
+#include "game/scenes/GameScenes.h"
 #include "game/scenes/UiFactory.h"
 #include "support/TempDir.h"
 
@@ -21,6 +23,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Service.h"
 #include "engine/platform/HeadlessHost.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -332,6 +335,42 @@ TEST(LuckyWheelTest, AnAdSpinIsPaidOnlyForAWatchedVideoAndLeavesTheFreeSpinAlone
         EXPECT_EQ(DataManager::WheelTime(), nextFree);
         EXPECT_NE(m.daily.lucky->freeLabel->GetText(), "Free");
     }
+}
+
+} // namespace
+} // namespace game
+
+namespace game {
+namespace {
+
+TEST(DailyRewardTest, TheMainMenuButtonsOpenTheCalendarAndTheWheel) {
+    FixedWallClock clock;
+    engine::ServiceScope<WallClock> clockScope{clock};
+    engine::HeadlessHost host;
+    DataManager::SetTutorial(true);
+    DataManager::SetDiamond(0);
+    engine::Store().SetString("rainbowTime", std::to_string(clock.UnixSeconds()));  // no rainbow offer now
+    GlobalData::Instance().SetIsInit(true);  // back from a level: the main menu opens at once
+    GameScenes::Register(host.GetEngine());
+    host.GetEngine().Scenes().LoadSceneNow("Menu");
+    host.Step(kSecond);
+    auto tap = [&](std::string_view button) {
+        const bool tapped = engine::UiTest::ClickButton(host, button);
+        host.Step(kSecond / 2);
+        return tapped;
+    };
+    ASSERT_TRUE(tap("DailyRewardButton"));
+    ASSERT_TRUE(tap("Day1"));
+    EXPECT_EQ(DataManager::Diamond(), DailyPopupsBuilder::kDayCoins[0]);
+    ASSERT_TRUE(tap("CloseButton"));
+    ASSERT_TRUE(tap("LuckyWheelButton"));
+    ASSERT_TRUE(tap("SpinButton"));
+    host.Step(static_cast<int>(LuckyPopup::kMaxSpinSeconds) * kSecond);
+    EXPECT_GT(DataManager::Diamond(), DailyPopupsBuilder::kDayCoins[0]) << "the spin paid";
+    ASSERT_TRUE(tap("CloseButton"));
+    host.Step(kSecond);
+    EXPECT_FALSE(host.GetScene().FindObjectOfType<UIRewardLogin>(true)->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(host.GetScene().FindObjectOfType<LuckyPopup>(true)->GetGameObject().ActiveSelf());
 }
 
 } // namespace

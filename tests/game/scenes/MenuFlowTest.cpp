@@ -233,7 +233,7 @@ struct MainMenuFixture : MenuFixture {
 
 TEST(MainMenuTest, ButtonsWithoutTheirPopupAreDimmedAndDoNothing) {
     MainMenuFixture f;
-    for (const char* name : {"ShopButton", "DailyRewardButton", "LuckyWheelButton"}) {
+    for (const char* name : {"ShopButton"}) {
         SCOPED_TRACE(name);
         engine::Button* button = engine::UiTest::FindButton(name);
         ASSERT_NE(button, nullptr);
@@ -241,7 +241,7 @@ TEST(MainMenuTest, ButtonsWithoutTheirPopupAreDimmedAndDoNothing) {
         EXPECT_FALSE(f.Click(name));
         EXPECT_TRUE(f.Shown<mainMenuPopup>());
     }
-    for (const char* name : {"PlayButton", "RateButton", "SettingsButton", "FreeCoinButton"})
+    for (const char* name : {"PlayButton", "DailyRewardButton", "LuckyWheelButton", "RateButton", "SettingsButton", "FreeCoinButton"})
         EXPECT_FALSE(engine::UiTest::FindButton(name)->IsDimmed()) << name;
 }
 
