@@ -73,6 +73,7 @@ struct MenuFixture {
     explicit MenuFixture(bool tutorialPlayed) {
         PendingStartRequest().reset();
         DataManager::SetTutorial(tutorialPlayed);
+        engine::Store().SetString("rainbowTime", std::to_string(clock.UnixSeconds()));  // the rainbow offer was just shown
         GameScenes::Register(host.GetEngine());
         host.GetEngine().Scenes().LoadSceneNow(GameScenes::FirstScene());
         host.Step();

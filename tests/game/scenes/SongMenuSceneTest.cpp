@@ -12,6 +12,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/platform/HeadlessHost.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RecyclingScrollList.h"
@@ -44,6 +45,7 @@ struct SongMenuScene {
         PendingStartRequest().reset();
         DataManager::SetTutorial(true);
         DataManager::SetDiamond(diamonds);
+        engine::Store().SetString("rainbowTime", std::to_string(clock.UnixSeconds()));  // the rainbow offer was just shown
         GameScenes::Register(host.GetEngine());
         host.GetEngine().Scenes().LoadSceneNow(GameScenes::FirstScene());
         host.Step();
