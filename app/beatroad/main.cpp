@@ -14,9 +14,12 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/SdlMixerBackend.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputRecorder.h"
+#include "engine/input/InputScript.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/DesktopHost.h"
 #include "engine/platform/Haptics.h"
+#include "engine/platform/ScriptPlayer.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/store/SqliteStore.h"
 
@@ -36,6 +39,8 @@ struct Options {
     std::string screenshot;
     int64_t tapAt = -1;
     std::string now;
+    std::string script;
+    std::string record;
 };
 
 void InstallServices(engine::Engine& engine, const engine::WritableFolder& folder) {
@@ -82,6 +87,45 @@ std::optional<int64_t> ParseNow(const std::string& text) {
     return local ? local->ToUtcTicks() : std::nullopt;
 }
 
+// Scripted input (--script) and the recording of the run (--record), fed and written between
+// frames; false when the run cannot start with them (the reason is printed).
+bool SetUpScriptAndRecording(engine::DesktopHost& host, const Options& options,
+                             std::unique_ptr<engine::ScriptPlayer>& player, std::unique_ptr<engine::InputRecorder>& recorder) {
+    if (!options.script.empty()) {
+        std::string error;
+        std::optional<engine::InputScript> script = engine::InputScript::Load(options.script, error);
+        if (!script) {
+            std::fprintf(stderr, "error: %s\n", error.c_str());
+            return false;
+        }
+        player = std::make_unique<engine::ScriptPlayer>(std::move(*script));
+    }
+    if (!options.record.empty()) {
+        recorder = std::make_unique<engine::InputRecorder>(options.record);
+        if (!recorder->IsOpen()) {
+            std::fprintf(stderr, "error: cannot write the recording %s\n", options.record.c_str());
+            return false;
+        }
+    }
+    engine::Engine& engine = host.GetEngine();
+    host.SetBeforeFrame([&engine, &player, &recorder](int64_t, engine::Nanos now) {
+        engine::Input& input = engine.GetInput();
+        const double seconds = engine::NanosToSeconds(now);
+        if (player && !player->Feed(input, seconds)) {
+            std::fprintf(stderr, "error: %s\n", player->Error().c_str());
+            return false;
+        }
+        if (recorder) recorder->RecordEvents(input.QueuedEvents(), seconds, input.ScreenSize());
+        return true;
+    });
+    if (recorder)
+        host.SetAfterFrame([&engine, &recorder](int64_t frame, engine::Nanos now, engine::Nanos delta) {
+            recorder->RecordFrame(frame, engine::NanosToSeconds(now), engine::NanosToSeconds(delta),
+                                  engine.GetAudio()->MusicTime());
+        });
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -97,6 +141,9 @@ int main(int argc, char** argv) {
     app.add_option("--tap-at", options.tapAt, "Tap the middle of the screen at this frame (e.g. to start a level)");
     app.add_option("--now", options.now,
                    "Start the wall clock at this local moment (YYYY-MM-DDTHH:MM:SS, zone of TZ); it then runs on");
+    app.add_option("--script", options.script,
+                   "Feed this input script (JSON lines or an array of steps: taps by button label, keys, pointer) into the game");
+    app.add_option("--record", options.record, "Write every input of the run and each frame's step and music time to this file");
     CLI11_PARSE(app, argc, argv);
 
     std::optional<game::DifficultType> difficulty = ParseDifficulty(options.difficulty);
@@ -124,6 +171,9 @@ int main(int argc, char** argv) {
     InstallServices(engine, folder);
     std::unique_ptr<game::WallClock> wallClock = MakeWallClock(start, engine.Time().RealClock());
     engine::ServiceScope<game::WallClock> wallClockScope(*wallClock);
+    std::unique_ptr<engine::ScriptPlayer> player;
+    std::unique_ptr<engine::InputRecorder> recorder;
+    if (!SetUpScriptAndRecording(host, options, player, recorder)) return 1;
     game::GameScenes::Register(engine);
     engine.Scenes().LoadSceneNow(game::GameScenes::FirstScene());
     engine::Log::Info("beatroad: data in {}", folder.Path().string());

@@ -3,6 +3,12 @@
 // pointer (the catch bot, or no touch at all), and the result popup's way back to the menu —
 // and prints what happened as one JSON object. The store under --data is the real one, so
 // consecutive runs see earlier progress.
+//
+// With --script the script's steps are the only input from the first frame on, the tap that
+// starts the level included: taps on buttons by label, keys and pointer strokes at simulated
+// times, or a recording of a play (beatroad --record) replayed frame by frame with its time
+// steps and music times. A result popup the script leaves alone once it has run out is
+// closed the bot's way.
 #include "CatchBot.h"
 #include "ToolCommand.h"
 
@@ -20,8 +26,11 @@
 
 #include "engine/assets/WritableFolder.h"
 #include "engine/core/Log.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Random.h"
+#include "engine/input/InputScript.h"
 #include "engine/platform/HeadlessHost.h"
+#include "engine/platform/ScriptPlayer.h"
 #include "engine/store/SqliteStore.h"
 
 #include <nlohmann/json.hpp>
@@ -39,6 +48,8 @@ struct SimulateArguments {
     std::string song;
     std::string difficulty = "easy";
     std::string bot = "catch";
+    bool botGiven = false;
+    std::string script;
     uint32_t seed = 1;
     bool log = false;
 };
@@ -62,12 +73,123 @@ bool InLevel() { return engine::Scenes().ActiveSceneName() == game::LevelManager
 
 game::GameManager* Level() { return engine::ActiveScene().FindObjectOfType<game::GameManager>(); }
 
+// What a run saw of the level, read after every frame. The level and its popups are looked up
+// once when a level scene opens (a restart opens a new one), not searched every frame.
+struct LevelWatch {
+    std::string result;  // "win" or "lose": the last result popup shown
+    int reward = 0;
+    float musicSeconds = 0;
+    int notes = 0;
+    int playerNotes = 0;
+    int score = 0;
+    int revives = 0;
+    int pauses = 0;
+    bool leftLevel = false;  // out of the level after a result
+    engine::Handle<game::GameManager> level;
+    engine::Handle<game::WinPopup> winPopup;
+    engine::Handle<game::LosePopup> losePopup;
+
+    // The level's controller once its scene is open; null before and after.
+    game::GameManager* Attach() {
+        if (game::GameManager* open = level.Get()) return open;
+        if (!InLevel() || !(level = engine::Handle<game::GameManager>(Level())).Get()) return nullptr;
+        winPopup = LevelPopup<game::WinPopup>();
+        losePopup = LevelPopup<game::LosePopup>();
+        const std::vector<game::NoteData>& timeline = game::ArrowManager::Instance().noteData;
+        notes = static_cast<int>(timeline.size());
+        playerNotes = static_cast<int>(
+            std::count_if(timeline.begin(), timeline.end(), [](const game::NoteData& note) { return note.mustHit; }));
+        return level.Get();
+    }
+
+    void Observe() {
+        game::GameManager* open = Attach();
+        if (!open) {
+            leftLevel = !result.empty();
+            return;
+        }
+        score = open->currentScore;
+        revives = open->Revives();
+        pauses = open->Pauses();
+        if (open->isPlay) musicSeconds = game::SoundManager::Instance().MusicTime();
+        if (game::WinPopup* win = Shown(winPopup)) {
+            result = "win";
+            reward = win->coin;
+        } else if (Shown(losePopup)) {
+            result = "lose";
+        }
+    }
+
+    // Leaves a shown result popup the way the bot does: back to the menu, no revive.
+    void CloseResult() const {
+        if (game::WinPopup* win = Shown(winPopup))
+            win->BackToMenu();
+        else if (game::LosePopup* lose = Shown(losePopup))
+            lose->NoThanks();
+    }
+};
+
+// The bot's run: the level opens, a tap starts it, the bot steers until a result popup.
+std::optional<std::string> PlayWithBot(engine::HeadlessHost& host, const SimulateArguments& a, LevelWatch& watch) {
+    // The level opens once its assets are ready; then it waits 0.5 s for the tap.
+    if (!host.StepUntil([] { return InLevel() && Level(); }, 60 * 120))
+        return "the level of \"" + a.song + "\" did not open" +
+               (game::LevelManager::Instance().Failed() ? " (a download failed)" : "");
+    host.Step(40);
+    if (!Level()->LoadError().empty()) return Level()->LoadError();
+    host.Tap({540, 1400});
+    host.Step(2);
+    CatchBot bot(host);
+    game::GameManager* level = watch.Attach();
+    for (int frame = 0; frame < kMaxFrames && level && watch.result.empty(); ++frame, level = watch.level.Get()) {
+        if (a.bot == "catch") bot.Steer(*level);
+        host.Step();
+        watch.Observe();
+    }
+    if (watch.result.empty()) return "the level of \"" + a.song + "\" did not end";
+    watch.CloseResult();
+    host.Step(2);  // back in the menu
+    return std::nullopt;
+}
+
+// The script's run: a recording's frames first, then frames at 60 per second until the level
+// was left after a result.
+std::optional<std::string> PlayScript(engine::HeadlessHost& host, engine::ScriptPlayer& player, const SimulateArguments& a,
+                                      LevelWatch& watch) {
+    engine::Input& input = host.GetInput();
+    engine::Audio& audio = *host.GetEngine().GetAudio();
+    while (std::optional<engine::ScriptStep> frame = player.NextFrame(input)) {
+        audio.ReplayMusicTime(frame->music);
+        host.StepBy(std::llround(frame->dt * static_cast<double>(engine::kNanosPerSecond)));
+        watch.Observe();
+    }
+    audio.ReplayMusicTime(std::nullopt);
+    if (!player.Error().empty()) return player.Error();
+    for (int frame = 0; frame < kMaxFrames && !watch.leftLevel; ++frame) {
+        if (!player.Feed(input, engine::NanosToSeconds(host.NextStepTime()))) return player.Error();
+        if (player.Finished()) watch.CloseResult();
+        host.Step();
+        watch.Observe();
+    }
+    if (watch.result.empty()) return "the level of \"" + a.song + "\" did not end";
+    return std::nullopt;
+}
+
 int Simulate(const SimulateArguments& a) {
     std::optional<game::DifficultType> difficulty = game::DifficultEx::FromName(
         a.difficulty.empty() ? "" : std::string(1, static_cast<char>(std::toupper(a.difficulty[0]))) + a.difficulty.substr(1));
     if (!difficulty) return Fail("unknown difficulty \"" + a.difficulty + "\" (easy, normal or hard)");
     if (a.bot != "catch" && a.bot != "idle") return Fail("unknown bot \"" + a.bot + "\" (catch or idle)");
+    if (!a.script.empty() && a.botGiven && a.bot != "idle")
+        return Fail("--script plays instead of the bot: use --bot idle or no --bot with it");
     if (a.dataFolder.empty()) return Fail("--data DIR is required");
+    std::optional<engine::ScriptPlayer> player;
+    if (!a.script.empty()) {
+        std::string error;
+        std::optional<engine::InputScript> script = engine::InputScript::Load(a.script, error);
+        if (!script) return Fail(error);
+        player.emplace(std::move(*script));
+    }
 
     nlohmann::json log = nlohmann::json::array();
     std::unique_ptr<engine::LogCapture> capture;
@@ -89,58 +211,24 @@ int Simulate(const SimulateArguments& a) {
     game::PendingStartRequest() = game::StartRequest{a.song, *difficulty};
     host.GetEngine().Scenes().LoadSceneNow(game::GameScenes::FirstScene());
 
-    // The level opens once its assets are ready; then it waits 0.5 s for the tap.
-    if (!host.StepUntil([] { return InLevel() && Level(); }, 60 * 120))
-        return Fail("the level of \"" + a.song + "\" did not open" +
-                    (game::LevelManager::Instance().Failed() ? " (a download failed)" : ""));
-    host.Step(40);
-    if (!Level()->LoadError().empty()) return Fail(Level()->LoadError());
-    host.Tap({540, 1400});
-    host.Step(2);
-
-    CatchBot bot(host);
-    std::string result;
-    int reward = 0;
-    float musicSeconds = 0;
-    const std::vector<game::NoteData>& timeline = game::ArrowManager::Instance().noteData;
-    const int notes = static_cast<int>(timeline.size());
-    const int playerNotes = static_cast<int>(
-        std::count_if(timeline.begin(), timeline.end(), [](const game::NoteData& note) { return note.mustHit; }));
-    int score = 0;
-    // Looked up once: the level lives until the result popup leads back to the menu.
-    const engine::Handle<game::GameManager> levelHandle(Level());
-    const engine::Handle<game::WinPopup> winPopup = LevelPopup<game::WinPopup>();
-    const engine::Handle<game::LosePopup> losePopup = LevelPopup<game::LosePopup>();
-    for (int frame = 0; frame < kMaxFrames && result.empty(); ++frame) {
-        if (a.bot == "catch") bot.Steer(*levelHandle);
-        host.Step();
-        game::GameManager* level = levelHandle.Get();
-        if (!level) break;
-        score = level->currentScore;
-        if (level->isPlay) musicSeconds = game::SoundManager::Instance().MusicTime();
-        if (game::WinPopup* win = Shown(winPopup)) {
-            result = "win";
-            reward = win->coin;
-            win->BackToMenu();
-        } else if (game::LosePopup* lose = Shown(losePopup)) {
-            result = "lose";
-            lose->NoThanks();
-        }
-    }
-    if (result.empty()) return Fail("the level of \"" + a.song + "\" did not end");
-    host.Step(2);  // back in the menu
+    LevelWatch watch;
+    std::optional<std::string> failure = player ? PlayScript(host, *player, a, watch) : PlayWithBot(host, a, watch);
+    if (failure) return Fail(*failure);
 
     std::shared_ptr<const game::Song> song = game::LevelManager::Instance().currentSong;
-    nlohmann::json out = {{"result", result},
-                          {"score", score},
-                          {"reward", result == "win" ? reward : 0},
+    nlohmann::json out = {{"result", watch.result},
+                          {"score", watch.score},
+                          {"reward", watch.result == "win" ? watch.reward : 0},
                           {"diamonds", game::DataManager::Diamond()},
                           {"bestScore", song ? song->Score() : 0},
-                          {"notes", notes},
-                          {"playerNotes", playerNotes},
+                          {"notes", watch.notes},
+                          {"playerNotes", watch.playerNotes},
                           {"tutorial", tutorial},
                           {"frames", host.FramesRun()},
-                          {"musicSeconds", musicSeconds}};
+                          {"musicSeconds", watch.musicSeconds},
+                          {"revives", watch.revives},
+                          {"paused", watch.pauses},
+                          {"timeScale", engine::Time().TimeScale()}};
     if (capture) {
         for (const engine::LogLine& line : capture->Lines()) log.push_back(line.text);
         out["log"] = log;
@@ -154,10 +242,14 @@ ToolAction SetUpSimulateCommand(CLI::App& command) {
     command.add_option("--data", arguments->dataFolder, "Persistent folder of the run (the real store)")->required();
     command.add_option("--song", arguments->song, "The song's name (e.g. \"Sunny Sidewalk\") or asset name")->required();
     command.add_option("--difficulty", arguments->difficulty, "easy, normal or hard");
-    command.add_option("--bot", arguments->bot, "catch: strike player arrows and dodge the opponent's; idle: never touch");
+    CLI::Option* bot =
+        command.add_option("--bot", arguments->bot, "catch: strike player arrows and dodge the opponent's; idle: never touch");
+    command.add_option("--script", arguments->script,
+                       "Play this input script (or a recording of beatroad --record) instead of a bot");
     command.add_option("--seed", arguments->seed, "Seed of the engine's random generator");
     command.add_flag("--log", arguments->log, "Add the engine's log lines to the output");
-    return [arguments] {
+    return [arguments, bot] {
+        arguments->botGiven = bot->count() > 0;
         // The tool prints JSON on stdout; keep the engine's log off stderr unless it is an error.
         engine::Log::SetMinimumEchoLevel(engine::LogLevel::Error);
         return Simulate(*arguments);

@@ -17,6 +17,19 @@ void Audio::Update(const Clock& realTime) {
     for (AudioSource* source : sources_) {
         source->UpdateClock(realTime);
     }
+    AudioSource* music = replayedMusicTime_ ? MusicSource() : nullptr;
+    if (music && music->IsPlaying()) music->clock_.Hold(*replayedMusicTime_);
+}
+
+AudioSource* Audio::MusicSource() const {
+    for (auto it = sources_.rbegin(); it != sources_.rend(); ++it)
+        if ((*it)->Kind() == VoiceKind::Streaming && ((*it)->IsPlaying() || (*it)->IsPaused())) return *it;
+    return nullptr;
+}
+
+double Audio::MusicTime() const {
+    const AudioSource* music = MusicSource();
+    return music ? music->Time() : 0.0;
 }
 
 void Audio::Attach(AudioSource& source) { sources_.push_back(&source); }

@@ -12,6 +12,7 @@
 #include "engine/time/Clock.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -30,6 +31,15 @@ public:
     // Once per frame, with the host's real-time clock.
     void Update(const Clock& realTime);
 
+    // The music source: the streaming source that plays or is paused (the last made of them,
+    // should there be several); null without one.
+    AudioSource* MusicSource() const;
+    // Its Time() in seconds; 0 without one. What a recording of a run keeps of each frame.
+    double MusicTime() const;
+    // Replays a recorded run: at the next Update the music source's clock is set to `seconds`
+    // (what the recording read in that frame) while it plays; nullopt follows the backend.
+    void ReplayMusicTime(std::optional<double> seconds) { replayedMusicTime_ = seconds; }
+
 private:
     friend class AudioSource;
     void Attach(AudioSource& source);
@@ -37,6 +47,7 @@ private:
 
     std::unique_ptr<AudioBackend> backend_;
     std::vector<AudioSource*> sources_;
+    std::optional<double> replayedMusicTime_;
 };
 
 } // namespace engine

@@ -55,6 +55,7 @@ public:
     double Time() const { return clock_.Time(); }  // seconds, smoothed
     double RawTime() const;                        // seconds, as the backend reports it now
     double Length() const { return clip_.Length(); }  // seconds
+    VoiceKind Kind() const { return kind_; }
 
     float FadeValue() const override { return volume_; }
     void SetFadeValue(float value) override { SetVolume(value); }
@@ -66,6 +67,7 @@ private:
     VoiceState State() const;
 
     Audio& audio_;
+    VoiceKind kind_;
     VoiceId voice_;
     AudioClip clip_;
     float volume_ = 1.0f;

@@ -45,6 +45,9 @@ public:
     void Update(const Clock& realTime, const Reading& reading);
 
     double Time() const { return time_; }  // seconds into the clip
+    // The replay of a recorded run sets the time the recording read in this frame; the next
+    // Update follows the device again from its own state.
+    void Hold(double seconds) { time_ = seconds; }
 
 private:
     void Follow(const Reading& reading, double frameSeconds);

@@ -1,6 +1,24 @@
 #include "engine/input/Input.h"
 
+#include <array>
+
 namespace engine {
+namespace {
+
+constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kKeyNames = {
+    "space", "c", "escape", "return", "left", "right", "up", "down", "a", "d"};
+
+} // namespace
+
+std::string_view KeyName(Key key) { return key == Key::Count ? "" : kKeyNames[static_cast<size_t>(key)]; }
+
+std::optional<Key> KeyFromName(std::string_view name) {
+    for (size_t i = 0; i < kKeyNames.size(); ++i)
+        if (kKeyNames[i] == name) return static_cast<Key>(i);
+    return std::nullopt;
+}
+
+using EventKind = InputEvent::Kind;
 
 void Input::QueuePointerDown(Vector2 position) { queue_.push_back({EventKind::PointerDown, position, Key::Count}); }
 void Input::QueuePointerMove(Vector2 position) { queue_.push_back({EventKind::PointerMove, position, Key::Count}); }
@@ -13,7 +31,7 @@ void Input::BeginFrame() {
     released_ = false;
     wheel_ = {};
     for (bool& down : keysDown_) down = false;
-    for (const Event& e : queue_) {
+    for (const InputEvent& e : queue_) {
         switch (e.kind) {
         case EventKind::PointerDown:
             wentDown_ = true;

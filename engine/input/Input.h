@@ -8,11 +8,26 @@
 #include "engine/core/Service.h"
 #include "engine/core/Vector2.h"
 
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace engine {
 
 enum class Key { Space, C, Escape, Return, Left, Right, Up, Down, A, D, Count };
+
+// The names of keys in scripts and recordings: "space", "c", "escape", "return", "left",
+// "right", "up", "down", "a", "d".
+std::string_view KeyName(Key key);
+std::optional<Key> KeyFromName(std::string_view name);
+
+// One input event as the host hands it over between frames.
+struct InputEvent {
+    enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, Wheel };
+    Kind kind;
+    Vector2 position;  // screen pixels (pointer events); notches (Wheel)
+    Key key;           // KeyDown only
+};
 
 class Input {
 public:
@@ -39,16 +54,11 @@ public:
     void QueueWheel(Vector2 notches);
     void SetScreenSize(Vector2 pixels) { screenSize_ = pixels; }
     void BeginFrame();
+    // The events queued for the next frame, in order (a recording of the run writes them).
+    const std::vector<InputEvent>& QueuedEvents() const { return queue_; }
 
 private:
-    enum class EventKind { PointerDown, PointerMove, PointerUp, KeyDown, Wheel };
-    struct Event {
-        EventKind kind;
-        Vector2 position;
-        Key key;
-    };
-
-    std::vector<Event> queue_;
+    std::vector<InputEvent> queue_;
     bool wentDown_ = false;
     bool held_ = false;
     bool released_ = false;

@@ -160,11 +160,16 @@ int DesktopHost::Run() {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     Clock::time_point next = start;
+    Nanos last = 0;
+    bool fed = true;
     while (options_.maxFrames < 0 || framesRun_ < options_.maxFrames) {
         if (!PollEvents()) break;
         InjectTaps(framesRun_);
         Nanos now = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+        if (beforeFrame_ && !(fed = beforeFrame_(framesRun_, now))) break;
         engine_.RunFrame(now);
+        if (afterFrame_) afterFrame_(framesRun_, now, now - last);
+        last = now;
         ++framesRun_;
         Present();
         // Pace to the target frame rate; if a frame ran late, start the next one at once.
@@ -178,7 +183,7 @@ int DesktopHost::Run() {
     }
     const bool saved = options_.screenshotPath.empty() || SaveScreenshot();
     engine_.Quit();
-    return saved ? 0 : 1;
+    return saved && fed ? 0 : 1;
 }
 
 } // namespace engine

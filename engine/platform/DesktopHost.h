@@ -59,6 +59,15 @@ public:
     // `frame` runs (frames count from 0) and up before the next one.
     void ScheduleTap(int64_t frame, Vector2 position);
 
+    // Called before each frame runs, after the window's events were queued, with the frame's
+    // number (from 0) and the real time it will run at: where scripted input is fed and the
+    // run's input recorded. Returning false ends the run with exit code 1.
+    using FrameFeeder = std::function<bool(int64_t frame, Nanos realNow)>;
+    void SetBeforeFrame(FrameFeeder feeder) { beforeFrame_ = std::move(feeder); }
+    // Called after each frame ran, before it is drawn.
+    using FrameObserver = std::function<void(int64_t frame, Nanos realNow, Nanos delta)>;
+    void SetAfterFrame(FrameObserver observer) { afterFrame_ = std::move(observer); }
+
     // The renderer of the window; null when the window did not open.
     SdlRenderBackend* Backend() { return backend_.get(); }
 
@@ -80,6 +89,8 @@ private:
     std::unique_ptr<SdlRenderBackend> backend_;
     std::string error_;
     Drawer drawer_;
+    FrameFeeder beforeFrame_;
+    FrameObserver afterFrame_;
     std::vector<ScheduledTap> taps_;
     int64_t framesRun_ = 0;
 };

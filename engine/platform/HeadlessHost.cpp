@@ -35,14 +35,27 @@ void HeadlessHost::SetFramesPerSecond(double framesPerSecond) {
 }
 
 void HeadlessHost::Step(int frames) {
-    for (int i = 0; i < frames; ++i) {
-        realNow_ = stepBase_ + std::llround(static_cast<double>(frames_ + 1 - stepBaseFrame_) * stepNanos_);
-        engine_.RunFrame(realNow_);
-        ++frames_;
-        if (releaseAfterFrame_) {
-            releaseAfterFrame_ = false;
-            engine_.GetInput().QueuePointerUp(releasePosition_);
-        }
+    for (int i = 0; i < frames; ++i) RunFrameAt(NextStepTime());
+}
+
+Nanos HeadlessHost::NextStepTime() const {
+    return stepBase_ + std::llround(static_cast<double>(frames_ + 1 - stepBaseFrame_) * stepNanos_);
+}
+
+void HeadlessHost::StepBy(Nanos delta) {
+    BR_ASSERT(delta > 0, "a frame must advance real time");
+    RunFrameAt(realNow_ + delta);
+    stepBase_ = realNow_;
+    stepBaseFrame_ = frames_;
+}
+
+void HeadlessHost::RunFrameAt(Nanos realNow) {
+    realNow_ = realNow;
+    engine_.RunFrame(realNow_);
+    ++frames_;
+    if (releaseAfterFrame_) {
+        releaseAfterFrame_ = false;
+        engine_.GetInput().QueuePointerUp(releasePosition_);
     }
 }
 

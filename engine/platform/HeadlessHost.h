@@ -42,6 +42,11 @@ public:
     bool StepUntil(const std::function<bool()>& predicate, int maxFrames);
     // Steps frames covering at least `seconds` of real time.
     void StepSeconds(double seconds);
+    // One frame that advances real time by `delta` (a recorded frame's step); Step goes on
+    // at the frame rate from there.
+    void StepBy(Nanos delta);
+    // The real time the next Step would run its frame at.
+    Nanos NextStepTime() const;
 
     void SetFramesPerSecond(double framesPerSecond);
     int64_t FramesRun() const { return frames_; }
@@ -51,6 +56,8 @@ public:
     void Tap(Vector2 position);
 
 private:
+    void RunFrameAt(Nanos realNow);
+
     Engine engine_;
     RecordingAnalytics* analytics_;
     RecordingHaptics* haptics_;

@@ -2,29 +2,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-
-#include <vector>
+#include "engine/ui/ButtonLocator.h"
 
 namespace engine {
 
-Button* UiTest::FindButton(std::string_view name) {
-    std::vector<Canvas*> canvases;
-    Canvas::CollectCanvases(canvases);
-    Button* topmost = nullptr;
-    for (Canvas* canvas : canvases)
-        for (const Canvas::DrawItem& item : canvas->BuildDrawList())
-            if (item.object->Name() == name)
-                if (auto* button = item.object->GetComponent<Button>()) topmost = button;
-    return topmost;
-}
+Button* UiTest::FindButton(std::string_view name) { return ButtonLocator::FindByName(name); }
 
-std::optional<Vector2> UiTest::ScreenCenter(const Component& widget) {
-    const auto* rect = widget.GetComponent<RectTransform>();
-    const auto* canvas = widget.GetGameObject().GetComponentInParent<Canvas>();
-    if (!rect || !canvas) return std::nullopt;
-    return canvas->CanvasToScreen(rect->CanvasRect().Center());
-}
+std::optional<Vector2> UiTest::ScreenCenter(const Component& widget) { return ButtonLocator::ScreenCenter(widget); }
 
 std::optional<UiTest::Aim> UiTest::AimAt(std::string_view buttonName) {
     Button* button = FindButton(buttonName);

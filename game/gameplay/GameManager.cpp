@@ -236,6 +236,7 @@ bool GameManager::HeroIsDead() const { return character && character->isDead; }
 void GameManager::Revive() {
     EndPause();
     resultShown_ = false;
+    ++revives_;
     if (character) character->Revive();
     if (road) road->Resume();
     if (buc) buc->Resume();
@@ -246,6 +247,7 @@ void GameManager::Revive() {
 
 void GameManager::Pause() {
     paused_ = true;
+    ++pauses_;
     engine::Time().SetTimeScale(0);
     SoundManager::Instance().PauseMusic();
 }

@@ -81,6 +81,9 @@ public:
     Buc* GetBuc() override { return buc; }
     void Revive();
     void Pause();
+    // How often the level was revived and paused so far (simulate reports them).
+    int Revives() const { return revives_; }
+    int Pauses() const { return pauses_; }
     void Resume();
     void Stop();
     bool IsPaused() const { return paused_; }
@@ -123,6 +126,8 @@ private:
     float ratioSongPlayed_ = 0;
     bool paused_ = false;
     bool resultShown_ = false;
+    int revives_ = 0;
+    int pauses_ = 0;
     std::string loadError_;
     engine::AudioClip music_;
 };
