@@ -213,7 +213,12 @@ int Simulate(const SimulateArguments& a) {
 
     LevelWatch watch;
     std::optional<std::string> failure = player ? PlayScript(host, *player, a, watch) : PlayWithBot(host, a, watch);
-    if (failure) return Fail(*failure);
+    if (failure) {
+        // With --log, what the engine said on the way helps to see why.
+        if (capture)
+            for (const engine::LogLine& line : capture->Lines()) std::cerr << line.text << "\n";
+        return Fail(*failure);
+    }
 
     std::shared_ptr<const game::Song> song = game::LevelManager::Instance().currentSong;
     nlohmann::json out = {{"result", watch.result},

@@ -24,6 +24,7 @@ bool ScriptPlayer::Feed(Input& input, double nowSeconds) {
 }
 
 std::optional<ScriptStep> ScriptPlayer::NextFrame(Input& input) {
+    if (!script_.IsRecording()) return std::nullopt;
     ReleaseTap(input);
     const auto& steps = script_.Steps();
     for (; next_ < steps.size(); ++next_) {

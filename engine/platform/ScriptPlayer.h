@@ -24,7 +24,8 @@ public:
     // frame steps are passed over (the host keeps its own pace). False on a fault (Error()).
     bool Feed(Input& input, double nowSeconds);
     // For recordings replayed frame by frame: queues the input steps that stand before the
-    // next frame step and returns that frame; nullopt when no frame is left or on a fault.
+    // next frame step and returns that frame; nullopt when no frame is left, on a fault, and
+    // for scripts that are no recording (they take nothing from here).
     std::optional<ScriptStep> NextFrame(Input& input);
 
     bool Finished() const { return next_ >= script_.Steps().size() && !releasePending_; }

@@ -185,6 +185,7 @@ void GameManager::Update() {
 }
 
 void GameManager::WinStep() {
+    engine::Log::Info("level: won with score {}", currentScore);
     const int best = song->Score();
     const bool newBest = best < currentScore;
     if (newBest) song->SetScore(currentScore);
@@ -209,6 +210,7 @@ void GameManager::UpdateScore() {
 
 void GameManager::Lose() {
     SoundManager& sound = SoundManager::Instance();
+    engine::Log::Info("level: lost at {:.2f} s of music with score {}", sound.MusicTime(), currentScore);
     SoundEx::Play(sound.GetSoundTable().soundDeath, 1);
     Timer::DelayedCall(LoseDelaySeconds, [self = engine::Handle<GameManager>(this)] {
         if (GameManager* manager = self.Get()) manager->LoseStep();
