@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <climits>
+#include <cmath>
 #include <string>
 
 namespace engine {
@@ -15,7 +16,8 @@ namespace {
 // (if any) is restarted on the way out.
 class DecodingMixer {
 public:
-    DecodingMixer() {
+    // `buffer`: sample frames per device buffer.
+    explicit DecodingMixer(const char* driver = "dummy", int rate = 22050, int buffer = 128) {
         if (Mix_QuerySpec(nullptr, nullptr, nullptr) != 0) {
             return;  // a backend's mixer is open: decode with it
         }
@@ -24,10 +26,10 @@ public:
         if (subsystemWasUp_ && SDL_GetCurrentAudioDriver() != nullptr) {
             previousDriver_ = SDL_GetCurrentAudioDriver();
         }
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        const int started = subsystemWasUp_ ? SDL_AudioInit("dummy") : SDL_InitSubSystem(SDL_INIT_AUDIO);
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
+        const int started = subsystemWasUp_ ? SDL_AudioInit(driver) : SDL_InitSubSystem(SDL_INIT_AUDIO);
         // A small buffer: closing waits for the dummy driver's thread to finish its buffer.
-        if (started != 0 || Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 128) != 0) {
+        if (started != 0 || Mix_OpenAudio(rate, AUDIO_S16SYS, 2, buffer) != 0) {
             error_ = Mix_GetError();
             return;
         }
@@ -53,6 +55,7 @@ public:
     DecodingMixer& operator=(const DecodingMixer&) = delete;
 
     bool Ready() const { return !owned_ || opened_; }
+    bool Owned() const { return owned_; }
     const std::string& Error() const { return error_; }
 
 private:
@@ -64,6 +67,80 @@ private:
 };
 
 } // namespace
+
+namespace {
+
+// Collects what the mixer plays, as mono floats; runs on the audio thread, read once the
+// music has stopped.
+void CollectMono(void* into, Uint8* stream, int length) {
+    auto& mono = *static_cast<std::vector<float>*>(into);
+    const int frames = length / static_cast<int>(2 * sizeof(Sint16));
+    for (int frame = 0; frame < frames; ++frame) {
+        Sint16 left, right;
+        SDL_memcpy(&left, stream + frame * 4, sizeof left);
+        SDL_memcpy(&right, stream + frame * 4 + 2, sizeof right);
+        mono.push_back((static_cast<float>(left) + static_cast<float>(right)) / 65536.0f);
+    }
+}
+
+// Longest a decode may take (milliseconds of wall time): a stuck audio thread ends it.
+constexpr Uint32 kDecodeTimeoutMs = 60000;
+
+} // namespace
+
+ClipDecoder::Decoded ClipDecoder::DecodeMono(std::span<const std::byte> bytes) {
+    if (bytes.empty()) {
+        return {{}, 0, "no data"};
+    }
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+        return {{}, 0, "larger than 2 GiB"};
+    }
+    // The clip is played as the game plays music (Mix_PlayMusic), on SDL's disk driver with
+    // no delay between buffers and no file written, so it runs as fast as it decodes.
+    SDL_setenv("SDL_DISKAUDIODELAY", "0", 1);
+    SDL_setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    constexpr int kRate = 44100;
+    DecodingMixer mixer("disk", kRate, 4096);
+    if (!mixer.Owned()) {
+        return {{}, 0, "a mixer is open; decoding needs the mixer to itself"};
+    }
+    if (!mixer.Ready()) {
+        return {{}, 0, "no mixer to decode with (" + mixer.Error() + ")"};
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Mix_Music* music = Mix_LoadMUS_RW(stream, 1);
+    if (music == nullptr) {
+        return {{}, 0, Mix_GetError()};
+    }
+    Decoded decoded;
+    decoded.sampleRate = kRate;
+    // Locked, so the first buffer the hook sees starts with the music's first sample.
+    SDL_LockAudio();
+    Mix_SetPostMix(CollectMono, &decoded.samples);
+    const bool playing = Mix_PlayMusic(music, 0) == 0;
+    SDL_UnlockAudio();
+    const Uint32 start = SDL_GetTicks();
+    while (playing && Mix_PlayingMusic() && SDL_GetTicks() - start < kDecodeTimeoutMs) {
+        SDL_Delay(1);
+    }
+    if (!playing) {
+        decoded.error = Mix_GetError();
+    } else if (Mix_PlayingMusic()) {
+        decoded.error = "decoding took longer than a minute";
+    }
+    Mix_HaltMusic();
+    SDL_LockAudio();
+    Mix_SetPostMix(nullptr, nullptr);
+    SDL_UnlockAudio();
+    // The device keeps mixing silence until the loop above sees the end: cut it off.
+    const double length = Mix_MusicDuration(music);
+    const auto frames = static_cast<std::size_t>(std::llround(length * kRate));
+    if (length > 0.0 && frames < decoded.samples.size()) {
+        decoded.samples.resize(frames);
+    }
+    Mix_FreeMusic(music);
+    return decoded;
+}
 
 ClipDecoder::Measured ClipDecoder::MeasureLength(std::span<const std::byte> bytes) {
     if (bytes.empty()) {

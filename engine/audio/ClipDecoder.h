@@ -1,6 +1,8 @@
 #pragma once
 // Asks SDL_mixer's decoders for the length of an encoded clip (MP3, OGG, WAV), for every
-// backend: the null backend's clips have the same lengths as the device's.
+// backend: the null backend's clips have the same lengths as the device's. It also decodes a
+// whole clip to samples, so tools and tests hear a song exactly as the game plays it (the
+// same decoder, the same handling of an encoder's leading delay).
 //
 // SDL_mixer loads music only while a mixer is open. When SdlMixerBackend has one open, it
 // is used as it is. Otherwise a mixer is opened on SDL's "dummy" driver for the one call
@@ -11,6 +13,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -22,6 +25,18 @@ public:
     };
 
     static Measured MeasureLength(std::span<const std::byte> bytes);
+
+    struct Decoded {
+        std::vector<float> samples;  // mono (channels averaged), -1..1
+        int sampleRate = 0;          // samples per second
+        std::string error;           // why it could not be decoded; empty on success
+    };
+
+    // Plays the clip through SDL_mixer's music path on a private mixer at full speed and keeps
+    // what it played, from the music's first sample. Needs the mixer to itself: fails while a
+    // backend has one open. Main thread only; blocks until the clip has played (about 200×
+    // faster than real time).
+    static Decoded DecodeMono(std::span<const std::byte> bytes);
 };
 
 } // namespace engine

@@ -135,6 +135,20 @@ TEST(AudioBuffer, NormalizeLeavesSilenceAlone) {
     EXPECT_FLOAT_EQ(loud.At(1, 0), 0.25f);
 }
 
+TEST(AudioBuffer, RemoveDcOffsetCentresTheWaveAndKeepsWhatIsHeard) {
+    // A 220 Hz tone sitting 0.02 off centre, as the chip pulse waves did.
+    AudioBuffer audio(2, AudioBuffer::FramesFor(2.0));
+    for (size_t i = 0; i < audio.Frames(); ++i)
+        for (int channel = 0; channel < 2; ++channel)
+            audio.At(i, channel) = 0.02f + 0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 220.0 * i / AudioBuffer::kSampleRate));
+    const double tone = PowerAt(audio, 220.0, 1.0, 2.0);
+    ASSERT_NEAR(audio.Mean(1), 0.02, 1e-3);
+    audio.RemoveDcOffset();
+    EXPECT_NEAR(audio.Mean(0), 0.0, 1e-3);
+    EXPECT_NEAR(audio.Mean(1), 0.0, 1e-3);
+    EXPECT_NEAR(PowerAt(audio, 220.0, 1.0, 2.0) / tone, 1.0, 0.01);
+}
+
 TEST(WavWriter, WritesPcmWithItsLengthAndClipsPeaks) {
     std::filesystem::path path = std::filesystem::path(testing::TempDir()) / "beatroad-wav-test" / "tone.wav";
     AudioBuffer audio(2, 3);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace content {
 
@@ -26,6 +27,26 @@ void AudioBuffer::Normalize(float peak) {
     float gain = peak / current;
     float* samples = samples_.data();
     for (size_t i = 0, n = samples_.size(); i < n; ++i) samples[i] *= gain;
+}
+
+void AudioBuffer::RemoveDcOffset() {
+    const double pole = std::exp(-2.0 * std::numbers::pi * kDcCutoffHz / kSampleRate);
+    for (int channel = 0; channel < channels_; ++channel) {
+        double input = 0.0, output = 0.0;
+        for (size_t frame = 0, n = Frames(); frame < n; ++frame) {
+            float& sample = At(frame, channel);
+            output = sample - input + pole * output;
+            input = sample;
+            sample = static_cast<float>(output);
+        }
+    }
+}
+
+double AudioBuffer::Mean(int channel) const {
+    if (Frames() == 0) return 0.0;
+    double sum = 0.0;
+    for (size_t frame = 0, n = Frames(); frame < n; ++frame) sum += samples_[frame * channels_ + channel];
+    return sum / static_cast<double>(Frames());
 }
 
 double AudioBuffer::Rms(double fromSeconds, double toSeconds) const {

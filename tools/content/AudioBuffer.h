@@ -25,6 +25,13 @@ public:
     float Peak() const;
     // Scales every sample so the loudest one reaches `peak`; silence stays silent.
     void Normalize(float peak);
+    // Takes out what the synthesiser leaves below hearing (the pulse waves of chip sounds sit
+    // off centre): a one-pole high-pass at kDcCutoffHz on each channel, so the waveform swings
+    // around zero and the loudness headroom goes to what is heard.
+    void RemoveDcOffset();
+    static constexpr double kDcCutoffHz = 10.0;
+    // Mean of the samples of one channel (its DC offset).
+    double Mean(int channel) const;
     // Root mean square level between two times, in seconds.
     double Rms(double fromSeconds, double toSeconds) const;
     // Makes a seamless loop of the first `loopFrames` frames: whatever rings on after the

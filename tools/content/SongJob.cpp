@@ -41,6 +41,7 @@ bool SongJob::Run(const std::filesystem::path& generatedDir, SynthRenderer& synt
     Chart chart = MakeChart();
     std::optional<AudioBuffer> audio = synth.Render(MakeScore(chart));
     if (!audio) return false;
+    audio->RemoveDcOffset();
     audio->Normalize(kMusicPeak);
     std::vector<std::string> problems = CheckChart(chart, audio->Seconds());
     for (const std::string& problem : problems) Log::Error("content: song {}: unplayable chart: {}", name, problem);

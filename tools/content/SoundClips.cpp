@@ -45,6 +45,7 @@ std::optional<AudioBuffer> MakeLoop(const MusicLoop& loop, const StyleBook& styl
     score.lengthSeconds += kLoopRingSeconds;
     std::optional<AudioBuffer> audio = synth.Render(score);
     if (!audio) return std::nullopt;
+    audio->RemoveDcOffset();
     audio->FoldTail(AudioBuffer::FramesFor(timing.MusicSeconds()));
     audio->Normalize(loop.peak);
     return audio;
