@@ -2,12 +2,14 @@
 
 #include "game/common/UIManager.h"
 #include "game/gameplay/GameManager.h"
+#include "game/menu/RandomBackground.h"
 #include "game/scenes/LevelUiBuilder.h"
 #include "game/scenes/NoticePopupBuilder.h"
 #include "game/scenes/StageBuilder.h"
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Scene.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include <fmt/format.h>
 
@@ -15,6 +17,24 @@ namespace game {
 namespace {
 
 constexpr int kCountDownSounds = 4;
+
+// The backdrop stands beyond the far end of the road (z 44) and comes nearer as the song plays;
+// 80 world units wide, it fills the camera's view at either depth, its plain lower part below
+// the road's horizon.
+constexpr engine::Vector2 kBackdropRange{90, 60};  // world z at the start and at the end
+constexpr float kBackdropWidth = 80;                // world units
+constexpr float kBackdropHeight = -8;               // world y of its centre
+const std::vector<std::string> kBackdrops{"city-night", "desert-dusk", "forest", "neon-grid"};
+
+void BuildBackdrop(engine::Scene& scene, GameManager& level) {
+    engine::GameObject& object = scene.CreateObject("Background");
+    object.GetTransform().SetPosition({0, kBackdropHeight, kBackdropRange.x});
+    RandomBackground& backdrop = object.AddComponent<RandomBackground>();
+    object.AddComponent<engine::SpriteRenderer>().SetPixelsPerUnit(backdrop.pictureSize.x / kBackdropWidth);
+    backdrop.texture = kBackdrops;
+    backdrop.range = kBackdropRange;
+    backdrop.level = &level;
+}
 
 std::vector<engine::AudioClip> CountDownSounds() {
     std::vector<engine::AudioClip> sounds;
@@ -44,6 +64,7 @@ void GameplayScene::Build(engine::Scene& scene) {
     level.textDrag = stage.textDrag;
     level.beginSound = CountDownSounds();
     if (std::optional<Song> song = Song::Load(DefaultSong)) level.song = std::make_shared<Song>(*song);
+    BuildBackdrop(scene, level);
 }
 
 } // namespace game

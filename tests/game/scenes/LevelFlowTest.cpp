@@ -8,6 +8,7 @@
 #include "game/gameplay/LosePopup.h"
 #include "game/gameplay/MainPopup.h"
 #include "game/gameplay/WinPopup.h"
+#include "game/menu/RandomBackground.h"
 
 #include "engine/assets/AssetArchiveWriter.h"
 #include "engine/assets/WritableFolder.h"
@@ -50,6 +51,20 @@ TEST(LevelFlowTest, CountDownPlaysFourSoundsOverThreeSecondsThenTheMusic) {
     EXPECT_NEAR(seconds, 2.25, 0.02);
     EXPECT_TRUE(SoundManager::Instance().music->IsPlaying());
     EXPECT_TRUE(f.Level().character->isRun);
+}
+
+TEST(LevelFlowTest, TheBackdropComesNearerAsTheSongPlays) {
+    LevelFixture f;
+    RandomBackground* backdrop = f.host.GetScene().FindObjectOfType<RandomBackground>();
+    ASSERT_NE(backdrop, nullptr);
+    const float start = backdrop->GetTransform().Position().z;
+    EXPECT_FLOAT_EQ(start, backdrop->range.x);
+    f.StartSong();
+    f.host.Step(20 * kSecond);
+    const float ratio = f.Level().RatioSongPlayed();
+    ASSERT_GT(ratio, 0.0f);
+    EXPECT_FLOAT_EQ(backdrop->GetTransform().Position().z, backdrop->DepthAt(ratio));
+    EXPECT_LT(backdrop->GetTransform().Position().z, start);
 }
 
 TEST(LevelFlowTest, EveryStruckArrowScoresOneAndTheBestScoreOnlyRises) {

@@ -9,13 +9,17 @@
 #include "game/common/UIManager.h"
 #include "game/menu/FakeLoading.h"
 #include "game/menu/MenuController.h"
+#include "game/menu/DGManager.h"
 #include "game/menu/MenuScreen.h"
+#include "game/menu/RainbowPopup.h"
 #include "game/menu/RatePopup.h"
 #include "game/menu/SettingPopup.h"
 #include "game/menu/StartRequest.h"
 #include "game/menu/mainMenuPopup.h"
 #include "game/progress/DataManager.h"
 #include "game/progress/GlobalData.h"
+#include "game/progress/LuckyPopup.h"
+#include "game/progress/UIRewardLogin.h"
 #include "game/scenes/GameScenes.h"
 
 #include "engine/core/Log.h"
@@ -69,11 +73,13 @@ struct MenuFixture {
     std::vector<std::string> ads;
 
     // Opens the start-up scene and runs its first frame, at whose end "Menu" is built; the
-    // menu's ad facade gets a journaling adapter before its first frame.
-    explicit MenuFixture(bool tutorialPlayed) {
+    // menu's ad facade gets a journaling adapter before its first frame. The rainbow offer was
+    // just shown unless `rainbowDue`.
+    explicit MenuFixture(bool tutorialPlayed, bool rainbowDue = false) {
         PendingStartRequest().reset();
+        DGManager::Showable = false;
         DataManager::SetTutorial(tutorialPlayed);
-        engine::Store().SetString("rainbowTime", std::to_string(clock.UnixSeconds()));  // the rainbow offer was just shown
+        if (!rainbowDue) engine::Store().SetString("rainbowTime", std::to_string(clock.UnixSeconds()));
         GameScenes::Register(host.GetEngine());
         host.GetEngine().Scenes().LoadSceneNow(GameScenes::FirstScene());
         host.Step();
@@ -308,6 +314,29 @@ TEST(MainMenuTest, RateOpensTheStorePageAndClosingShowsAnInterstitial) {
     f.host.Step(kSecond);
     EXPECT_FALSE(f.Shown<RatePopup>());
     EXPECT_TRUE(f.Shown<mainMenuPopup>());
+}
+
+TEST(MainMenuTest, DailyRewardAndLuckyWheelOpenOverTheMainMenu) {
+    MainMenuFixture f;
+    ASSERT_TRUE(f.Click("DailyRewardButton"));
+    f.host.Step(kSecond);
+    EXPECT_TRUE(f.Shown<UIRewardLogin>());
+    EXPECT_TRUE(f.Shown<mainMenuPopup>());
+    f.host.GetScene().FindObjectOfType<UIRewardLogin>()->Hide();
+    f.host.Step(kSecond);
+    ASSERT_TRUE(f.Click("LuckyWheelButton"));
+    f.host.Step(kSecond);
+    EXPECT_TRUE(f.Shown<LuckyPopup>());
+}
+
+TEST(MainMenuTest, ADueRainbowOfferOpensASecondAfterTheMainMenu) {
+    MenuFixture f(true, true);
+    f.Loading()->adReady = [] { return true; };
+    f.host.Step(2 * kSecond);  // the main menu opens at 2 s, under the loading screen
+    f.host.Step(kSecond - 1);
+    EXPECT_FALSE(f.Shown<RainbowPopup>());
+    f.host.Step(2);
+    EXPECT_TRUE(f.Shown<RainbowPopup>());
 }
 
 TEST(MainMenuTest, FreeDiamondsAskForARewardedVideo) {
