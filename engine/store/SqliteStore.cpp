@@ -428,6 +428,13 @@ void SqliteStore::Write(std::string_view key, Value value) {
         cache_.emplace(std::string(key), std::move(value));
 }
 
+std::string SqliteStore::IntegrityCheck() {
+    std::string result;
+    if (QueryText(db_->db, "PRAGMA integrity_check", result) != SQLITE_OK) return db_->Error();
+    std::replace(result.begin(), result.end(), '\n', ' ');
+    return result;
+}
+
 bool SqliteStore::HasKey(std::string_view key) {
     const Value* value = Lookup(key);
     return value && !std::holds_alternative<std::monostate>(*value);

@@ -54,6 +54,9 @@ public:
     // False when the file could not be opened and values live in memory for this run only.
     bool IsPersistent() const { return persistent_; }
     std::string_view SavingProblem() const override { return savingProblem_; }
+    // SQLite's full check of the file ("PRAGMA integrity_check"): "ok", or what is wrong. A
+    // slow read of the whole file, for tools and tests.
+    std::string IntegrityCheck();
 
     bool HasKey(std::string_view key) override;
     int32_t GetInt(std::string_view key, int32_t defaultValue = 0) override;
