@@ -6,6 +6,8 @@
 #include <climits>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -70,10 +72,23 @@ private:
 
 namespace {
 
-// Collects what the mixer plays, as mono floats; runs on the audio thread, read once the
-// music has stopped.
+// What the mixer plays from the first buffer that holds music on, as mono floats. Filled on
+// the audio thread, read once the music has stopped.
+struct Capture {
+    std::vector<float> mono;
+    bool started = false;
+};
+
 void CollectMono(void* into, Uint8* stream, int length) {
-    auto& mono = *static_cast<std::vector<float>*>(into);
+    auto& capture = *static_cast<Capture*>(into);
+    // Music starts between two buffers (Mix_PlayMusic holds the mixer's lock), so the first
+    // buffer that mixed music begins with the music's first sample. The device may have
+    // mixed any number of silent buffers before that.
+    capture.started = capture.started || Mix_PlayingMusic() != 0;
+    if (!capture.started) {
+        return;
+    }
+    std::vector<float>& mono = capture.mono;
     const int frames = length / static_cast<int>(2 * sizeof(Sint16));
     for (int frame = 0; frame < frames; ++frame) {
         Sint16 left, right;
@@ -114,11 +129,9 @@ ClipDecoder::Decoded ClipDecoder::DecodeMono(std::span<const std::byte> bytes) {
     }
     Decoded decoded;
     decoded.sampleRate = kRate;
-    // Locked, so the first buffer the hook sees starts with the music's first sample.
-    SDL_LockAudio();
-    Mix_SetPostMix(CollectMono, &decoded.samples);
+    Capture capture;
+    Mix_SetPostMix(CollectMono, &capture);
     const bool playing = Mix_PlayMusic(music, 0) == 0;
-    SDL_UnlockAudio();
     const Uint32 start = SDL_GetTicks();
     while (playing && Mix_PlayingMusic() && SDL_GetTicks() - start < kDecodeTimeoutMs) {
         SDL_Delay(1);
@@ -129,9 +142,8 @@ ClipDecoder::Decoded ClipDecoder::DecodeMono(std::span<const std::byte> bytes) {
         decoded.error = "decoding took longer than a minute";
     }
     Mix_HaltMusic();
-    SDL_LockAudio();
-    Mix_SetPostMix(nullptr, nullptr);
-    SDL_UnlockAudio();
+    Mix_SetPostMix(nullptr, nullptr);  // takes the mixer's lock: no callback runs after it
+    decoded.samples = std::move(capture.mono);
     // The device keeps mixing silence until the loop above sees the end: cut it off.
     const double length = Mix_MusicDuration(music);
     const auto frames = static_cast<std::size_t>(std::llround(length * kRate));
