@@ -117,7 +117,10 @@ void Canvas::CollectCanvases(std::vector<Canvas*>& out) {
     out.clear();
     ActiveScene().FindObjectsOfType<Canvas>(out);
     std::erase_if(out, [](const Canvas* c) { return !c->Enabled(); });
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // Sorted by insertion, stable: std::stable_sort takes a buffer from the heap, and every
+    // press of the pointer hit-tests the canvases.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && out[j - 1]->sortingOrder > out[j]->sortingOrder; --j) std::swap(out[j - 1], out[j]);
 }
 
 } // namespace engine

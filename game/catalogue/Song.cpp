@@ -88,17 +88,48 @@ std::string Song::CapitalizeFirstLetter(std::string_view value) {
     return result;
 }
 
-int32_t Song::Score() const { return engine::Store().GetInt(ScoreKey(), 0); }
-void Song::SetScore(int32_t score) const { engine::Store().SetInt(ScoreKey(), score); }
+namespace {
 
-bool Song::IsBought() const { return engine::Store().GetInt(BoughtKey(), 0) == 1; }
-void Song::SetIsBought(bool bought) const { engine::Store().SetInt(BoughtKey(), bought ? 1 : 0); }
+// A stored key put together on the stack; only a name too long for the buffer takes the heap.
+class StoredKey {
+public:
+    StoredKey(std::string_view prefix, std::string_view name) {
+        if (prefix.size() + name.size() <= sizeof buffer_) {
+            std::copy(prefix.begin(), prefix.end(), buffer_);
+            std::copy(name.begin(), name.end(), buffer_ + prefix.size());
+            view_ = {buffer_, prefix.size() + name.size()};
+        } else {
+            long_ = std::string(prefix) + std::string(name);
+            view_ = long_;
+        }
+    }
+    StoredKey(const StoredKey&) = delete;
+    StoredKey& operator=(const StoredKey&) = delete;
+
+    std::string_view View() const { return view_; }
+
+private:
+    char buffer_[128];
+    std::string long_;
+    std::string_view view_;
+};
+
+} // namespace
+
+int32_t Song::Score() const { return engine::Store().GetInt(StoredKey(ScoreKeyPrefix, nameSong).View(), 0); }
+void Song::SetScore(int32_t score) const { engine::Store().SetInt(StoredKey(ScoreKeyPrefix, nameSong).View(), score); }
+
+bool Song::IsBought() const { return engine::Store().GetInt(StoredKey(BoughtKeyPrefix, nameSong).View(), 0) == 1; }
+void Song::SetIsBought(bool bought) const {
+    engine::Store().SetInt(StoredKey(BoughtKeyPrefix, nameSong).View(), bought ? 1 : 0);
+}
 
 DifficultType Song::CurrentDifficult() const {
-    return static_cast<DifficultType>(engine::Store().GetInt(CurrentDifficultKey(), static_cast<int32_t>(DifficultType::Easy)));
+    const StoredKey key(CurrentDifficultKeyPrefix, nameSong);
+    return static_cast<DifficultType>(engine::Store().GetInt(key.View(), static_cast<int32_t>(DifficultType::Easy)));
 }
 void Song::SetCurrentDifficult(DifficultType type) const {
-    engine::Store().SetInt(CurrentDifficultKey(), static_cast<int32_t>(type));
+    engine::Store().SetInt(StoredKey(CurrentDifficultKeyPrefix, nameSong).View(), static_cast<int32_t>(type));
 }
 
 std::optional<Song> Song::Load(std::string_view resourcePath) {

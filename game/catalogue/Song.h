@@ -59,14 +59,18 @@ public:
     // Lower-cases the text and raises the first letter and every lower-case letter after a space.
     static std::string CapitalizeFirstLetter(std::string_view value);
 
-    // Stored values (engine::Store()).
-    std::string ScoreKey() const { return "ScoreKey_" + nameSong; }
+    // Stored values (engine::Store()). Reading and writing them allocates nothing for names
+    // of usual length: song lists read them for every card that scrolls into sight.
+    static constexpr std::string_view ScoreKeyPrefix = "ScoreKey_";
+    static constexpr std::string_view BoughtKeyPrefix = "BoughtKey_";
+    static constexpr std::string_view CurrentDifficultKeyPrefix = "CurrentDifficultKey_";
+    std::string ScoreKey() const { return std::string(ScoreKeyPrefix) + nameSong; }
     int32_t Score() const;
     void SetScore(int32_t score) const;
-    std::string BoughtKey() const { return "BoughtKey_" + nameSong; }
+    std::string BoughtKey() const { return std::string(BoughtKeyPrefix) + nameSong; }
     bool IsBought() const;  // true only when the stored integer is 1
     void SetIsBought(bool bought) const;
-    std::string CurrentDifficultKey() const { return "CurrentDifficultKey_" + nameSong; }
+    std::string CurrentDifficultKey() const { return std::string(CurrentDifficultKeyPrefix) + nameSong; }
     DifficultType CurrentDifficult() const;  // Easy when nothing is stored
     void SetCurrentDifficult(DifficultType type) const;
 
