@@ -65,6 +65,14 @@ bool AssetArchive::Contains(std::string_view name) const {
     return zip_name_locate(archive_, std::string(name).c_str(), 0) >= 0;
 }
 
+std::optional<uint64_t> AssetArchive::DeclaredSize(std::string_view name) const {
+    BR_ASSERT(IsOpen(), "AssetArchive::DeclaredSize on a closed archive");
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat(archive_, std::string(name).c_str(), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) return std::nullopt;
+    return stat.size;
+}
+
 std::optional<std::vector<uint8_t>> AssetArchive::Read(std::string_view name, size_t maxBytes) {
     BR_ASSERT(IsOpen(), "AssetArchive::Read on a closed archive");
     std::string key(name);

@@ -40,6 +40,9 @@ public:
     // Entry names in archive order.
     std::vector<std::string> EntryNames() const;
     bool Contains(std::string_view name) const;
+    // The uncompressed size the archive declares for an entry (nothing for no such entry, or
+    // no size given). Only a claim: Read checks what the entry really holds.
+    std::optional<uint64_t> DeclaredSize(std::string_view name) const;
     // Entries larger than this are refused unless the caller allows more (bytes).
     static constexpr size_t kDefaultMaxEntryBytes = size_t{64} << 20;
 

@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cctype>
 #include <span>
 #include <system_error>
@@ -63,6 +64,30 @@ void MoveAside(const fs::path& archive, const std::string& why) {
 size_t EntryLimit(std::string_view settingKey, size_t defaultBytes) {
     double setting = engine::Settings::Current().GetNumber(settingKey, 0);
     return setting > static_cast<double>(defaultBytes) ? static_cast<size_t>(setting) : defaultBytes;
+}
+
+// A body that arrived whole may still be no archive the game can use (a server's error page
+// served as 200, a body cut where no length was announced, an entry declaring more than any
+// limit allows): removed at once, so the download fails now and the next one tries again.
+bool KeepIfArchive(const std::string& file) {
+    std::string why;
+    {
+        engine::AssetArchive archive = engine::AssetArchive::Open(file);
+        if (!archive.IsOpen()) why = archive.Error();
+        const size_t largest = std::max({EntryLimit("assetLimitMusicBytes", AssetPath::kMusicLimitBytes),
+                                         EntryLimit("assetLimitJsonBytes", AssetPath::kJsonLimitBytes),
+                                         EntryLimit("assetLimitOtherBytes", AssetPath::kOtherLimitBytes)});
+        for (const std::string& name : archive.IsOpen() ? archive.EntryNames() : std::vector<std::string>()) {
+            if (archive.DeclaredSize(name).value_or(0) > largest)
+                why = fmt::format("its entry \"{}\" declares {} bytes, over the limit of {}", name,
+                                  *archive.DeclaredSize(name), largest);
+        }
+    }
+    if (why.empty()) return true;
+    std::error_code error;
+    fs::remove(file, error);
+    Log::Error("catalogue: downloaded {} is not a usable asset archive ({}); removed", file, why);
+    return false;
 }
 
 std::optional<std::string> TextMember(const nlohmann::json& value, std::string_view key, std::string_view source) {
@@ -141,6 +166,7 @@ void AssetPath::Download(Complete complete, Progress onUpdate) const {
             // The body was streamed beside the cache file and renamed onto it when whole.
             Log::Info("AssetBundleManager > DownloadAsset_WWW : download success");
             Log::Info("save ok: {}", cachePath);
+            success = KeepIfArchive(cachePath);
         }
         Report(onUpdate, 1);
         Report(complete, success);

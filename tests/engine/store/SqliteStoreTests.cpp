@@ -2,6 +2,7 @@
 // files are moved aside, and failed writes leave the store agreeing with its file.
 #include "engine/core/Log.h"
 #include "engine/store/SqliteStore.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -261,30 +262,6 @@ TEST_F(SqliteStoreTest, AnUnreachableFolderKeepsValuesInMemoryForTheRun) {
     EXPECT_EQ(ReadBytes(dir / "blocked"), "a file, not a folder");
 }
 
-// Caps the size of every file this process writes, as a full disk would: a write that would
-// grow a file past `bytes` fails with EFBIG. Unlike file permissions this holds for root too.
-// SIGXFSZ, which would kill the process, is ignored meanwhile.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = SIG_DFL;
-};
-
 TEST_F(SqliteStoreTest, AFailedWriteLeavesTheStoreAgreeingWithItsFile) {
     SqliteStore store(file);
     store.SetInt("DiamondKey", 10);
@@ -296,7 +273,7 @@ TEST_F(SqliteStoreTest, AFailedWriteLeavesTheStoreAgreeingWithItsFile) {
     LogCapture log;
     {
         // Commits append to the WAL journal; with no room to grow it every write fails.
-        FileSizeLimit full(std::max(fs::file_size(file), fs::file_size(journal)));
+        ::test::FileSizeLimit full(std::max(fs::file_size(file), fs::file_size(journal)));
         store.SetInt("DiamondKey", 500);
         store.SetString("Current_Character", "ninja");
         store.SetInt("BoughtKey_Song", 1);

@@ -1,4 +1,5 @@
 #include "DownloadFixture.h"
+#include "LoopbackServers.h"
 
 #include "game/catalogue/LevelManager.h"
 #include "game/catalogue/Loading.h"
@@ -10,8 +11,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTest.h"
+#include "support/FileSizeLimit.h"
+#include "support/ScriptedServer.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace game::test {
 namespace {
@@ -137,6 +142,87 @@ TEST_F(LevelManagerTest, FailedDownloadStopsTheLoadingAndALaterTryDownloadsAgain
     LevelManager::Instance().PlayNewSong(MakeSong(music));
     EXPECT_EQ(std::string(loading->message->GetText()), "");
     ASSERT_TRUE(StepUntil([&] { return Scene() == "Gameplay"; }));
+}
+
+// Every way a song download goes wrong, through the menu's loading popup: the failure is
+// shown, nothing partial stays in the cache, Back leads out, and once the server is good
+// again the next try downloads the song and opens the level.
+TEST_F(LevelManagerTest, DownloadFaultMatrix) {
+    using ::test::ScriptedServer;
+    const std::string good = Publish(Remote("Music", "track"), {{"track.mp3", "music"}});
+    const std::string bomb = [&] {
+        std::string bytes = Publish(Remote("Music", "bomb"), {{"track.mp3", "tiny"}});
+        // One entry that declares 4 GiB, in its local header and its central directory.
+        for (size_t at : {size_t{22}, bytes.find("PK\x01\x02") + 24}) bytes.replace(at, 4, "\xF0\xFF\xFF\xFF");
+        return bytes;
+    }();
+    ::test::FolderServer folder(server_.Path());
+    struct Case {
+        const char* name;
+        std::function<std::string()> serve;  // sets up the fault; gives the base address
+        long fileLimit = 0;                  // bytes a file may grow to (a full disk); 0: no limit
+        bool stalls = false;                 // ends on the stall timeout of the frames' clock
+    };
+    std::unique_ptr<ScriptedServer> scripted;
+    std::unique_ptr<::test::RefusingPort> refusing;
+    auto script = [&](ScriptedServer::Script s) {
+        scripted = std::make_unique<ScriptedServer>(std::move(s));
+        return scripted->Url("/Android/");
+    };
+    auto serveFile = [&](const std::string& bytes) {
+        WriteText(server_ / "Odd" / "Android" / "Music" / "track", bytes);
+        return folder.Url("/Odd/Android/");
+    };
+    const std::string half = good.substr(0, good.size() / 2);
+    const Case cases[] = {
+        {"not_found", [&] { return folder.Url("/Missing/Android/"); }},
+        {"server_error", [&] { return folder.Url("/Android/Broken/"); }},
+        {"refused", [&] { refusing = std::make_unique<::test::RefusingPort>(); return refusing->Url("/Android/"); }},
+        {"reset_mid_body", [&] { return script({ScriptedServer::Head(100'000), std::string(30'000, 'x'), ScriptedServer::After::Reset, {}}); }},
+        {"truncated_with_length", [&] { return script({ScriptedServer::Head(static_cast<long>(good.size())), half, ScriptedServer::After::Close, {}}); }},
+        {"truncated_without_length", [&] { return script({ScriptedServer::Head(-1), half, ScriptedServer::After::Close, {}}); }},
+        {"stall", [&] { return script({ScriptedServer::Head(100'000), std::string(30'000, 'x'), ScriptedServer::After::Stall, {}}); }, 0, true},
+        {"redirect_loop", [&] { return folder.Url("/Android/Loop/"); }},
+        {"disk_full", [&] { return folder.Url("/Android/"); }, 16},
+        {"wrong_content", [&] { return serveFile("<html><body>Welcome to our CDN</body></html>"); }},
+        {"bomb", [&] { return serveFile(bomb); }},
+    };
+    const int stallFrames = static_cast<int>(engine::Http().Settings().stallTimeoutSeconds * 60) + 600;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AssetPath music = Remote("Music", "track");
+        SetRemoteBase(c.serve());
+        {
+            std::optional<::test::FileSizeLimit> full;
+            if (c.fileLimit > 0) full.emplace(c.fileLimit);
+            LevelManager::Instance().PlayNewSong(MakeSong(music));
+            if (c.stalls) {
+                // Once the first part is in, nothing more comes: only frames need to pass.
+                ASSERT_TRUE(StepUntil([&] { return scripted->FirstPartSent() && engine::Http().ActiveCount() > 0; }));
+                ASSERT_TRUE(host_.StepUntil([&] { return LevelManager::Instance().Failed(); }, stallFrames));
+            } else {
+                ASSERT_TRUE(StepUntil([&] { return LevelManager::Instance().Failed(); }));
+            }
+        }
+        host_.Step(30);
+        EXPECT_EQ(Scene(), "Menu");
+        EXPECT_TRUE(loading->GetGameObject().ActiveSelf());
+        EXPECT_NE(std::string(loading->message->GetText()), "") << "the failure is shown";
+        EXPECT_FALSE(music.IsDownloaded());
+        EXPECT_TRUE(LeftOverFiles(data_.Path()).empty());
+        ASSERT_TRUE(engine::UiTest::ClickButton(host_, "Back"));
+        host_.Step(20);
+        EXPECT_FALSE(loading->GetGameObject().ActiveSelf());
+
+        SetRemoteBase(folder.Url("/Android/"));
+        LevelManager::Instance().PlayNewSong(MakeSong(music));
+        ASSERT_TRUE(StepUntil([&] { return Scene() == "Gameplay"; }));
+        EXPECT_EQ(ReadText(*music.CacheFile()), good);
+        fs::remove(*music.CacheFile());
+        host_.GetEngine().Scenes().LoadSceneNow("Menu");
+        host_.Step();
+        scripted.reset();
+    }
 }
 
 TEST_F(LevelManagerTest, PercentLabelRoundsHalvesAwayFromZero) {

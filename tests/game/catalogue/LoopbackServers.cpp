@@ -14,6 +14,10 @@ FolderServer::FolderServer(const std::filesystem::path& folder) {
             std::unique_lock lock(mutex_);
             if (!held_.empty() && request.path == held_) wake_.wait(lock, [this] { return released_; });
         }
+        if (request.path.rfind("/Android/Loop/", 0) == 0) {
+            response.set_redirect(request.path);
+            return httplib::Server::HandlerResponse::Handled;
+        }
         if (request.path.rfind("/Android/Broken/", 0) == 0) {
             response.status = 500;
             response.set_content("server broke", "text/plain");

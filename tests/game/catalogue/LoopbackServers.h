@@ -2,7 +2,8 @@
 // Servers on 127.0.0.1 for the download tests.
 //
 // FolderServer serves a folder (the file-server tree) with cpp-httplib at a free port, counts
-// the requests it answers, answers 500 below "/Android/Broken/" and can hold the answer to one
+// the requests it answers, answers 500 below "/Android/Broken/", redirects every path below
+// "/Android/Loop/" to itself (a redirect loop) and can hold the answer to one
 // path until the test lets it go (to make transfers finish in a chosen order).
 //
 // FaultServer answers one connection with a head and part of a body, then resets the
