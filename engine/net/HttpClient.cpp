@@ -61,10 +61,24 @@ HttpRequest HttpClient::Get(const std::string& url, const HttpRequestOptions& op
 void HttpClient::Poll() {
     AssertOwnerThread();
     if (active_.empty()) return;
+    polledBytes_ = 0;
+    ResumePaused();
     int running = 0;
     CURLMcode code = curl_multi_perform(Multi(multi_), &running);
     if (code != CURLM_OK) Log::Error("net: curl_multi_perform: {}", curl_multi_strerror(code));
     FinishCompleted();
+}
+
+bool HttpClient::TakeBudget(size_t bytes) {
+    if (polledBytes_ > 0 && polledBytes_ + bytes > settings_.pollByteBudget) return false;
+    polledBytes_ += bytes;
+    return true;
+}
+
+// A resumed transfer may hand over what curl kept for it at once, inside curl_easy_pause.
+void HttpClient::ResumePaused() {
+    for (HttpTransfer* transfer : active_)
+        if (transfer->Paused()) transfer->Resume();
 }
 
 void HttpClient::WaitForActivity(std::chrono::milliseconds maxWait) {

@@ -34,6 +34,10 @@ struct HttpClientSettings {
     // on loopback (bench/net_bench.cpp); 64 KiB lets a frame take 3-4 ms.
     long receiveBufferBytes = 16 * 1024;
     size_t fileBufferBytes = 256 * 1024;  // stdio buffer of a streamed body: bytes per write(2)
+    // Body bytes all transfers together take in one Poll; the rest waits in curl's buffer
+    // (the transfer pauses itself from its write callback, the next Poll resumes it), so a
+    // fast connection cannot take more than about 0.5 ms of a frame (bench/net_bench.cpp).
+    size_t pollByteBudget = 512 * 1024;
     // PEM file of the certificate authorities to trust for https:// (a private asset server);
     // empty: the system's store. Certificates are always verified.
     std::string certificateAuthorityFile = {};
@@ -65,6 +69,11 @@ public:
 
 private:
     friend class HttpRequest;
+    friend class HttpTransfer;
+    // True when `bytes` more fit this Poll's budget (the first write of a Poll always does,
+    // so every transfer moves); they are then counted.
+    bool TakeBudget(size_t bytes);
+    void ResumePaused();
     void Remove(HttpTransfer& transfer);
     void FinishCompleted();
     std::string NewPartSuffix();
@@ -74,6 +83,7 @@ private:
     HttpClientSettings settings_;
     void* multi_;                         // CURLM*
     std::vector<HttpTransfer*> active_;   // owned by their HttpRequest handles
+    size_t polledBytes_ = 0;              // body bytes taken in the current Poll
     std::mt19937_64 partNames_;
     std::thread::id owner_;
 };

@@ -42,6 +42,8 @@ HttpTransfer::~HttpTransfer() {
 bool HttpTransfer::Prepare(const HttpClientSettings& settings, std::string_view partSuffix) {
     stallTimeout_ = SecondsToNanos(settings.stallTimeoutSeconds);
     lastByteAt_ = client_->RealClock().Now();
+    // curl pauses network transfers only; a file:// read ends within one Poll anyway.
+    budgeted_ = url_.starts_with("http://") || url_.starts_with("https://");
     if (!destination_.empty() && !OpenPartFile(settings.fileBufferBytes, partSuffix)) return false;
 
     CURL* easy = curl_easy_init();
@@ -76,6 +78,10 @@ bool HttpTransfer::Prepare(const HttpClientSettings& settings, std::string_view 
 }
 
 size_t HttpTransfer::WriteBody(const char* data, size_t size) {
+    if (budgeted_ && client_ != nullptr && !client_->TakeBudget(size)) {
+        paused_ = true;
+        return CURL_WRITEFUNC_PAUSE;  // curl keeps the bytes and hands them over on resume
+    }
     if (contentLength_ < 0) {
         curl_off_t length = -1;
         curl_easy_getinfo(static_cast<CURL*>(easy_), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
@@ -93,6 +99,11 @@ size_t HttpTransfer::WriteBody(const char* data, size_t size) {
     }
     received_ += size;
     return size;
+}
+
+void HttpTransfer::Resume() {
+    paused_ = false;
+    curl_easy_pause(static_cast<CURL*>(easy_), CURLPAUSE_CONT);
 }
 
 bool HttpTransfer::CheckStalled() {

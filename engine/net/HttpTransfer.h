@@ -52,6 +52,9 @@ public:
     // the transfer); CheckStalled is true once no byte came for the stall timeout.
     size_t WriteBody(const char* data, size_t size);
     bool CheckStalled();
+    // Paused by WriteBody once the Poll's byte budget was spent; HttpClient resumes it.
+    bool Paused() const { return paused_; }
+    void Resume();
 
 private:
     bool OpenPartFile(size_t bufferBytes, std::string_view partSuffix);
@@ -82,6 +85,8 @@ private:
     Nanos lastByteAt_ = 0;
     uint64_t receivedAtLastCheck_ = 0;
     bool stalled_ = false;
+    bool budgeted_ = false;  // counts against the Poll's byte budget (http and https)
+    bool paused_ = false;
 };
 
 } // namespace engine

@@ -300,6 +300,32 @@ TEST_F(HttpClientTest, ProgressWithoutContentLengthStaysZeroUntilDone) {
     EXPECT_EQ(AsText(request.Body()), "first-second");
 }
 
+// However fast the connection, one Poll takes at most the byte budget from all transfers
+// together; the rest waits in curl, and nothing is lost or reordered.
+TEST_F(HttpClientTest, OnePollTakesAtMostTheByteBudgetAndTheBodiesArriveWhole) {
+    AssetServer server;
+    constexpr size_t kBudget = 64 * 1024;
+    HttpClient client(clock_, HttpClientSettings{.pollByteBudget = kBudget});
+    HttpRequest inMemory = client.Get(server.Url("/song.zip"));
+    HttpRequest toFile = client.Get(server.Url("/song.zip"), ToFile(Destination()));
+    uint64_t before = 0;
+    int polls = 0;
+    size_t most = 0;
+    ASSERT_TRUE(StepUntil(client, [&] {
+        const uint64_t now = inMemory.BytesReceived() + toFile.BytesReceived();
+        most = std::max<size_t>(most, now - before);
+        before = now;
+        ++polls;
+        return inMemory.IsDone() && toFile.IsDone();
+    }));
+    EXPECT_LE(most, kBudget);
+    EXPECT_GE(polls, static_cast<int>(2 * server.songBytes.size() / kBudget));
+    ASSERT_EQ(inMemory.Result(), HttpResult::Success) << inMemory.Error();
+    ASSERT_EQ(toFile.Result(), HttpResult::Success) << toFile.Error();
+    EXPECT_EQ(inMemory.Body(), server.songBytes);
+    EXPECT_EQ(ReadFile(Destination()), AsText(server.songBytes));
+}
+
 TEST_F(HttpClientTest, TransfersRunTogetherAndFinishInAnyOrder) {
     AssetServer assets;
     ScriptedServer held({ScriptedServer::Head(10), "01234", ScriptedServer::After::Hold, "56789"});
