@@ -14,6 +14,7 @@
 #include "game/menu/RatePopup.h"
 #include "game/menu/SettingPopup.h"
 #include "game/menu/mainMenuPopup.h"
+#include "game/progress/CharacterHolder.h"
 #include "game/progress/DataManager.h"
 #include "game/progress/DiamondLabel.h"
 #include "game/progress/FreeCoin.h"
@@ -23,6 +24,7 @@
 #include "game/scenes/DailyPopupsBuilder.h"
 #include "game/scenes/NoticePopupBuilder.h"
 #include "game/scenes/RainbowOfferBuilder.h"
+#include "game/scenes/ShopBuilder.h"
 #include "game/scenes/SongMenuBuilder.h"
 #include "game/scenes/UiFactory.h"
 
@@ -81,16 +83,7 @@ GameObject& BuildHero(engine::Scene& scene) {
     GameObject& hero = scene.CreateObject("Hero");
     hero.GetTransform().SetPosition(kHeroPosition);
     hero.GetTransform().SetEulerAngles(kHeroAngles);
-    const CharacterItem character = DataManager::LoadCurrentCharacter();
-    if (!character.character) {
-        engine::Log::Error("menu: the character \"{}\" has no model", character.name);
-    } else {
-        GameObject& model = character.character->Instantiate(scene, &hero.GetTransform());
-        if (ModelInfo* info = model.GetComponent<ModelInfo>()) {
-            const WeaponItem weapon = DataManager::LoadCurrentWeapon();
-            info->ChangeWeapon(weapon.rightModel, weapon.leftModel, false);
-        }
-    }
+    hero.AddComponent<CharacterHolder>();  // dresses the hero in the current choice when it first shows
     hero.SetActive(false);  // shown by the menu controller
     return hero;
 }
@@ -295,6 +288,7 @@ void MenuScene::Build(engine::Scene& scene) {
     BuildSettings(ui, settings);
     RatePopup& rate = ScenePopup<RatePopup>(ui, canvas, "Rate", 0.6f);
     BuildRate(ui, rate);
+    ShopUi shop = ShopBuilder::Build(ui, canvas);
     DailyPopups daily = DailyPopupsBuilder::Build(ui, canvas);
     RainbowOffer rainbow = RainbowOfferBuilder::Build(ui, canvas, RainbowOfferBuilder::LoadRainbowSong());
     if (rainbow.popup) mainMenu.GetGameObject().AddComponent<RainbowTime>();
@@ -305,7 +299,7 @@ void MenuScene::Build(engine::Scene& scene) {
     UIManager& manager = scene.CreateObject("UIManager").AddComponent<UIManager>();
     for (UIPopup* popup : std::initializer_list<UIPopup*>{&loading, &mainMenu, &songMenu, &settings, &rate, &notice})
         manager.popupProperties.push_back(UIManager::PopupProperty::InScene(*popup));
-    for (const std::vector<UIManager::PopupProperty>* more : {&daily.popups, &rainbow.popups})
+    for (const std::vector<UIManager::PopupProperty>* more : {&shop.popups, &daily.popups, &rainbow.popups})
         manager.popupProperties.insert(manager.popupProperties.end(), more->begin(), more->end());
     BindButtons(buttons, manager);
     DailyPopupsBuilder::AddBadge(ui, *buttons.reward, [] { return UIRewardLogin::HasClaimableSlot(); });

@@ -238,18 +238,14 @@ struct MainMenuFixture : MenuFixture {
     bool Click(const char* name) { return engine::UiTest::ClickButton(host, name); }
 };
 
-TEST(MainMenuTest, ButtonsWithoutTheirPopupAreDimmedAndDoNothing) {
+TEST(MainMenuTest, EveryButtonHasItsPopupAndNoneIsDimmed) {
     MainMenuFixture f;
-    for (const char* name : {"ShopButton"}) {
-        SCOPED_TRACE(name);
+    for (const char* name : {"PlayButton", "ShopButton", "DailyRewardButton", "LuckyWheelButton", "RateButton",
+                             "SettingsButton", "FreeCoinButton"}) {
         engine::Button* button = engine::UiTest::FindButton(name);
-        ASSERT_NE(button, nullptr);
-        EXPECT_TRUE(button->IsDimmed());
-        EXPECT_FALSE(f.Click(name));
-        EXPECT_TRUE(f.Shown<mainMenuPopup>());
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_FALSE(button->IsDimmed()) << name;
     }
-    for (const char* name : {"PlayButton", "DailyRewardButton", "LuckyWheelButton", "RateButton", "SettingsButton", "FreeCoinButton"})
-        EXPECT_FALSE(engine::UiTest::FindButton(name)->IsDimmed()) << name;
 }
 
 TEST(MainMenuTest, PlayOpensTheSongMenuAndBackReturns) {

@@ -1,0 +1,14 @@
+#include "game/progress/CharacterShop.h"
+
+#include "game/progress/CharacterHolder.h"
+#include "game/progress/DataManager.h"
+
+namespace game {
+
+std::string CharacterShop::CurrentName() const { return DataManager::LoadCurrentCharacter().name; }
+
+void CharacterShop::Show(const CharacterItem& entry) {
+    if (CharacterHolder* holder = CharacterHolder::Instance()) holder->InitModel(entry);
+}
+
+} // namespace game

@@ -1,0 +1,153 @@
+#include "game/scenes/ShopBuilder.h"
+
+#include "game/common/DotPage.h"
+#include "game/common/Page.h"
+#include "game/common/SwipeControl.h"
+#include "game/common/UIAnimation.h"
+#include "game/progress/CharacterShop.h"
+#include "game/progress/FreeCoin.h"
+#include "game/progress/Shop.h"
+#include "game/progress/ShopItem.h"
+#include "game/progress/ShopWeapon.h"
+#include "game/scenes/UiFactory.h"
+
+#include "engine/core/Prefab.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+
+namespace game {
+namespace {
+
+using engine::GameObject;
+using engine::Vector2;
+
+const engine::Color kGold{1.0f, 0.85f, 0.3f};
+constexpr Vector2 kSlot{280, 250};
+constexpr Vector2 kListView{1000, 560};
+constexpr float kListY = -540;
+constexpr int kColumns = 3;
+constexpr int kRows = 2;
+
+// One slot: background, the item's picture, the price, the lock and the in-use outline.
+engine::PrefabRef SlotTemplate(bool tallIcon) {
+    return engine::MakePrefab("Slot", [tallIcon](GameObject& root) {
+        UiFactory ui(root.GetScene());
+        root.AddComponent<engine::RectTransform>().SetSizeDelta(kSlot);
+        engine::Image& back = root.AddComponent<engine::Image>();
+        back.SetSprite(UiFactory::Art("Art/slot-off.svg", {256, 288}));
+        ShopItem& slot = root.AddComponent<ShopItem>();
+        slot.button = &root.AddComponent<engine::Button>();
+        slot.imagePreview = &ui.Picture("Icon", root, {0, 28}, tallIcon ? Vector2{52, 174} : Vector2{150, 150}, "");
+        slot.price = &ui.Label("Price", root, {0, -90}, {250, 56}, "", 42, kGold);
+        slot.price->SetSpriteSet({UiFactory::Art("Art/diamond.svg", {128, 128})});
+        slot.lockLabel = &ui.Node("Lock", root, {0, 0}, kSlot);
+        ui.Picture("Veil", *slot.lockLabel, {0, 0}, {240, 230}, "", engine::Color(0.05f, 0.04f, 0.1f, 0.45f));
+        ui.Picture("Padlock", *slot.lockLabel, {80, 80}, {72, 72}, "Art/lock.svg");
+        slot.outline = &ui.Picture("Outline", root, {0, 0}, kSlot, "Art/slot-outline.svg").GetGameObject();
+        slot.outline->SetActive(false);
+    });
+}
+
+// A paged list: a clipping view with the strip of pages, and the dots under it.
+SwipeControl& BuildPager(UiFactory& ui, GameObject& list) {
+    GameObject& view = ui.Node("View", list, {0, 0}, kListView);
+    view.AddComponent<engine::RectMask>();
+    GameObject& strip = ui.Node("Strip", view, {0, 0}, kListView);
+    SwipeControl& pager = view.AddComponent<SwipeControl>();
+    pager.parent = view.GetComponent<engine::RectTransform>();
+    pager.rectTransform = strip.GetComponent<engine::RectTransform>();
+    pager.content = &strip;
+    pager.space = 80;
+    pager.pageSample = engine::MakePrefab("Page", [](GameObject& root) {
+        root.AddComponent<engine::RectTransform>().SetSizeDelta(kListView);
+        Page& page = root.AddComponent<Page>();
+        page.row = kColumns;
+        page.start = {-(kSlot.x + 40), kSlot.y / 2 + 20 + (kSlot.y + 20)};
+        page.space = {kSlot.x + 40, -(kSlot.y + 20)};
+    });
+    DotPage& dots = ui.Node("Dots", list, {0, -kListView.y / 2 - 40}, {400, 40}).AddComponent<DotPage>();
+    dots.image = engine::MakePrefab("Dot", [](GameObject& root) {
+        root.AddComponent<engine::RectTransform>().SetSizeDelta({30, 30});
+        root.AddComponent<engine::Image>().SetSprite(UiFactory::Art("Art/dot.svg", {64, 64}));
+    });
+    dots.choose = kGold;
+    dots.unChoose = engine::Color(1, 1, 1, 0.4f);
+    pager.dotPage = &dots;
+    return pager;
+}
+
+template <typename List, typename Item>
+void BuildList(UiFactory& ui, GameObject& list, Shop& shop, const char* const (&names)[8], bool tallIcons) {
+    List& items = list.AddComponent<List>();
+    for (const char* name : names)
+        if (std::optional<Item> item = Item::Load(name)) items.wpItems.push_back(std::move(*item));
+    items.item = SlotTemplate(tallIcons);
+    items.itemsPerPage = kColumns * kRows;
+    items.parent = &BuildPager(ui, list);
+    items.onTooFewDiamonds = [&shop] { shop.OfferFreeDiamonds(); };
+}
+
+// A tab: a button with a highlight over it while its list is open.
+engine::Button& Tab(UiFactory& ui, GameObject& parent, const char* name, const char* caption, float x, GameObject*& on) {
+    engine::Button& tab = ui.MakeButton(name, parent, {x, 0}, {380, 120}, "");
+    engine::Image& highlight = ui.Picture("On", tab.GetGameObject(), {0, 0}, {380, 120}, "");
+    highlight.SetSprite(UiFactory::Art("Art/button-green.svg", {256, 128}, {56, 48, 56, 48}));
+    highlight.SetType(engine::ImageType::Sliced);
+    ui.Label("Caption", tab.GetGameObject(), {0, 0}, {360, 110}, caption, 48);
+    on = &highlight.GetGameObject();
+    return tab;
+}
+
+void BuildNotEnough(UiFactory& ui, Shop& shop) {
+    GameObject& offer = ui.FullScreen("NotEnough", shop.GetGameObject());
+    ui.Backdrop(offer, 0.5f);
+    GameObject& panel = ui.Panel("Panel", offer, {0, -80}, {840, 560}).GetGameObject();
+    ui.Label("Title", panel, {0, 170}, {760, 90}, "Not enough diamonds", 60, kGold);
+    ui.Label("Hint", panel, {0, 80}, {760, 60}, "Watch an ad for 100 free diamonds", 38);
+    engine::Button& free = ui.MakeButton("ShopFreeCoinButton", panel, {0, -50}, {520, 140}, "", "Art/button-green.svg");
+    ui.Picture("AdIcon", free.GetGameObject(), {-180, 0}, {96, 96}, "Art/icon-ad.svg");
+    ui.Label("Free", free.GetGameObject(), {40, 0}, {400, 130}, "+100", 58);
+    free.GetGameObject().AddComponent<FreeCoin>();
+    GameObject* box = &offer;
+    free.onClick.AddListener([box] { box->SetActive(false); });
+    ui.MakeButton("NotEnoughCloseButton", panel, {0, -200}, {360, 110}, "Close", "Art/button-red.svg")
+        .onClick.AddListener([box] { box->SetActive(false); });
+    shop.notEnough = &offer;
+    offer.SetActive(false);
+}
+
+} // namespace
+
+ShopUi ShopBuilder::Build(UiFactory& ui, GameObject& canvas) {
+    GameObject& root = ui.FullScreen("Shop", canvas);
+    Shop& shop = root.AddComponent<Shop>();
+    shop.isInScene = true;
+    root.AddComponent<UIAnimation>();
+    // A dark copy behind the title keeps it readable over the bright sun of the backdrop.
+    ui.Label("TitleShadow", root, {6, 774}, {700, 110}, "Shop", 90, engine::Color(0.08f, 0.05f, 0.2f, 0.85f));
+    ui.Label("Title", root, {0, 780}, {700, 110}, "Shop", 90, kGold);
+    ui.MakeButton("ShopBackButton", root, {-390, 780}, {220, 110}, "Back", "Art/button-red.svg")
+        .onClick.AddListener([&shop] { shop.Hide(); });
+    ui.Panel("Panel", root, {0, -560}, {1040, 800});
+    GameObject& tabs = ui.Node("Tabs", root, {0, -230}, {800, 120});
+    engine::Button& characterTab = Tab(ui, tabs, "CharactersTab", "Heroes", -200, shop.characterOn);
+    engine::Button& weaponTab = Tab(ui, tabs, "WeaponsTab", "Weapons", 200, shop.weaponOn);
+    characterTab.onClick.AddListener([&shop] { shop.ShowCharacters(); });
+    weaponTab.onClick.AddListener([&shop] { shop.ShowWeapons(); });
+    shop.character = &characterTab.GetGameObject();
+    shop.weapon = &weaponTab.GetGameObject();
+
+    GameObject& characters = ui.Node("CharacterList", root, {0, kListY - 40}, kListView);
+    BuildList<CharacterShop, CharacterItem>(ui, characters, shop, kCharacters, false);
+    GameObject& weapons = ui.Node("WeaponList", root, {0, kListY - 40}, kListView);
+    BuildList<ShopWeapon, WeaponItem>(ui, weapons, shop, kWeapons, true);
+    shop.characterList = &characters;
+    shop.weaponList = &weapons;
+    weapons.SetActive(false);  // the shop opens on its heroes
+    BuildNotEnough(ui, shop);
+    root.SetActive(false);
+    return {&shop, {UIManager::PopupProperty::InScene(shop)}};
+}
+
+} // namespace game

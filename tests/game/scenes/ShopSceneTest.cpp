@@ -1,0 +1,168 @@
+// The shop as the menu builds it, pressed through its buttons in the headless host: the free
+// first items, buying with exactly enough and with too few diamonds, choosing, the preview,
+// the pages, and the choice reaching the next level's hero.
+#include "game/catalogue/LevelManager.h"
+#include "game/common/FixedWallClock.h"
+#include "game/common/SwipeControl.h"
+#include "game/gameplay/Character.h"
+#include "game/menu/FakeLoading.h"
+#include "game/menu/StartRequest.h"
+#include "game/menu/mainMenuPopup.h"
+#include "game/progress/CharacterHolder.h"
+#include "game/progress/CharacterShop.h"
+#include "game/progress/DataManager.h"
+#include "game/progress/ModelInfo.h"
+#include "game/progress/Shop.h"
+#include "game/progress/ShopItem.h"
+#include "game/scenes/GameScenes.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/HeadlessHost.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiTest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace game {
+namespace {
+
+constexpr int kSecond = 60;  // frames
+
+struct ShopScene {
+    engine::HeadlessHost host;
+    FixedWallClock clock{DateTime::UnixEpochTicks + 20'000 * DateTime::TicksPerDay};
+    engine::ServiceScope<WallClock> clockScope{clock};
+
+    explicit ShopScene(int32_t diamonds) {
+        PendingStartRequest().reset();
+        DataManager::SetTutorial(true);
+        DataManager::SetDiamond(diamonds);
+        engine::Store().SetString("rainbowTime", std::to_string(clock.UnixSeconds()));  // the rainbow offer was just shown
+        GameScenes::Register(host.GetEngine());
+        host.GetEngine().Scenes().LoadSceneNow(GameScenes::FirstScene());
+        host.Step();
+        host.GetScene().FindObjectOfType<FakeLoading>()->adReady = [] { return true; };
+        host.Step(3 * kSecond + 1);
+        EXPECT_TRUE(Tap("ShopButton"));
+        host.Step(kSecond / 2);
+    }
+    bool Tap(const std::string& button) {
+        const bool tapped = engine::UiTest::ClickButton(host, button);
+        host.Step();
+        return tapped;
+    }
+    ShopItem& Slot(const std::string& item) {
+        engine::Button* button = engine::UiTest::FindButton("Slot " + item);
+        EXPECT_NE(button, nullptr) << item;
+        return *button->GetComponent<ShopItem>();
+    }
+    bool Locked(const std::string& item) { return Slot(item).lockLabel->ActiveSelf(); }
+    bool InUse(const std::string& item) { return Slot(item).outline->ActiveSelf(); }
+    CharacterHolder& Preview() { return *CharacterHolder::Instance(); }
+    // The weapon art in the preview's right hand.
+    std::string RightHandArt() {
+        std::vector<engine::SpriteRenderer*> parts;
+        Preview().currentModel->rightHand->GetComponentsInChildren(parts);
+        return parts.empty() ? "" : parts.front()->GetSprite()->path;
+    }
+    bool Shown(engine::GameObject* object) { return object && object->ActiveInHierarchy(); }
+};
+
+TEST(ShopSceneTest, OnAFreshInstallOnlyTheFirstItemsAreOwnedAndInUse) {
+    ShopScene s(0);
+    Shop& shop = *s.host.GetScene().FindObjectOfType<Shop>();
+    EXPECT_TRUE(s.Shown(&shop.GetGameObject()));
+    EXPECT_FALSE(s.Shown(&s.host.GetScene().FindObjectOfType<mainMenuPopup>(true)->GetGameObject()));
+    EXPECT_FALSE(s.Locked("default"));
+    EXPECT_TRUE(s.InUse("default"));
+    EXPECT_TRUE(s.Locked("surfer"));
+    EXPECT_EQ(s.Slot("surfer").price->GetText(), "<sprite=0>150");
+    ASSERT_TRUE(s.Tap("WeaponsTab"));
+    EXPECT_TRUE(s.Shown(shop.weaponList));
+    EXPECT_FALSE(s.Shown(shop.characterList));
+    s.host.Step();
+    EXPECT_FALSE(s.Locked("default"));
+    EXPECT_TRUE(s.InUse("default"));
+    EXPECT_TRUE(s.Locked("stick"));
+    ASSERT_TRUE(s.Tap("ShopBackButton"));
+    s.host.Step(kSecond);
+    EXPECT_TRUE(s.Shown(&s.host.GetScene().FindObjectOfType<mainMenuPopup>(true)->GetGameObject()));
+}
+
+TEST(ShopSceneTest, BuyingWithExactlyThePriceDressesThePreviewAtOnce) {
+    ShopScene s(150);
+    ASSERT_TRUE(s.Tap("Slot surfer"));
+    EXPECT_EQ(DataManager::Diamond(), 0);
+    EXPECT_FALSE(s.Locked("surfer"));
+    EXPECT_TRUE(s.InUse("surfer"));
+    EXPECT_FALSE(s.InUse("default"));
+    EXPECT_EQ(s.Preview().currentCharacter.name, "surfer");
+    EXPECT_EQ(DataManager::LoadCurrentCharacter().name, "surfer");
+    ASSERT_TRUE(s.Tap("Slot default"));
+    EXPECT_TRUE(s.InUse("default"));
+    EXPECT_EQ(DataManager::Diamond(), 0) << "an owned item is free to choose again";
+}
+
+TEST(ShopSceneTest, TooFewDiamondsShakeTheSlotAndOfferFreeDiamonds) {
+    ShopScene s(299);
+    Shop& shop = *s.host.GetScene().FindObjectOfType<Shop>();
+    const float restX = s.Slot("ninja").GetTransform().LocalPosition().x;
+    ASSERT_TRUE(s.Tap("Slot ninja"));  // 300
+    s.host.Step(5);
+    EXPECT_NE(s.Slot("ninja").GetTransform().LocalPosition().x, restX) << "the slot shakes";
+    EXPECT_EQ(DataManager::Diamond(), 299);
+    EXPECT_TRUE(s.Locked("ninja"));
+    EXPECT_TRUE(s.InUse("default"));
+    EXPECT_TRUE(s.Shown(shop.notEnough));
+    s.host.Step(kSecond);
+    EXPECT_EQ(s.Slot("ninja").GetTransform().LocalPosition().x, restX) << "and comes back to its place";
+    ASSERT_TRUE(s.Tap("NotEnoughCloseButton"));
+    EXPECT_FALSE(s.Shown(shop.notEnough));
+}
+
+TEST(ShopSceneTest, ANewCharacterKeepsTheWeaponAndTheNextLevelWearsBoth) {
+    ShopScene s(150 + 200);
+    ASSERT_TRUE(s.Tap("WeaponsTab"));
+    s.host.Step();
+    ASSERT_TRUE(s.Tap("Slot mic"));
+    EXPECT_EQ(s.RightHandArt(), "Art/weapon-mic.svg");
+    ASSERT_TRUE(s.Tap("CharactersTab"));
+    s.host.Step();
+    ASSERT_TRUE(s.Tap("Slot surfer"));
+    EXPECT_EQ(DataManager::Diamond(), 0);
+    EXPECT_EQ(s.RightHandArt(), "Art/weapon-mic.svg") << "the new model holds the same weapon";
+
+    LevelManager::Instance().ForcePlay(std::make_shared<Song>(*Song::Load("Song/sunny-sidewalk")));
+    ASSERT_TRUE(s.host.StepUntil([&] { return s.host.GetScene().FindObjectOfType<Character>() != nullptr; }, 5 * kSecond));
+    s.host.Step(2);
+    std::vector<engine::SpriteRenderer*> parts;
+    s.host.GetScene().FindObjectOfType<Character>()->GetGameObject().GetComponentsInChildren(parts);
+    std::vector<std::string> art;
+    for (engine::SpriteRenderer* part : parts) art.push_back(part->GetSprite()->path);
+    EXPECT_NE(std::find(art.begin(), art.end(), "Art/hero-surfer-head.svg"), art.end());
+    EXPECT_NE(std::find(art.begin(), art.end(), "Art/weapon-mic.svg"), art.end());
+}
+
+TEST(ShopSceneTest, EightItemsFillTwoPagesThatAFlickTurns) {
+    ShopScene s(0);
+    SwipeControl& pager = *s.host.GetScene().FindObjectOfType<CharacterShop>()->parent;
+    EXPECT_EQ(pager.PageCount(), 2);
+    const engine::Vector2 from{700, 1400};
+    s.host.GetInput().QueuePointerDown(from);
+    s.host.Step();
+    s.host.GetInput().QueuePointerMove({from.x - 300, from.y});
+    s.host.Step();
+    s.host.GetInput().QueuePointerUp({from.x - 300, from.y});
+    s.host.Step(kSecond);
+    EXPECT_EQ(pager._currentPageIndex, 1);
+    EXPECT_TRUE(engine::UiTest::ClickButton(s.host, "Slot rockstar")) << "the second page's slots can be tapped";
+}
+
+} // namespace
+} // namespace game
