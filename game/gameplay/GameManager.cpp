@@ -77,6 +77,8 @@ void GameManager::FailLoading(const std::string& asset, const std::string& why) 
     loadError_ = "Cannot load " + asset + (song ? " of \"" + song->nameSong + "\"" : "") + ": " + why;
     engine::Log::Error("level: {}", loadError_);
     if (mainPopup) mainPopup->ShowLoadFailure(song ? song->nameSong : std::string());
+    // A level that cannot start asks for no drag.
+    if (textDrag) textDrag->SetActive(false);
 }
 
 bool GameManager::LoadSongAssets(engine::AudioClip& music) {
