@@ -13,6 +13,7 @@
 #include "game/menu/RainbowTime.h"
 #include "game/menu/RatePopup.h"
 #include "game/menu/SettingPopup.h"
+#include "game/menu/TakeIcon.h"
 #include "game/menu/mainMenuPopup.h"
 #include "game/progress/CharacterHolder.h"
 #include "game/progress/DataManager.h"
@@ -91,7 +92,7 @@ GameObject& BuildHero(engine::Scene& scene) {
 void BuildBalance(UiFactory& ui, GameObject& canvas) {
     engine::Text& balance =
         ui.Label("Diamonds", canvas, {310, 870}, {300, 70}, "0", 48, kGold, engine::TextAlignment::MiddleRight);
-    ui.Picture("DiamondIcon", canvas, {490, 870}, {64, 64}, "Art/diamond.svg");
+    ui.Picture("DiamondIcon", canvas, {490, 870}, {64, 64}, "Art/diamond.svg").GetGameObject().AddComponent<TakeIcon>();
     DiamondLabel& label = balance.GetGameObject().AddComponent<DiamondLabel>();
     label.text = &balance;
     label.diamondTemplate = engine::MakePrefab("Diamond", [](GameObject& root) {
