@@ -8,6 +8,8 @@
 #include "game/menu/StartRequest.h"
 #include "game/scenes/GameScenes.h"
 
+#include "engine/ads/SimulatedAdNetwork.h"
+#include "engine/ads/SimulatedMediationSdk.h"
 #include "engine/assets/Settings.h"
 #include "engine/assets/WritableFolder.h"
 #include "engine/audio/Audio.h"
@@ -126,6 +128,14 @@ bool SetUpScriptAndRecording(engine::DesktopHost& host, const Options& options,
     return true;
 }
 
+// There is no ad SDK on a desktop: the simulated networks serve the ads, tuned by the
+// settings file ("adsFillRate", "adsLoadSeconds", ...), and show them on the ad overlay.
+void InstallAdNetworks(engine::Engine& engine, const engine::Settings& settings) {
+    const engine::SimulatedAdSettings ads = engine::SimulatedAdSettings::FromSettings(settings);
+    engine.SetMediationSdk(std::make_unique<engine::SimulatedMediationSdk>(ads, engine.Ads()));
+    engine.SetAdNetworkSdk(std::make_unique<engine::SimulatedAdNetwork>(ads, engine.Ads()));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -169,6 +179,7 @@ int main(int argc, char** argv) {
     engine::Engine& engine = host.GetEngine();
     if (options.tapAt >= 0) host.ScheduleTap(options.tapAt, engine.GetInput().ScreenSize() * 0.5f);
     InstallServices(engine, folder);
+    InstallAdNetworks(engine, settings);
     std::unique_ptr<game::WallClock> wallClock = MakeWallClock(start, engine.Time().RealClock());
     engine::ServiceScope<game::WallClock> wallClockScope(*wallClock);
     std::unique_ptr<engine::ScriptPlayer> player;

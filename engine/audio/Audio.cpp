@@ -34,6 +34,24 @@ double Audio::MusicTime() const {
 
 void Audio::Attach(AudioSource& source) { sources_.push_back(&source); }
 
-void Audio::Detach(AudioSource& source) { std::erase(sources_, &source); }
+void Audio::Detach(AudioSource& source) {
+    std::erase(sources_, &source);
+    std::erase(pausedBySuspension_, &source);
+}
+
+void Audio::SetSuspended(bool suspended) {
+    if (suspended == suspended_) return;
+    suspended_ = suspended;
+    if (suspended) {
+        for (AudioSource* source : sources_)
+            if (source->IsPlaying()) {
+                source->Pause();
+                pausedBySuspension_.push_back(source);
+            }
+        return;
+    }
+    for (AudioSource* source : pausedBySuspension_) source->Resume();
+    pausedBySuspension_.clear();
+}
 
 } // namespace engine

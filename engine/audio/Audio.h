@@ -28,6 +28,11 @@ public:
 
     AudioBackend& Backend() { return *backend_; }
 
+    // While suspended (a full-screen ad covers the app) every source that was playing is
+    // paused; leaving the suspension resumes exactly those that still exist.
+    void SetSuspended(bool suspended);
+    bool IsSuspended() const { return suspended_; }
+
     // Once per frame, with the host's real-time clock.
     void Update(const Clock& realTime);
 
@@ -48,6 +53,8 @@ private:
     std::unique_ptr<AudioBackend> backend_;
     std::vector<AudioSource*> sources_;
     std::optional<double> replayedMusicTime_;
+    std::vector<AudioSource*> pausedBySuspension_;
+    bool suspended_ = false;
 };
 
 } // namespace engine

@@ -57,4 +57,11 @@ void Input::BeginFrame() {
     queue_.clear();
 }
 
+void Input::Withhold() {
+    wentDown_ = false;
+    held_ = false;
+    released_ = false;
+    for (bool& down : keysDown_) down = false;
+}
+
 } // namespace engine

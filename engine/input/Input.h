@@ -56,6 +56,9 @@ public:
     void BeginFrame();
     // The events queued for the next frame, in order (a recording of the run writes them).
     const std::vector<InputEvent>& QueuedEvents() const { return queue_; }
+    // This frame's pointer and keys are hidden from every reader (a full-screen ad covers the
+    // game): nothing went down, is held or was released. The position is kept.
+    void Withhold();
 
 private:
     std::vector<InputEvent> queue_;

@@ -1,5 +1,7 @@
 #include "engine/platform/Engine.h"
 
+#include "engine/ads/AdNetworkSdk.h"
+#include "engine/ads/MediationSdk.h"
 #include "engine/audio/Audio.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Haptics.h"
@@ -32,11 +34,16 @@ void Engine::SetAudio(std::unique_ptr<Audio> audio) { Install(std::move(audio), 
 void Engine::SetAnalytics(std::unique_ptr<Analytics> analytics) { Install(std::move(analytics), analytics_, analyticsScope_); }
 void Engine::SetHaptics(std::unique_ptr<Haptics> haptics) { Install(std::move(haptics), haptics_, hapticsScope_); }
 void Engine::SetUrlOpener(std::unique_ptr<UrlOpener> opener) { Install(std::move(opener), urlOpener_, urlOpenerScope_); }
+void Engine::SetMediationSdk(std::unique_ptr<MediationSdk> sdk) { Install(std::move(sdk), mediation_, mediationScope_); }
+void Engine::SetAdNetworkSdk(std::unique_ptr<AdNetworkSdk> sdk) { Install(std::move(sdk), adNetwork_, adNetworkScope_); }
 
 // The frame, in this order and nowhere else decided:
 //  1. input: events queued by the host since the last frame are applied;
 //  2. clocks: real time moves to realNow, game time by real time × the time scale; the
-//     audio sources' music clocks follow their playback;
+//     ad screen: a full-screen ad asked for last frame goes on screen (the app is paused, game
+//     time frozen, audio paused, input withheld from here on), one that ended leaves it (the
+//     app resumes, then the ad network reports the end); the ad SDKs raise their events;
+//     the audio sources' music clocks follow their playback;
 //     downloads move what the network has ready (their callbacks run in routines);
 //  3. start phase: Start of components enabled since the last start phase;
 //  4. Update of every enabled component on an active object;
@@ -50,6 +57,9 @@ void Engine::SetUrlOpener(std::unique_ptr<UrlOpener> opener) { Install(std::move
 void Engine::RunFrame(Nanos realNow) {
     input_.BeginFrame();
     time_.BeginFrame(realNow);
+    adScreen_.BeginFrame(time_.RealClock(), input_, [this](bool suspended) { SuspendForAd(suspended); });
+    if (mediation_) mediation_->Update(time_.RealClock());
+    if (adNetwork_) adNetwork_->Update(time_.RealClock());
     if (audio_) audio_->Update(time_.RealClock());
     http_.Poll();
     scene_.RunStarts();
@@ -62,6 +72,14 @@ void Engine::RunFrame(Nanos realNow) {
     routines_.RunEndOfFrame();
     scene_.FlushDestroys();
     scenes_.ProcessPendingLoad();
+}
+
+// A full-screen ad covers the app the way a phone's ad activity does: the app is paused and
+// resumed around it.
+void Engine::SuspendForAd(bool suspended) {
+    time_.SetSuspended(suspended);
+    if (audio_) audio_->SetSuspended(suspended);
+    SetApplicationPaused(suspended);
 }
 
 void Engine::SetApplicationPaused(bool paused) {

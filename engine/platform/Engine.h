@@ -5,6 +5,7 @@
 // (desktop or headless) creates the engine, feeds input and real time, and calls RunFrame
 // once per frame. Main thread only.
 
+#include "engine/ads/AdScreen.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Service.h"
@@ -25,7 +26,9 @@
 
 namespace engine {
 
+class AdNetworkSdk;
 class Analytics;
+class MediationSdk;
 class Audio;
 class Haptics;
 class KeyValueStore;
@@ -62,6 +65,13 @@ public:
     void SetAnalytics(std::unique_ptr<Analytics> analytics);
     void SetHaptics(std::unique_ptr<Haptics> haptics);
     void SetUrlOpener(std::unique_ptr<UrlOpener> opener);
+    // The ad SDKs, chosen by the host (the simulated networks on the desktop); none by default,
+    // and then the game shows no ads. Their full-screen ads go to Ads().
+    void SetMediationSdk(std::unique_ptr<MediationSdk> sdk);
+    void SetAdNetworkSdk(std::unique_ptr<AdNetworkSdk> sdk);
+    MediationSdk* GetMediationSdk() { return mediation_.get(); }
+    AdNetworkSdk* GetAdNetworkSdk() { return adNetwork_.get(); }
+    AdScreen& Ads() { return adScreen_; }
 
     // One frame whose real time is `realNow` (host clock, nanoseconds since start).
     void RunFrame(Nanos realNow);
@@ -111,6 +121,15 @@ private:
     ServiceScope<PhysicsWorld> physicsScope_{physics_};
     ServiceScope<AnimationWorld> animationsScope_{animations_};
     ServiceScope<ParticleWorld> particlesScope_{particles_};
+
+    AdScreen adScreen_;
+    std::unique_ptr<MediationSdk> mediation_;
+    std::unique_ptr<ServiceScope<MediationSdk>> mediationScope_;
+    std::unique_ptr<AdNetworkSdk> adNetwork_;
+    std::unique_ptr<ServiceScope<AdNetworkSdk>> adNetworkScope_;
+    ServiceScope<AdScreen> adScreenScope_{adScreen_};
+
+    void SuspendForAd(bool suspended);
 
     std::vector<std::function<void()>> quitListeners_;
     bool paused_ = false;

@@ -15,7 +15,7 @@ void FrameTime::BeginFrame(Nanos realNow) {
     BR_ASSERT(realNow >= real_.Now(), "real time never runs backwards");
     Nanos realDelta = realNow - real_.Now();
     real_.Advance(realDelta);
-    game_.Advance(static_cast<Nanos>(std::llround(static_cast<double>(realDelta) * timeScale_)));
+    game_.Advance(suspended_ ? 0 : static_cast<Nanos>(std::llround(static_cast<double>(realDelta) * timeScale_)));
     ++frameCount_;
 }
 

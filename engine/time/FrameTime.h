@@ -34,6 +34,11 @@ public:
     int TargetFrameRate() const { return targetFrameRate_; }
     void SetTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
 
+    // While suspended (a full-screen ad covers the app) game time stands still whatever the
+    // time scale; the time scale itself is kept. Real time goes on.
+    bool IsSuspended() const { return suspended_; }
+    void SetSuspended(bool suspended) { suspended_ = suspended; }
+
     // Host only: starts a frame whose real time is `realNow` (never earlier than the last).
     void BeginFrame(Nanos realNow);
 
@@ -42,6 +47,7 @@ private:
     ManualClock game_;
     int64_t frameCount_ = -1;
     float timeScale_ = 1;
+    bool suspended_ = false;
     int targetFrameRate_ = 60;
 };
 

@@ -1,7 +1,14 @@
 #include "game/ads/AdsManager.h"
 
 #include "game/ads/AppOpenAdManager.h"
+#include "game/ads/DirectAds.h"
+#include "game/ads/MediationAds.h"
 
+#include "engine/ads/AdNetworkSdk.h"
+#include "engine/ads/AdScreen.h"
+#include "engine/ads/MediationSdk.h"
+#include "engine/assets/Settings.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Analytics.h"
 #include "engine/store/KeyValueStore.h"
@@ -26,9 +33,72 @@ void AdsManager::Start() {
     }
     instance_ = this;
     engine::DontDestroyOnLoad(GetGameObject());
-    // The mediation adapter is created here once one exists for this platform; until then
-    // the slot stays empty and the no-ad rules below apply.
+    CreateAdapters();
     Init();
+}
+
+void AdsManager::ApplySettings(const engine::Settings& settings) {
+    auto text = [&settings](const char* key, std::string& field, const char* fallback) {
+        field = settings.GetString(key, fallback);
+    };
+    directSupport = settings.GetBool("directSupport", false);
+    text("directAndroidBannerUnitId", directAndroidBannerUnitId, "demo-direct-banner");
+    text("directAndroidOpenAdsUnitId", directAndroidOpenAdsUnitId, "demo-direct-app-open");
+    text("directAndroidInterstitialUnitId", directAndroidInterstitialUnitId, "demo-direct-interstitial");
+    text("directAndroidRewardedUnitId", directAndroidRewardedUnitId, "demo-direct-rewarded");
+    text("directIosBannerUnitId", directIosBannerUnitId, "");
+    text("directiOSOpenAdsUnitId", directiOSOpenAdsUnitId, "");
+    text("directIosInterstitialUnitId", directIosInterstitialUnitId, "");
+    text("directIosRewardedUnitId", directIosRewardedUnitId, "");
+    mediationSupport = settings.GetBool("mediationSupport", true);
+    text("mediationSDKKey", mediationSDKKey, "demo-sdk-key");
+    text("mediationAndroidBannerUnitId", mediationAndroidBannerUnitId, "demo-banner");
+    text("mediationIosBannerUnitId", mediationIosBannerUnitId, "");
+    text("mediationAndroidInterstitialUnitId", mediationAndroidInterstitialUnitId, "demo-interstitial");
+    text("mediationIosInterstitialUnitId", mediationIosInterstitialUnitId, "");
+    text("mediationAndroidRewardedUnitId", mediationAndroidRewardedUnitId, "demo-rewarded");
+    text("mediationIosRewardedUnitId", mediationIosRewardedUnitId, "");
+    isTestAds = settings.GetBool("isTestAds", false);
+    text("mediationSDKTest", mediationSDKTest, "");
+}
+
+void AdsManager::CreateAdapters() {
+    auto rewarded = [self = engine::Handle<AdsManager>(this)](const std::string& type, double amount) {
+        if (AdsManager* ads = self.Get()) ads->RewardedVideoAdRewarded(type, amount);
+    };
+    auto opened = [self = engine::Handle<AdsManager>(this)] {
+        if (AdsManager* ads = self.Get()) ads->AdOpened();
+    };
+    auto closed = [self = engine::Handle<AdsManager>(this)] {
+        if (AdsManager* ads = self.Get()) ads->AdClosed();
+    };
+    if (directSupport && !_direct) {
+        if (engine::AdNetworkSdk* sdk = engine::Service<engine::AdNetworkSdk>::TryGet())
+            _direct = std::make_unique<DirectAds>(*sdk, directiOSOpenAdsUnitId, directAndroidOpenAdsUnitId,
+                                                  directIosBannerUnitId, directAndroidBannerUnitId,
+                                                  directIosInterstitialUnitId, directAndroidInterstitialUnitId,
+                                                  directIosRewardedUnitId, directAndroidRewardedUnitId, rewarded, opened,
+                                                  closed);
+        else
+            engine::Log::Warning("ads: the direct network is asked for, but this platform has no ad network");
+    }
+    if (isTestAds || !mediationSupport || _mediation) return;
+    engine::MediationSdk* sdk = engine::Service<engine::MediationSdk>::TryGet();
+    if (!sdk) {
+        engine::Log::Info("ads: no mediation SDK on this platform; no ad will be shown");
+        return;
+    }
+    _mediation = std::make_unique<MediationAds>(*this, *sdk, mediationSDKKey, mediationIosBannerUnitId,
+                                                mediationAndroidBannerUnitId, mediationIosInterstitialUnitId,
+                                                mediationAndroidInterstitialUnitId, mediationIosRewardedUnitId,
+                                                mediationAndroidRewardedUnitId, rewarded, opened, closed);
+}
+
+bool AdsManager::FullScreenAdBusy() {
+    const engine::AdScreen* screen = engine::Service<engine::AdScreen>::TryGet();
+    if (!screen || !screen->IsShowing()) return false;
+    engine::Log::Info("ads: a full-screen ad is on screen; the request is ignored");
+    return true;
 }
 
 void AdsManager::Init() {
@@ -76,6 +146,11 @@ bool AdsManager::IsRewardedReady() {
 }
 
 void AdsManager::ShowInterstitial(engine::Action finished) {
+    if (FullScreenAdBusy()) {
+        // No second ad, as when none is ready; ResumeFromAds belongs to the ad on screen.
+        if (finished) finished();
+        return;
+    }
     if (IGameAds* direct = Direct()) {
         EventInterPass();
         direct->ShowInterstitial(finished);
@@ -93,6 +168,7 @@ void AdsManager::ShowInterstitial(engine::Action finished) {
 }
 
 void AdsManager::ShowRewardedVideo(engine::Action finished, engine::Action watchFailed) {
+    if (FullScreenAdBusy()) return;
     if (IGameAds* direct = Direct()) {
         EventRewardPass();
         direct->ShowRewardedVideo(finished, watchFailed);
@@ -125,7 +201,7 @@ void AdsManager::ShowMediationDebugger() {
 
 void AdsManager::ShowOpenAd() {
     if (IGameAds* direct = Direct()) direct->ShowOpenAdIfAvailable();
-    // With mediation, app-open ads come from the app-open ad manager once it is built.
+    if (mediationSupport) AppOpenAdManager::Instance().ShowAdIfAvailable();
 }
 
 void AdsManager::EventInterPass() {

@@ -2,20 +2,28 @@
 // The one ad facade: every interstitial, rewarded video and banner the game asks for goes
 // through it. It picks the adapter that serves a request, counts the interstitial and rewarded
 // requests it hands on (stored counters reported to analytics), answers for the callers when
-// no ad is ready, and keeps the app-open flag ResumeFromAds up to date.
+// no ad is ready, and keeps the app-open flag ResumeFromAds up to date. While a full-screen
+// ad is on the device's ad screen, further interstitial and rewarded requests are ignored (a
+// double click asks for one ad).
 //
 // Rewards are granted only inside a `finished` callback; when no ad is ready, `finished` of a
 // rewarded request never runs. The facade lives in a scene; on its first frame it becomes the
-// one facade and survives scene loads (a second one destroys its own object). Settings (the
-// support flags, ad unit ids, SDK key) are set by the scene builder from the deployment
-// settings. Main thread only.
+// one facade and survives scene loads (a second one destroys its own object), and creates the
+// mediation adapter (unless test mode is on) and, when asked for, the direct adapter over the
+// engine's ad SDKs. Settings (the support flags, ad unit ids, SDK key) are set by the scene
+// builder from the deployment settings (ApplySettings). Main thread only.
 
 #include "game/ads/IGameAds.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 #include <memory>
 #include <string>
+
+namespace engine {
+class Settings;
+}
 
 namespace game {
 
@@ -51,6 +59,12 @@ public:
     bool isTestAds = false;
     std::string mediationSDKTest;
 
+    // The settings file's keys are the field names ("mediationSupport", "isTestAds",
+    // "mediationSDKKey", "mediationAndroidInterstitialUnitId", ...). Missing keys give the
+    // desktop game's defaults: the mediation adapter on, test mode off, the direct adapter
+    // off, and the ad unit ids of the simulated networks.
+    void ApplySettings(const engine::Settings& settings);
+
     // Stored counters of requests handed to an adapter, over the life of the installation.
     static int InterPass();
     static void SetInterPass(int value);
@@ -84,6 +98,9 @@ private:
     IGameAds* Direct() const { return directSupport ? _direct.get() : nullptr; }
     IGameAds* Mediation() const { return mediationSupport ? _mediation.get() : nullptr; }
     void Init();
+    void CreateAdapters();
+    // A full-screen ad is on screen or about to be: a request now would be a second one.
+    static bool FullScreenAdBusy();
 
     static inline engine::Handle<AdsManager> instance_;
 };

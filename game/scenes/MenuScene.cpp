@@ -1,6 +1,7 @@
 #include "game/scenes/MenuScene.h"
 
 #include "game/ads/AdsManager.h"
+#include "game/ads/AppOpenAdLauncher.h"
 #include "game/catalogue/Loading.h"
 #include "game/catalogue/SongTable.h"
 #include "game/common/EasySetting.h"
@@ -21,6 +22,7 @@
 #include "game/progress/FreeCoin.h"
 #include "game/progress/LuckyPopup.h"
 #include "game/progress/ModelInfo.h"
+#include "game/scenes/AdOverlayBuilder.h"
 #include "game/progress/UIRewardLogin.h"
 #include "game/scenes/DailyPopupsBuilder.h"
 #include "game/scenes/NoticePopupBuilder.h"
@@ -272,6 +274,7 @@ std::shared_ptr<SongTable> LoadSongs(MenuController& controller) {
     return table;
 }
 
+
 } // namespace
 
 void MenuScene::Build(engine::Scene& scene) {
@@ -305,12 +308,15 @@ void MenuScene::Build(engine::Scene& scene) {
     BindButtons(buttons, manager);
     DailyPopupsBuilder::AddBadge(ui, *buttons.reward, [] { return UIRewardLogin::HasClaimableSlot(); });
     DailyPopupsBuilder::AddBadge(ui, *buttons.lucky, [] { return LuckyPopup::IsFreeSpinDue(); });
-    scene.CreateObject("AdsManager").AddComponent<AdsManager>();
+    scene.CreateObject("AdsManager").AddComponent<AdsManager>().ApplySettings(engine::Settings::Current());
+    scene.CreateObject("AppOpenAdLauncher").AddComponent<AppOpenAdLauncher>();
 
     MenuController& controller = scene.CreateObject("MenuController").AddComponent<MenuController>();
     controller.character = &hero;
     controller.fakeLoading = &fakeLoading;
-    BuildSongMenu(ui, songMenu, LoadSongs(controller));
+    std::shared_ptr<SongTable> table = LoadSongs(controller);
+    AdOverlayBuilder::Build(ui, table.get());
+    BuildSongMenu(ui, songMenu, std::move(table));
 }
 
 } // namespace game

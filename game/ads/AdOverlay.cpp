@@ -1,0 +1,71 @@
+#include "game/ads/AdOverlay.h"
+
+#include "engine/ads/AdScreen.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+namespace game {
+
+std::string AdOverlay::CountdownText(bool rewarded, double remaining) {
+    const int seconds = static_cast<int>(std::ceil(remaining));
+    return rewarded ? fmt::format("Reward in {} s", seconds) : fmt::format("Ad ends in {} s", seconds);
+}
+
+std::string AdOverlay::CloseText(bool rewarded) { return rewarded ? "Close without reward" : "Close"; }
+
+void AdOverlay::Awake() {
+    if (AdOverlay* live = instance_.Get(); live && live != this) {
+        engine::Destroy(GetGameObject());
+        return;
+    }
+    instance_ = this;
+    engine::DontDestroyOnLoad(GetGameObject());
+    if (card) card->SetActive(false);
+    if (banner) banner->SetActive(false);
+}
+
+void AdOverlay::Update() {
+    if (instance_.Get() != this) return;
+    const engine::AdScreen* screen = engine::Service<engine::AdScreen>::TryGet();
+    if (banner) banner->SetActive(screen && screen->IsBannerShown());
+    const bool showing = screen && screen->Current();
+    if (card && card->ActiveSelf() != showing) {
+        card->SetActive(showing);
+        if (showing) ShowCard();
+    }
+    if (!showing) return;
+    const bool rewarded = screen->Current()->format == engine::AdFormat::Rewarded;
+    if (countdown) countdown->SetText(CountdownText(rewarded, screen->Remaining()));
+    CloseOnTap();
+}
+
+void AdOverlay::ShowCard() {
+    const engine::AdScreen::Presentation& ad = *engine::Service<engine::AdScreen>::Get().Current();
+    promoted_ = songs.empty() ? "beatroad" : songs[static_cast<size_t>(adsSeen_) % songs.size()];
+    ++adsSeen_;
+    const bool rewarded = ad.format == engine::AdFormat::Rewarded;
+    if (headline) headline->SetText(promoted_);
+    if (kind)
+        kind->SetText(rewarded ? "Rewarded video" : ad.format == engine::AdFormat::AppOpen ? "Welcome back" : "Advertisement");
+    if (closeLabel) closeLabel->SetText(CloseText(rewarded));
+}
+
+void AdOverlay::CloseOnTap() {
+    engine::AdScreen& screen = engine::Service<engine::AdScreen>::Get();
+    if (!canvas || !closeButton) return;
+    for (engine::Vector2 tap : screen.TakenTaps()) {
+        const engine::Canvas::DrawItem* hit = canvas->Raycast(canvas->ScreenToCanvas(tap));
+        if (hit && hit->object && hit->object->GetTransform().IsChildOf(closeButton->GetTransform())) {
+            screen.Close();
+            return;
+        }
+    }
+}
+
+} // namespace game

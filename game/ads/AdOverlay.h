@@ -1,0 +1,58 @@
+#pragma once
+// What the desktop game draws for the device's ad screen (engine::AdScreen), above everything
+// else: while a full-screen ad is on screen, a card that promotes one of the game's own songs
+// with a count-down of the ad's remaining real seconds and a close button (before the end a
+// rewarded ad closes without its reward); while a banner is shown, a strip at the bottom of the
+// screen. The engine keeps the game paused, muted and without input meanwhile; the close
+// button is hit-tested here on the taps the ad screen withheld from the game.
+//
+// The scene builder gives it its widgets and the song names to promote (one per ad, in turn).
+// It lives for the run: it survives scene loads, and a second one destroys its own object.
+// Main thread only; Update runs every frame, also while an ad suspends the game.
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Canvas;
+class GameObject;
+class Text;
+}
+
+namespace game {
+
+class AdOverlay : public engine::Component {
+public:
+    engine::Canvas* canvas = nullptr;
+    engine::GameObject* card = nullptr;
+    engine::Text* kind = nullptr;       // "Advertisement", "Rewarded video", ...
+    engine::Text* headline = nullptr;   // the promoted song's name
+    engine::Text* countdown = nullptr;
+    engine::GameObject* closeButton = nullptr;
+    engine::Text* closeLabel = nullptr;
+    engine::GameObject* banner = nullptr;
+    std::vector<std::string> songs;
+
+    // The text of the count-down for an ad of this format with `remaining` real seconds left.
+    static std::string CountdownText(bool rewarded, double remaining);
+    // The close button's caption.
+    static std::string CloseText(bool rewarded);
+
+    const std::string& PromotedSong() const { return promoted_; }
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    void ShowCard();
+    void CloseOnTap();
+
+    static inline engine::Handle<AdOverlay> instance_;
+    int adsSeen_ = 0;
+    std::string promoted_;
+};
+
+} // namespace game
