@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <optional>
+#include <set>
 
 namespace content {
 namespace {
@@ -95,6 +97,91 @@ TEST_F(ArrangerTest, KeyOfTheSongTransposesEverything) {
     Arranger inD(job.Timing(), pop, 2, 1);
     double seconds = job.Timing().BarStart(job.Timing().FirstNoteBar());
     EXPECT_EQ(inD.MelodyKey(seconds, 0, true), inC.MelodyKey(seconds, 0, true) + 2);
+}
+
+TEST(SongTiming, SwingDelaysTheOffbeatsOnly) {
+    // 120 bpm: an eighth pair lasts 0.5 s; with 2/3 swing the second eighth comes at 1/3 s.
+    const SongTiming straight = SongTiming::ForSong(120, 60);
+    const SongTiming eighths = straight.Swung(2.0 / 3.0, false);
+    const SongTiming sixteenths = straight.Swung(0.6, true);
+    struct Case {
+        const SongTiming& timing;
+        int step;
+        double seconds;
+    };
+    for (Case c : {Case{straight, 2, 0.25}, Case{straight, 5, 0.625}, Case{eighths, 0, 0.0}, Case{eighths, 2, 1.0 / 3.0},
+                   Case{eighths, 1, 1.0 / 6.0}, Case{eighths, 4, 0.5}, Case{eighths, 6, 0.5 + 1.0 / 3.0},
+                   Case{sixteenths, 1, 0.15}, Case{sixteenths, 2, 0.25}, Case{sixteenths, 3, 0.4}})
+        EXPECT_NEAR(c.timing.StepTime(3, c.step) - c.timing.BarStart(3), c.seconds, 1e-9) << "step " << c.step;
+}
+
+TEST_F(ArrangerTest, SectionsChangeTheGrooveAndTheLoudness) {
+    ASSERT_TRUE(folder_);
+    SongJob job = Job("gravel-road-anthem");
+    const Style& style = *folder_->Styles().Find(job.Source().style);
+    Arranger arranger(job.Timing(), style, job.Source().keyPitch, job.Source().seed);
+    Score score = arranger.Arrange(job.MakeChart().Timeline());
+    const SongTiming& timing = job.Timing();
+    // Accompaniment loudness per section: summed velocity of drums, bass and pad per bar.
+    std::map<Arranger::Section, std::pair<double, int>> perBar;
+    for (int bar = 0; bar + 1 < timing.Bars(); ++bar) {
+        double sum = 0.0;
+        for (const ScoreNote& note : score.notes)
+            if (note.channel >= Arranger::kBassChannel && note.start >= timing.BarStart(bar) - 1e-6 &&
+                note.start < timing.BarStart(bar + 1) - 1e-6)
+                sum += note.velocity;
+        auto& [total, bars] = perBar[arranger.SectionOf(bar)];
+        total += sum;
+        ++bars;
+    }
+    auto mean = [&](Arranger::Section section) {
+        EXPECT_GT(perBar[section].second, 0) << "the song has no such section";
+        return perBar[section].first / std::max(1, perBar[section].second);
+    };
+    EXPECT_GT(mean(Arranger::Section::Chorus), 1.1 * mean(Arranger::Section::Verse));
+    EXPECT_GT(mean(Arranger::Section::Verse), 1.2 * mean(Arranger::Section::Breakdown));
+    EXPECT_LT(mean(Arranger::Section::Intro), mean(Arranger::Section::Chorus));
+}
+
+TEST_F(ArrangerTest, SongsOfAStyleDifferInInstrumentsOrChords) {
+    ASSERT_TRUE(folder_);
+    // Two songs of one style, one seed apart: what they are played on, or their chords, differ.
+    SongJob job = Job("backyard-riot");
+    const Style& style = *folder_->Styles().Find(job.Source().style);
+    std::set<std::vector<int>> arrangements;
+    for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+        Arranger arranger(job.Timing(), style, -1, seed);
+        Score score = arranger.Arrange({});
+        std::vector<int> fingerprint;
+        for (const ScoreChannel& channel : score.channels) fingerprint.push_back(channel.program);
+        for (const ScoreNote& note : score.notes)
+            if (note.channel == Arranger::kBassChannel) fingerprint.push_back(note.key);
+        arrangements.insert(fingerprint);
+    }
+    EXPECT_EQ(arrangements.size(), 6u);
+}
+
+TEST_F(ArrangerTest, BassWalksIntoANewChordThroughAScaleStep) {
+    ASSERT_TRUE(folder_);
+    SongJob job = Job("sunny-sidewalk");
+    const Style& style = *folder_->Styles().Find("pop");
+    Score score = Arranger(job.Timing(), style, 0, job.Source().seed).Arrange({});
+    const SongTiming& timing = job.Timing();
+    int walks = 0;
+    for (int bar = timing.FirstNoteBar(); bar + 2 < timing.Bars(); ++bar) {
+        const ScoreNote* last = nullptr;
+        const ScoreNote* next = nullptr;
+        for (const ScoreNote& note : score.notes) {
+            if (note.channel != Arranger::kBassChannel) continue;
+            if (note.start < timing.BarStart(bar + 1) - 1e-6 && note.start >= timing.BarStart(bar) - 1e-6) last = &note;
+            if (!next && note.start >= timing.BarStart(bar + 1) - 1e-6) next = &note;
+        }
+        if (!last || !next || last->start < timing.BarStart(bar) + timing.BarSeconds() / 2) continue;
+        const int step = std::abs(next->key - last->key);
+        // C major: a scale step is one or two semitones.
+        if (step == 1 || step == 2) ++walks;
+    }
+    EXPECT_GT(walks, 4);
 }
 
 } // namespace

@@ -63,7 +63,8 @@ TEST_P(EverySong, ObeysThePlayRules) {
 
 TEST_P(EverySong, SectionsAreBarsAlternatingBetweenOwners) {
     SongJob job = JobFor(Song());
-    SongTiming timing = job.Timing();
+    const Style& style = *Songs().Styles().Find(Song().style);
+    SongTiming timing = job.Timing().Swung(style.swing, style.swingSixteenths);
     Chart chart = job.MakeChart();
     ASSERT_EQ(static_cast<int>(chart.sections.size()), timing.Bars());
     bool previousOwner = false;
@@ -80,8 +81,10 @@ TEST_P(EverySong, SectionsAreBarsAlternatingBetweenOwners) {
             double seconds = note.timeMs / 1000.0;
             EXPECT_GE(seconds, timing.BarStart(bar) - PlayRules::kTimeEpsilon) << "bar " << bar;
             EXPECT_LT(seconds, timing.BarStart(bar + 1) - PlayRules::kTimeEpsilon) << "bar " << bar;
-            double eighths = seconds / timing.EighthSeconds();
-            EXPECT_NEAR(eighths, std::round(eighths), 0.01) << "off the eighth grid at " << seconds << " s";
+            bool onGrid = false;
+            for (int eighth = 0; eighth < 8; ++eighth)
+                onGrid = onGrid || std::abs(timing.StepTime(bar, 2 * eighth) - seconds) < 0.001;
+            EXPECT_TRUE(onGrid) << "off the (swung) eighth grid at " << seconds << " s";
         }
         (section.mustHitSection ? playerSections : opponentSections)++;
         run = (run > 0 && section.mustHitSection == previousOwner) ? run + 1 : 1;

@@ -1,6 +1,7 @@
 #include "tools/content/Arranger.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace content {
@@ -8,13 +9,18 @@ namespace {
 
 constexpr int kStepsPerBar = 16;
 constexpr int kBarsPerPhrase = 8;
+// Bars at the end of a breakdown that build up into the next section.
+constexpr int kBuildBars = 2;
 constexpr int kCrashKey = 49;
 constexpr int kKickKey = 36;
 constexpr int kSnareKey = 38;
+constexpr std::array<int, 3> kTomKeys = {50, 47, 45}; // high, mid, low
 constexpr double kDrumHitSeconds = 0.1;
 // Notes are released a little before the next one so repeated keys sound as separate notes.
 constexpr double kLegato = 0.92;
 constexpr int kHumanizeVelocity = 6;
+constexpr int kBassVelocity = 84;
+constexpr int kPadVelocity = 64;
 
 int StepVelocity(char step) {
     switch (step) {
@@ -27,30 +33,75 @@ int StepVelocity(char step) {
 
 bool IsOnset(char step) { return step == 'x' || (step >= '0' && step <= '3'); }
 
+// Loudness of the accompaniment (drums, bass, pad) per section; the chart notes stay as loud
+// everywhere so that every arrow is heard.
+double Loudness(Arranger::Section section) {
+    switch (section) {
+    case Arranger::Section::Intro: return 0.8;
+    case Arranger::Section::Verse: return 0.85;
+    case Arranger::Section::Chorus: return 1.0;
+    case Arranger::Section::Breakdown: return 0.65;
+    case Arranger::Section::Build: return 0.8;
+    case Arranger::Section::Outro: return 0.75;
+    }
+    return 1.0;
+}
+
+int Scaled(int velocity, double loudness) { return static_cast<int>(std::lround(velocity * loudness)); }
+
 } // namespace
 
 Arranger::Arranger(const SongTiming& timing, const Style& style, int keyPitch, std::uint64_t seed)
-    : timing_(timing), style_(style), keyPitch_(keyPitch >= 0 ? keyPitch : style.keyPitch), random_(seed, "music") {
+    : timing_(timing.Swung(style.swing, style.swingSixteenths)), style_(style),
+      keyPitch_(keyPitch >= 0 ? keyPitch : style.keyPitch), random_(seed, "music") {
+    PickPrograms();
     chords_ = PlanChords();
+}
+
+void Arranger::PickPrograms() {
+    bass_ = style_.bass;
+    pad_ = style_.pad;
+    player_ = style_.player;
+    opponent_ = style_.opponent;
+    for (InstrumentPart* part : {&bass_, &pad_, &player_, &opponent_}) {
+        if (part->programs.empty()) continue;
+        int pick = random_.Range(0, static_cast<int>(part->programs.size()));
+        if (pick > 0) part->program = part->programs[pick - 1];
+    }
+    // Players must hear whose note it is.
+    if (player_.program == opponent_.program) opponent_.program = style_.opponent.program;
+    if (player_.program == opponent_.program) player_.program = style_.player.program;
+}
+
+Arranger::Section Arranger::SectionOf(int bar) const {
+    if (bar < timing_.FirstNoteBar()) return Section::Intro;
+    if (bar >= timing_.EndNoteBar()) return Section::Outro;
+    static constexpr std::array<Section, 6> kPlan = {Section::Verse, Section::Chorus,    Section::Verse,
+                                                      Section::Chorus, Section::Breakdown, Section::Chorus};
+    const int fromNotes = bar - timing_.FirstNoteBar();
+    const Section section = kPlan[(fromNotes / kBarsPerPhrase) % kPlan.size()];
+    if (section == Section::Breakdown && fromNotes % kBarsPerPhrase >= kBarsPerPhrase - kBuildBars) return Section::Build;
+    return section;
 }
 
 std::vector<int> Arranger::PlanChords() {
     const auto& progressions = style_.progressions;
-    int first = random_.Range(0, static_cast<int>(progressions.size()) - 1);
-    int second = progressions.size() > 1 ? (first + random_.Range(1, static_cast<int>(progressions.size()) - 1)) %
-                                               static_cast<int>(progressions.size())
-                                         : first;
-    const std::vector<int>& verse = progressions[first];
-    const std::vector<int>& chorus = progressions[second];
+    const int count = static_cast<int>(progressions.size());
+    // This song's order of the style's progressions: verse, chorus and breakdown.
+    const int verse = random_.Range(0, count - 1);
+    const int chorus = count > 1 ? (verse + random_.Range(1, count - 1)) % count : verse;
+    const int breakdown = count > 2 ? (chorus + 1) % count == verse ? (chorus + 2) % count : (chorus + 1) % count : verse;
     std::vector<int> chords(timing_.Bars());
     for (int bar = 0; bar < timing_.Bars(); ++bar) {
-        int fromNotes = bar - timing_.FirstNoteBar();
-        if (bar < timing_.FirstNoteBar()) {
-            chords[bar] = verse[bar % verse.size()];
-        } else {
-            const std::vector<int>& progression = (fromNotes / kBarsPerPhrase) % 2 == 0 ? verse : chorus;
-            chords[bar] = progression[fromNotes % progression.size()];
+        int index = verse;
+        switch (SectionOf(bar)) {
+        case Section::Chorus: index = chorus; break;
+        case Section::Breakdown:
+        case Section::Build: index = breakdown; break;
+        default: break;
         }
+        const std::vector<int>& progression = progressions[index];
+        chords[bar] = progression[std::max(0, bar - timing_.FirstNoteBar()) % progression.size()];
     }
     if (timing_.HasEnding()) chords.back() = 0; // end on the tonic
     return chords;
@@ -72,12 +123,23 @@ int Arranger::ChordTone(int bar, int tone, int octave) const {
     }
 }
 
+int Arranger::ApproachTone(int bar, int octave) const {
+    const std::vector<int>& scale = style_.scale;
+    const int next = chords_[std::clamp(bar + 1, 0, timing_.Bars() - 1)];
+    const int here = chords_[std::clamp(bar, 0, timing_.Bars() - 1)];
+    // From below when the bass climbs to the next root, from above when it falls.
+    const int degree = next + (next > here ? -1 : 1);
+    const int wrapped = (degree + 7) % 7;
+    const int octaveShift = degree < 0 ? -12 : degree > 6 ? 12 : 0;
+    return 12 * (octave + 1) + keyPitch_ + scale[wrapped] + octaveShift;
+}
+
 int Arranger::BarAt(double seconds) const {
     return static_cast<int>(std::floor(seconds / timing_.BarSeconds() + 1e-6));
 }
 
 int Arranger::MelodyKey(double seconds, int lane, bool mustHit) const {
-    const InstrumentPart& part = mustHit ? style_.player : style_.opponent;
+    const InstrumentPart& part = mustHit ? player_ : opponent_;
     return ChordTone(BarAt(seconds), std::clamp(lane, 0, 3), part.octave);
 }
 
@@ -88,8 +150,14 @@ Score Arranger::Arrange(const std::vector<TimelineNote>& melody) {
     AddDrums(score);
     int lastPatternBar = timing_.HasEnding() ? timing_.Bars() - 1 : timing_.Bars();
     for (int bar = 0; bar < lastPatternBar; ++bar) {
-        AddPatternPart(score, bar, kBassChannel, style_.bass, 84);
-        AddPatternPart(score, bar, kPadChannel, style_.pad, 64);
+        const Section section = SectionOf(bar);
+        const double loudness = Loudness(section);
+        if (section != Section::Intro) AddBassBar(score, bar, Scaled(kBassVelocity, loudness));
+        AddPatternPart(score, bar, kPadChannel, pad_, Scaled(kPadVelocity, loudness));
+        // The chorus opens the pad up by an octave.
+        if (section == Section::Chorus)
+            AddNote(score, timing_.BarStart(bar), timing_.BarSeconds() * kLegato, kPadChannel,
+                    ChordTone(bar, 3, pad_.octave), Scaled(kPadVelocity, 0.8));
     }
     if (timing_.HasEnding()) AddEnding(score);
     AddMelody(score, melody);
@@ -103,10 +171,10 @@ void Arranger::AddChannels(Score& score) const {
         return ScoreChannel{number, 0, part.program, part.volume, part.pan, part.reverb};
     };
     score.channels = {
-        channel(kPlayerChannel, style_.player),
-        channel(kOpponentChannel, style_.opponent),
-        channel(kBassChannel, style_.bass),
-        channel(kPadChannel, style_.pad),
+        channel(kPlayerChannel, player_),
+        channel(kOpponentChannel, opponent_),
+        channel(kBassChannel, bass_),
+        channel(kPadChannel, pad_),
         ScoreChannel{kDrumChannel, 128, style_.drumKit, style_.drumVolume, 64, 24},
     };
 }
@@ -114,48 +182,89 @@ void Arranger::AddChannels(Score& score) const {
 void Arranger::AddDrums(Score& score) {
     int lastGrooveBar = timing_.HasEnding() ? timing_.Bars() - 1 : timing_.Bars();
     for (int bar = 0; bar < lastGrooveBar; ++bar) {
-        bool intro = bar < timing_.FirstNoteBar();
-        AddDrumBar(score, bar, intro ? style_.introDrums : style_.drums);
-        if (intro) continue;
-        int inPhrase = (bar - timing_.FirstNoteBar()) % kBarsPerPhrase;
-        if (inPhrase == 0 && (timing_.HasEnding() || bar == 0))
+        const Section section = SectionOf(bar);
+        const bool light = section == Section::Intro || section == Section::Breakdown || section == Section::Build ||
+                           section == Section::Outro;
+        AddDrumBar(score, bar, light ? style_.introDrums : style_.drums, Loudness(section));
+        if (section == Section::Intro) continue;
+        const int inPhrase = (bar - timing_.FirstNoteBar()) % kBarsPerPhrase;
+        if (inPhrase == 0 && section == Section::Chorus)
             AddNote(score, timing_.BarStart(bar), kDrumHitSeconds, kDrumChannel, kCrashKey, 100);
-        // A snare roll leads into the next phrase.
-        if (timing_.HasEnding() && inPhrase == kBarsPerPhrase - 1) {
-            for (int step = 12; step < kStepsPerBar; ++step)
-                AddNote(score, timing_.BarStart(bar) + step * timing_.SixteenthSeconds(), kDrumHitSeconds, kDrumChannel,
-                        kSnareKey, 66 + 14 * (step - 12));
+        if (section == Section::Build) {
+            // Snares on every eighth, then every sixteenth, rising into the chorus.
+            const bool lastBar = inPhrase == kBarsPerPhrase - 1;
+            for (int step = 0; step < kStepsPerBar; step += lastBar ? 1 : 2)
+                AddNote(score, timing_.StepTime(bar, step), kDrumHitSeconds, kDrumChannel, kSnareKey,
+                        (lastBar ? 80 : 56) + 2 * step);
+        } else if (timing_.HasEnding() && inPhrase == kBarsPerPhrase - 1) {
+            AddFill(score, bar);
         }
     }
 }
 
-void Arranger::AddDrumBar(Score& score, int bar, const std::vector<DrumPart>& parts) {
+void Arranger::AddFill(Score& score, int bar) {
+    // A fill over the last beat or two leads into the next phrase; which one, the seed says.
+    auto hit = [&](int step, int key, int velocity) {
+        AddNote(score, timing_.StepTime(bar, step), kDrumHitSeconds, kDrumChannel, key, velocity);
+    };
+    switch (random_.Range(0, 2)) {
+    case 0: // snare roll
+        for (int step = 12; step < kStepsPerBar; ++step) hit(step, kSnareKey, 66 + 14 * (step - 12));
+        break;
+    case 1: // toms from high to low
+        for (int step = 8; step < kStepsPerBar; ++step) hit(step, kTomKeys[static_cast<size_t>((step - 8) / 3)], 80 + 3 * step);
+        break;
+    default: // snare and kick answering each other
+        for (int step : {10, 12, 14, 15}) hit(step, kSnareKey, 96);
+        for (int step : {11, 13}) hit(step, kKickKey, 100);
+        break;
+    }
+}
+
+void Arranger::AddDrumBar(Score& score, int bar, const std::vector<DrumPart>& parts, double loudness) {
     for (const DrumPart& part : parts) {
         for (int step = 0; step < kStepsPerBar; ++step) {
             int velocity = StepVelocity(part.pattern[step]);
             if (velocity == 0) continue;
-            velocity += random_.Range(-kHumanizeVelocity, kHumanizeVelocity);
-            AddNote(score, timing_.BarStart(bar) + step * timing_.SixteenthSeconds(), kDrumHitSeconds, kDrumChannel,
-                    part.key, velocity);
+            velocity = Scaled(velocity, loudness) + random_.Range(-kHumanizeVelocity, kHumanizeVelocity);
+            AddNote(score, timing_.StepTime(bar, step), kDrumHitSeconds, kDrumChannel, part.key, velocity);
         }
     }
 }
 
-void Arranger::AddPatternPart(Score& score, int bar, int channel, const InstrumentPart& part, int velocity) {
+std::vector<ScoreNote> Arranger::PatternNotes(int bar, int channel, const InstrumentPart& part, int velocity) const {
+    std::vector<ScoreNote> notes;
     const std::string& steps = part.pattern;
     for (int step = 0; step < kStepsPerBar; ++step) {
         if (!IsOnset(steps[step])) continue;
         int end = step + 1;
         while (end < kStepsPerBar && steps[end] == '-') ++end;
-        double start = timing_.BarStart(bar) + step * timing_.SixteenthSeconds();
-        double length = (end - step) * timing_.SixteenthSeconds() * kLegato;
+        double start = timing_.StepTime(bar, step);
+        double length = (timing_.StepTime(bar, end) - start) * kLegato;
+        auto note = [&](int key) {
+            notes.push_back({start, length, channel, std::clamp(key, 0, 127), std::clamp(velocity, 1, 127)});
+        };
         if (steps[step] == 'x') {
-            for (int tone = 0; tone < 3; ++tone)
-                AddNote(score, start, length, channel, ChordTone(bar, tone, part.octave), velocity);
+            for (int tone = 0; tone < 3; ++tone) note(ChordTone(bar, tone, part.octave));
         } else {
-            AddNote(score, start, length, channel, ChordTone(bar, steps[step] - '0', part.octave), velocity);
+            note(ChordTone(bar, steps[step] - '0', part.octave));
         }
     }
+    return notes;
+}
+
+void Arranger::AddPatternPart(Score& score, int bar, int channel, const InstrumentPart& part, int velocity) {
+    std::vector<ScoreNote> notes = PatternNotes(bar, channel, part, velocity);
+    score.notes.insert(score.notes.end(), notes.begin(), notes.end());
+}
+
+void Arranger::AddBassBar(Score& score, int bar, int velocity) {
+    std::vector<ScoreNote> notes = PatternNotes(bar, kBassChannel, bass_, velocity);
+    // The last note of the bar walks into the next chord when the chord changes.
+    const bool chordChanges = bar + 1 < timing_.Bars() && chords_[bar + 1] != chords_[bar];
+    if (chordChanges && !notes.empty() && notes.back().start >= timing_.StepTime(bar, kStepsPerBar / 2))
+        notes.back().key = ApproachTone(bar, bass_.octave);
+    score.notes.insert(score.notes.end(), notes.begin(), notes.end());
 }
 
 void Arranger::AddEnding(Score& score) {
@@ -164,9 +273,9 @@ void Arranger::AddEnding(Score& score) {
     const double hold = timing_.BarSeconds() + SongTiming::kTailSeconds * 0.5;
     AddNote(score, start, kDrumHitSeconds, kDrumChannel, kCrashKey, 112);
     AddNote(score, start, kDrumHitSeconds, kDrumChannel, kKickKey, 112);
-    for (int tone = 0; tone < 3; ++tone) AddNote(score, start, hold, kPadChannel, ChordTone(bar, tone, style_.pad.octave), 72);
-    AddNote(score, start, hold, kBassChannel, ChordTone(bar, 0, style_.bass.octave), 96);
-    AddNote(score, start, hold * 0.75, kPlayerChannel, ChordTone(bar, 3, style_.player.octave), 90);
+    for (int tone = 0; tone < 3; ++tone) AddNote(score, start, hold, kPadChannel, ChordTone(bar, tone, pad_.octave), 72);
+    AddNote(score, start, hold, kBassChannel, ChordTone(bar, 0, bass_.octave), 96);
+    AddNote(score, start, hold * 0.75, kPlayerChannel, ChordTone(bar, 3, player_.octave), 90);
 }
 
 void Arranger::AddMelody(Score& score, const std::vector<TimelineNote>& melody) {

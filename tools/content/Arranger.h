@@ -4,6 +4,12 @@
 // the opponent's on the opponent's — so that what is heard matches the arrows. A lane is a
 // chord tone of the bar's chord, rising from left to right: Left = root, Down = third,
 // Up = fifth, Right = the root an octave up.
+//
+// The song is arranged in sections of eight bars (intro, verse, chorus, breakdown with a
+// build into the next chorus, outro) that change the drums, the bass and the loudness; a drum
+// fill closes each phrase; the bass walks into each new chord through a passing tone. Each
+// song picks its own instruments among the style's and its own order of the style's chord
+// progressions from its seed. Swing styles play every part on the swung grid.
 
 #include "tools/content/Chart.h"
 #include "tools/content/Score.h"
@@ -33,15 +39,24 @@ public:
     // MIDI key of a chart note on `lane` at `seconds`, in the player's or the opponent's register.
     int MelodyKey(double seconds, int lane, bool mustHit) const;
 
+    enum class Section { Intro, Verse, Chorus, Breakdown, Build, Outro };
+    Section SectionOf(int bar) const;
+
 private:
     std::vector<int> PlanChords();
+    void PickPrograms();
+    void AddBassBar(Score& score, int bar, int velocity);
+    void AddFill(Score& score, int bar);
+    // MIDI key a scale step next to the next bar's root, on the side the bass comes from.
+    int ApproachTone(int bar, int octave) const;
     // Chord tone 0 root, 1 third, 2 fifth, 3 octave of the bar's chord, in `octave`.
     int ChordTone(int bar, int tone, int octave) const;
     int BarAt(double seconds) const;
     void AddChannels(Score& score) const;
     void AddDrums(Score& score);
-    void AddDrumBar(Score& score, int bar, const std::vector<DrumPart>& parts);
+    void AddDrumBar(Score& score, int bar, const std::vector<DrumPart>& parts, double loudness);
     void AddPatternPart(Score& score, int bar, int channel, const InstrumentPart& part, int velocity);
+    std::vector<ScoreNote> PatternNotes(int bar, int channel, const InstrumentPart& part, int velocity) const;
     void AddEnding(Score& score);
     void AddMelody(Score& score, const std::vector<TimelineNote>& melody);
     void AddNote(Score& score, double start, double length, int channel, int key, int velocity);
@@ -51,6 +66,7 @@ private:
     int keyPitch_;
     SeededRandom random_;
     std::vector<int> chords_; // scale degree of each bar's chord
+    InstrumentPart bass_, pad_, player_, opponent_; // the style's parts with this song's programs
 };
 
 } // namespace content

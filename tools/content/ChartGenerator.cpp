@@ -49,7 +49,7 @@ int ToMs(double seconds) { return static_cast<int>(std::lround(seconds * 1000.0)
 } // namespace
 
 ChartGenerator::ChartGenerator(const SongTiming& timing, const Style& style, std::uint64_t seed)
-    : timing_(timing), style_(style), random_(seed, "chart") {}
+    : timing_(timing.Swung(style.swing, style.swingSixteenths)), style_(style), random_(seed, "chart") {}
 
 double ChartGenerator::NotesPerSecond(const Style& style, double bpm) {
     double density = style.notesPerSecond * (1.0 + kTempoDensityGain * (bpm - 120.0) / 60.0);
@@ -110,7 +110,7 @@ unsigned ChartGenerator::PickRhythm() {
 void ChartGenerator::FillPlayerBar(int bar, unsigned rhythm, ChartSection& section) {
     for (int eighth = 0; eighth < kEighthsPerBar; ++eighth) {
         if (!(rhythm & (1u << eighth))) continue;
-        double seconds = timing_.BarStart(bar) + eighth * timing_.EighthSeconds();
+        double seconds = timing_.StepTime(bar, 2 * eighth);
         if (seconds - lastPlayerTime_ < kMinNoteSpacingSeconds - kTimeEpsilon) continue;
         int lane = PickPlayerLane(seconds);
         AddNote(section, seconds, lane);
@@ -147,7 +147,7 @@ void ChartGenerator::FillOpponentBar(int bar, unsigned rhythm, ChartSection& sec
     safeLane_ = heroLane_;
     const int shiftEighth = random_.Range(kFirstShiftEighth, kLastShiftEighth);
     for (int eighth = 0; eighth < kEighthsPerBar; ++eighth) {
-        double seconds = timing_.BarStart(bar) + eighth * timing_.EighthSeconds();
+        double seconds = timing_.StepTime(bar, 2 * eighth);
         if (eighth == shiftEighth) ShiftSafeLane(seconds);
         if (!(rhythm & (1u << eighth))) continue;
         if (seconds - lastOpponentTime_ < kMinNoteSpacingSeconds - kTimeEpsilon) continue;

@@ -41,6 +41,25 @@ SongTiming SongTiming::ForLoop(double bpm, int bars) {
     return timing;
 }
 
+SongTiming SongTiming::Swung(double swing, bool sixteenths) const {
+    BR_ASSERT(swing > 0.0 && swing < 1.0, "swing is the share of a pair its first note takes");
+    SongTiming swung = *this;
+    swung.swing_ = swing;
+    swung.swingSteps_ = sixteenths ? 1 : 2;
+    return swung;
+}
+
+double SongTiming::StepTime(int bar, int sixteenth) const {
+    const int pairSteps = 2 * swingSteps_;
+    const int pairStart = sixteenth - sixteenth % pairSteps;
+    const int within = sixteenth % pairSteps;
+    const double pairSeconds = pairSteps * SixteenthSeconds();
+    const double offset = within < swingSteps_
+                              ? swing_ * pairSeconds * within / swingSteps_
+                              : swing_ * pairSeconds + (1.0 - swing_) * pairSeconds * (within - swingSteps_) / swingSteps_;
+    return BarStart(bar) + pairStart * SixteenthSeconds() + offset;
+}
+
 double SongTiming::MusicSeconds() const { return bars_ * BarSeconds() + (hasEnding_ ? kTailSeconds : 0.0); }
 
 } // namespace content

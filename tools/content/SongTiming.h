@@ -19,6 +19,12 @@ public:
     double SixteenthSeconds() const { return BeatSeconds() / 4.0; }
     double BarStart(int bar) const { return bar * BarSeconds(); }
 
+    // The same grid played with swing: of each pair of eighths (or of sixteenths), the first
+    // takes `swing` of the pair's time (0.5 is straight, 2/3 a triplet lilt).
+    SongTiming Swung(double swing, bool sixteenths) const;
+    // Music time of a sixteenth step (0..15, or beyond into the next bars) of a bar, swung.
+    double StepTime(int bar, int sixteenth) const;
+
     int Bars() const { return bars_; }
     int FirstNoteBar() const { return firstNoteBar_; }
     int EndNoteBar() const { return endNoteBar_; } // first bar after the last bar with notes
@@ -36,6 +42,8 @@ private:
     int firstNoteBar_ = 0;
     int endNoteBar_ = 0;
     bool hasEnding_ = false;
+    double swing_ = 0.5;
+    int swingSteps_ = 2; // sixteenths in each half of a swung pair
 };
 
 } // namespace content

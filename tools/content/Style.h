@@ -19,6 +19,7 @@ struct InstrumentPart {
     int volume = 100; // channel volume, MIDI 0..127
     int pan = 64;     // MIDI 0 (left) .. 127 (right)
     int reverb = 40;  // reverb send, MIDI 0..127
+    std::vector<int> programs; // other programs a song may pick instead of `program`
     std::string pattern;
 };
 
@@ -40,6 +41,8 @@ struct Style {
     InstrumentPart pad;
     InstrumentPart player;   // chart notes of the player
     InstrumentPart opponent; // chart notes of the opponent
+    double swing = 0.5;                // share of a pair of eighths (or sixteenths) the first takes
+    bool swingSixteenths = false;      // swing the sixteenths instead of the eighths
     double notesPerSecond = 2.0;       // chart density at 120 bpm
     double pairChance = 0.25;          // chance that a section's owner keeps the next section too
     double restChance = 0.1;           // chance of a bar without notes

@@ -63,6 +63,14 @@ InstrumentPart ReadPart(const nlohmann::json& root, const char* key, const std::
     part.volume = ReadMidi(object, "volume", 100, key);
     part.pan = ReadMidi(object, "pan", 64, key);
     part.reverb = ReadMidi(object, "reverb", 40, key);
+    if (object.contains("programs")) {
+        Require(object["programs"].is_array(), std::string(key) + ".programs must be a list of programs");
+        for (const nlohmann::json& program : object["programs"]) {
+            Require(program.is_number_integer() && program.get<int>() >= 0 && program.get<int>() <= 127,
+                    std::string(key) + ".programs must be 0..127");
+            part.programs.push_back(program.get<int>());
+        }
+    }
     if (!patternLetters.empty()) {
         part.pattern = object.value("pattern", std::string());
         CheckPattern(part.pattern, patternLetters, std::string(key) + ".pattern");
@@ -111,6 +119,11 @@ Style ReadStyle(const std::string& name, const nlohmann::json& object) {
     style.opponent = ReadPart(object, "opponent", "");
     // Players must hear whose note it is: the two melody voices never share an instrument.
     Require(style.player.program != style.opponent.program, "player and opponent need different programs");
+    style.swing = object.value("swing", 0.5);
+    Require(style.swing >= 0.5 && style.swing <= 0.75, "swing must be in [0.5, 0.75]");
+    const std::string swingUnit = object.value("swingUnit", std::string("eighth"));
+    Require(swingUnit == "eighth" || swingUnit == "sixteenth", "swingUnit must be eighth or sixteenth");
+    style.swingSixteenths = swingUnit == "sixteenth";
     style.notesPerSecond = object.value("notesPerSecond", 2.0);
     Require(style.notesPerSecond > 0.0 && style.notesPerSecond <= 4.0, "notesPerSecond must be in (0, 4]");
     style.pairChance = object.value("pairChance", 0.25);
