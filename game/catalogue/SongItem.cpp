@@ -16,7 +16,6 @@
 
 #include <array>
 #include <cctype>
-#include <random>
 
 namespace game {
 namespace {
@@ -33,6 +32,21 @@ uint32_t HashName(std::string_view name) {
     }
     return hash;
 }
+
+// SplitMix64: a small generator whose every draw is well mixed, even the first one of a seed.
+class NameGenerator {
+public:
+    explicit NameGenerator(std::string_view name) : state_(HashName(name)) {}
+    uint64_t Next() {
+        uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+
+private:
+    uint64_t state_;
+};
 
 // The capitals of the first two words ("Laser Lagoon" -> "LL"), written into `out`.
 std::string_view Initials(std::string_view name, std::array<char, 2>& out) {
@@ -52,10 +66,7 @@ std::string_view Initials(std::string_view name, std::array<char, 2>& out) {
 } // namespace
 
 int SongItem::BackgroundIndex(std::string_view name) {
-    std::minstd_rand generator(HashName(name));
-    const uint64_t draw = generator() - std::minstd_rand::min();
-    const uint64_t span = static_cast<uint64_t>(std::minstd_rand::max() - std::minstd_rand::min()) + 1;
-    return static_cast<int>(draw * BackgroundCount / span);
+    return static_cast<int>(NameGenerator(name).Next() % BackgroundCount);
 }
 
 engine::Color SongItem::CoverColor(std::string_view name) {
@@ -64,7 +75,9 @@ engine::Color SongItem::CoverColor(std::string_view name) {
         {0.85f, 0.22f, 0.42f}, {0.20f, 0.45f, 0.90f}, {0.55f, 0.25f, 0.85f}, {0.05f, 0.60f, 0.55f},
         {0.90f, 0.45f, 0.10f}, {0.15f, 0.60f, 0.25f}, {0.75f, 0.15f, 0.65f}, {0.25f, 0.30f, 0.70f},
     };
-    return kPalette[(HashName(name) >> 8) % std::size(kPalette)];
+    NameGenerator generator(name);
+    generator.Next();  // the first draw chooses the background
+    return kPalette[generator.Next() % std::size(kPalette)];
 }
 
 void SongItem::Init(SongRef song) {

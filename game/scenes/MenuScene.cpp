@@ -284,10 +284,10 @@ void MenuScene::Build(engine::Scene& scene) {
 
     UiFactory ui(scene);
     GameObject& canvas = ui.Canvas();
-    BuildBalance(ui, canvas);
     mainMenuPopup& mainMenu = ScenePopup<mainMenuPopup>(ui, canvas, "MainMenu", 0);
     MainMenuButtons buttons = BuildMainMenu(ui, mainMenu);
     MenuScreen& songMenu = ScenePopup<MenuScreen>(ui, canvas, "SongMenu", 0.55f);
+    BuildBalance(ui, canvas);  // above the song menu, where diamonds are spent
     SettingPopup& settings = ScenePopup<SettingPopup>(ui, canvas, "Settings", 0.6f);
     BuildSettings(ui, settings);
     RatePopup& rate = ScenePopup<RatePopup>(ui, canvas, "Rate", 0.6f);

@@ -42,7 +42,7 @@ engine::PrefabRef TabTemplate() {
         item.nameText = &ui.Label("ModName", item.button->GetGameObject(), {0, 0}, {ModMenu::TabWidth - 30, 80}, "", 28);
         item.check = &ui.Picture("ModCheck", root, {0, -50}, {180, 12}, "Art/bar-fill.svg", kGold).GetGameObject();
         item.enable = kGold;
-        item.disable = kDim;
+        item.disable = engine::Color::White();
     });
 }
 
