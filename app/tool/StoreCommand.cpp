@@ -92,8 +92,10 @@ int RunOnStore(const std::filesystem::path& folder, const StoreSubcommand& sub, 
     std::filesystem::path file = engine::SqliteStore::PathIn(folder);
     std::error_code error;
     if (!sub.writes && !std::filesystem::is_regular_file(file, error))
-        return Fail("the folder " + folder.string() + " has no store (no " + std::string(engine::SqliteStore::FileName()) + ")");
-    engine::SqliteStore store(file, sub.writes ? engine::SqliteStore::Access::ReadWrite : engine::SqliteStore::Access::ReadOnly);
+        return Fail("the folder " + folder.string() + " has no store (no " +
+                    std::string(engine::SqliteStore::FileName()) + ")");
+    using Access = engine::SqliteStore::Access;
+    engine::SqliteStore store(file, sub.writes ? Access::ReadWrite : Access::ReadOnly);
     // Values kept in memory would vanish with this process: say so instead of pretending.
     if (!store.IsPersistent()) return Fail("cannot open the store in " + folder.string());
     return sub.action(store, arguments);

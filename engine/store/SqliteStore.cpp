@@ -270,8 +270,10 @@ struct SqliteStore::Database {
         size_t copied = 0;
         if (rc == SQLITE_OK) {
             sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-            std::optional<std::string> lastForward = CopyRows(source, "SELECT key, value FROM entries ORDER BY key", {}, copied);
-            CopyRows(source, "SELECT key, value FROM entries WHERE ?1 IS NULL OR key > ?1 ORDER BY key DESC", lastForward, copied);
+            std::optional<std::string> lastForward =
+                CopyRows(source, "SELECT key, value FROM entries ORDER BY key", {}, copied);
+            CopyRows(source, "SELECT key, value FROM entries WHERE ?1 IS NULL OR key > ?1 ORDER BY key DESC",
+                     lastForward, copied);
             if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
                 Log::Error("store: cannot keep the rows saved from {}: {}", damaged, Error());
                 sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
