@@ -24,6 +24,8 @@
 #include "game/common/RunningWallClock.h"
 #include "game/common/SoundManager.h"
 
+#include "engine/ads/SimulatedAdNetwork.h"
+#include "engine/ads/SimulatedMediationSdk.h"
 #include "engine/assets/WritableFolder.h"
 #include "engine/core/Log.h"
 #include "engine/audio/Audio.h"
@@ -52,7 +54,25 @@ struct SimulateArguments {
     std::string script;
     uint32_t seed = 1;
     bool log = false;
+    std::string ads = "none";     // none, watch, close or fail
+    std::string onLose = "quit";  // revive or quit
+    std::string onWin = "claim";  // claim or x5
 };
+
+// The ad networks of a run: none at all, or the simulated ones where every full-screen ad is
+// ready (1 s loads) and then watched to its end, closed after 1 s, or failing to show.
+void InstallAdNetworks(engine::HeadlessHost& host, const std::string& mode) {
+    if (mode == "none") return;
+    engine::SimulatedAdSettings settings;
+    settings.seed = 1;
+    if (mode == "close") settings.viewerClosesAfterSeconds = 1;
+    if (mode == "fail") settings.displayFailureRate = 1;
+    engine::Engine& engine = host.GetEngine();
+    engine.SetMediationSdk(std::make_unique<engine::SimulatedMediationSdk>(settings, engine.Ads()));
+    engine.SetAdNetworkSdk(std::make_unique<engine::SimulatedAdNetwork>(settings, engine.Ads()));
+}
+
+bool AdOnScreen() { return engine::Service<engine::AdScreen>::Get().IsShowing(); }
 
 // Frames at 60 per second: long enough for the longest song, its downloads and the popups.
 constexpr int kMaxFrames = 60 * 60 * 6;
@@ -84,6 +104,7 @@ struct LevelWatch {
     int score = 0;
     int revives = 0;
     int pauses = 0;
+    int rewardsPaid = 0;       // revives and a five-fold win reward, each after a watched ad
     bool leftLevel = false;  // out of the level after a result
     engine::Handle<game::GameManager> level;
     engine::Handle<game::WinPopup> winPopup;
@@ -109,6 +130,7 @@ struct LevelWatch {
             return;
         }
         score = open->currentScore;
+        if (open->Revives() > revives) rewardsPaid += open->Revives() - revives;
         revives = open->Revives();
         pauses = open->Pauses();
         if (open->isPlay) musicSeconds = game::SoundManager::Instance().MusicTime();
@@ -119,6 +141,38 @@ struct LevelWatch {
             result = "lose";
         }
     }
+
+    // What the bot does with a shown result popup once no ad is on screen: asks once for the
+    // revive or the five-fold reward when told to, and otherwise (or when that ad paid nothing)
+    // leaves for the menu. True once the level is being left.
+    bool AnswerResult(const SimulateArguments& a) {
+        if (AdOnScreen()) return false;
+        if (game::WinPopup* win = Shown(winPopup)) {
+            if (!win->canClaim) {
+                if (askedX5) ++rewardsPaid;  // paid: the popup returns to the menu by itself
+                askedX5 = false;
+                return true;
+            }
+            if (a.onWin == "x5" && !askedX5) {
+                askedX5 = true;
+                win->ClaimX5(nullptr);
+                return false;
+            }
+        } else if (game::LosePopup* lose = Shown(losePopup); lose && level && level->HeroIsDead()) {
+            // One request per death: revives counts the deaths already revived.
+            if (a.onLose == "revive" && reviveAskedAt != revives) {
+                reviveAskedAt = revives;
+                lose->Revive();
+                return false;
+            }
+        } else {
+            return false;  // revived: the level goes on
+        }
+        CloseResult();
+        return true;
+    }
+    bool askedX5 = false;
+    int reviveAskedAt = -1;  // the revive count when the last revive was asked for
 
     // Leaves a shown result popup the way the bot does: back to the menu, no revive.
     void CloseResult() const {
@@ -141,13 +195,15 @@ std::optional<std::string> PlayWithBot(engine::HeadlessHost& host, const Simulat
     host.Step(2);
     CatchBot bot(host);
     game::GameManager* level = watch.Attach();
-    for (int frame = 0; frame < kMaxFrames && level && watch.result.empty(); ++frame, level = watch.level.Get()) {
+    bool leaving = false;
+    for (int frame = 0; frame < kMaxFrames && level && !leaving; ++frame, level = watch.level.Get()) {
         if (a.bot == "catch") bot.Steer(*level);
         host.Step();
         watch.Observe();
+        if (!watch.result.empty()) leaving = watch.AnswerResult(a);
     }
     if (watch.result.empty()) return "the level of \"" + a.song + "\" did not end";
-    watch.CloseResult();
+    if (!host.StepUntil([] { return !InLevel(); }, 60 * 10)) return "the level of \"" + a.song + "\" was not left";
     host.Step(2);  // back in the menu
     return std::nullopt;
 }
@@ -175,6 +231,15 @@ std::optional<std::string> PlayScript(engine::HeadlessHost& host, engine::Script
     return std::nullopt;
 }
 
+// Full-screen ads that went on screen during the run, and the rewards they paid.
+nlohmann::json AdsShown(engine::HeadlessHost& host, const LevelWatch& watch) {
+    const engine::AdScreen& screen = host.GetEngine().Ads();
+    return {{"interstitial", screen.PresentedCount(engine::AdFormat::Interstitial)},
+            {"rewarded", screen.PresentedCount(engine::AdFormat::Rewarded)},
+            {"appOpen", screen.PresentedCount(engine::AdFormat::AppOpen)},
+            {"rewardsPaid", watch.rewardsPaid}};
+}
+
 int Simulate(const SimulateArguments& a) {
     std::optional<game::DifficultType> difficulty = game::DifficultEx::FromName(
         a.difficulty.empty() ? "" : std::string(1, static_cast<char>(std::toupper(a.difficulty[0]))) + a.difficulty.substr(1));
@@ -183,6 +248,10 @@ int Simulate(const SimulateArguments& a) {
     if (!a.script.empty() && a.botGiven && a.bot != "idle")
         return Fail("--script plays instead of the bot: use --bot idle or no --bot with it");
     if (a.dataFolder.empty()) return Fail("--data DIR is required");
+    if (a.ads != "none" && a.ads != "watch" && a.ads != "close" && a.ads != "fail")
+        return Fail("unknown --ads \"" + a.ads + "\" (none, watch, close or fail)");
+    if (a.onLose != "revive" && a.onLose != "quit") return Fail("unknown --on-lose \"" + a.onLose + "\" (revive or quit)");
+    if (a.onWin != "claim" && a.onWin != "x5") return Fail("unknown --on-win \"" + a.onWin + "\" (claim or x5)");
     std::optional<engine::ScriptPlayer> player;
     if (!a.script.empty()) {
         std::string error;
@@ -206,6 +275,7 @@ int Simulate(const SimulateArguments& a) {
     if (!store->IsPersistent()) return Fail("cannot open the store in " + folder.Path().string());
     host.GetEngine().SetStore(std::move(store));
     const bool tutorial = !game::DataManager::Tutorial();
+    InstallAdNetworks(host, a.ads);
 
     game::GameScenes::Register(host.GetEngine());
     game::PendingStartRequest() = game::StartRequest{a.song, *difficulty};
@@ -233,7 +303,8 @@ int Simulate(const SimulateArguments& a) {
                           {"musicSeconds", watch.musicSeconds},
                           {"revives", watch.revives},
                           {"paused", watch.pauses},
-                          {"timeScale", engine::Time().TimeScale()}};
+                          {"timeScale", engine::Time().TimeScale()},
+                          {"ads", AdsShown(host, watch)}};
     if (capture) {
         for (const engine::LogLine& line : capture->Lines()) log.push_back(line.text);
         out["log"] = log;
@@ -253,6 +324,11 @@ ToolAction SetUpSimulateCommand(CLI::App& command) {
                        "Play this input script (or a recording of beatroad --record) instead of a bot");
     command.add_option("--seed", arguments->seed, "Seed of the engine's random generator");
     command.add_flag("--log", arguments->log, "Add the engine's log lines to the output");
+    command.add_option("--ads", arguments->ads,
+                       "none: no ad is ever ready; watch: every full-screen ad is ready and watched to the end; "
+                       "close: ready but closed early; fail: ready but fails to show");
+    command.add_option("--on-lose", arguments->onLose, "revive: ask for a revive by a rewarded ad; quit: back to the menu");
+    command.add_option("--on-win", arguments->onWin, "claim: take the reward; x5: ask for five times it by a rewarded ad");
     return [arguments, bot] {
         arguments->botGiven = bot->count() > 0;
         // The tool prints JSON on stdout; keep the engine's log off stderr unless it is an error.

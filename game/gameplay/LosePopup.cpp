@@ -30,10 +30,15 @@ void LosePopup::Revive() {
     AdsManager* ads = AdsManager::Instance();
     if (!ads) return;
     engine::Handle<LosePopup> self(this);
+    // The level this popup belongs to: a reward that arrives once it is gone revives nothing.
+    engine::Handle<GameManager> level(&GameManager::Instance());
     ads->ShowRewardedVideo(
-        [self] {
-            if (LosePopup* popup = self.Get(); popup && popup->failSound) popup->failSound->Stop();
-            if (GameManager::HasInstance()) GameManager::Instance().Revive();
+        [self, level] {
+            LosePopup* popup = self.Get();
+            GameManager* manager = level.Get();
+            if (!popup || !manager) return;
+            if (popup->failSound) popup->failSound->Stop();
+            manager->Revive();
         },
         nullptr);
 }

@@ -88,4 +88,49 @@ TEST(SimulateCommandTest, ALevelThatCannotStartIsAnError) {
     }
 }
 
+// Every ad mode with the choices of the result popups: rewards only for watched ads, each once.
+TEST(SimulateCommandTest, RevivesAndTheFiveFoldRewardArePaidOnlyForWatchedAds) {
+    struct Case {
+        const char* arguments;
+        const char* result;
+        bool revived;      // at least one revive
+        int diamondsWon;   // on top of the tutorial's 20
+        int rewarded;      // rewarded ads on screen (-1: at least one)
+    };
+    const Case cases[] = {
+        {"--bot idle --ads watch --on-lose revive", "win", true, 20, -1},
+        {"--bot idle --ads close --on-lose revive", "lose", false, 0, 1},
+        {"--bot idle --ads fail --on-lose revive", "lose", false, 0, 0},
+        {"--bot idle --ads none --on-lose revive", "lose", false, 0, 0},
+        {"--bot catch --ads watch --on-win x5", "win", false, 100, 1},
+        {"--bot catch --ads close --on-win x5", "win", false, 20, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        test::TempDir data;
+        ASSERT_EQ(Simulate(data, "--song 'Sunny Sidewalk' --bot catch").exitCode, 0);  // the tutorial
+        ToolRun run = Simulate(data, std::string("--song 'Sunny Sidewalk' ") + c.arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.out;
+        nlohmann::json r = Result(run);
+        EXPECT_EQ(r["result"], c.result);
+        const int revives = r["revives"].get<int>();
+        EXPECT_EQ(revives > 0, c.revived) << revives;
+        EXPECT_EQ(r["diamonds"].get<int>(), 20 + c.diamondsWon);
+        const nlohmann::json& ads = r["ads"];
+        if (c.rewarded < 0) EXPECT_EQ(ads["rewarded"].get<int>(), revives) << "one watched ad per revive";
+        else EXPECT_EQ(ads["rewarded"].get<int>(), c.rewarded);
+        EXPECT_EQ(ads["rewardsPaid"].get<int>(), revives + (c.diamondsWon == 100 ? 1 : 0));
+        EXPECT_EQ(ads["appOpen"].get<int>(), 0);
+    }
+}
+
+TEST(SimulateCommandTest, UnknownAdChoicesAreRefused) {
+    test::TempDir data;
+    for (const char* arguments : {"--ads sometimes", "--on-lose retry", "--on-win double"}) {
+        ToolRun run = Simulate(data, std::string("--song 'Sunny Sidewalk' ") + arguments);
+        EXPECT_NE(run.exitCode, 0) << arguments;
+        EXPECT_NE(run.out.find("unknown"), std::string::npos) << run.out;
+    }
+}
+
 } // namespace
