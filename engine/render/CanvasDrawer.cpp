@@ -36,16 +36,8 @@ SliceAxis Slice(float start, float length, float lowBorder, float highBorder, fl
 } // namespace
 
 void CanvasDrawer::DrawAll(GeometryBatch& batch) {
-    const Scene* scene = Service<Scene>::TryGet();
-    if (!scene) return;
-    // Canvas::CollectCanvases in draw order, sorted here by insertion: std::stable_sort takes
-    // a temporary buffer from the heap on every call, and this runs every frame.
-    canvases_.clear();
-    scene->FindObjectsOfType<Canvas>(canvases_);
-    std::erase_if(canvases_, [](const Canvas* c) { return !c->Enabled(); });
-    for (size_t i = 1; i < canvases_.size(); ++i)
-        for (size_t j = i; j > 0 && canvases_[j - 1]->sortingOrder > canvases_[j]->sortingOrder; --j)
-            std::swap(canvases_[j - 1], canvases_[j]);
+    if (!Service<Scene>::TryGet()) return;
+    Canvas::CollectCanvases(canvases_);
     for (Canvas* canvas : canvases_) Draw(*canvas, batch);
 }
 

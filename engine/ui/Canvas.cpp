@@ -113,10 +113,21 @@ const Canvas::DrawItem* Canvas::Raycast(Vector2 canvasPoint) {
     return nullptr;
 }
 
+std::vector<Canvas*>& Canvas::LiveCanvases() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+
+void Canvas::OnEnable() { LiveCanvases().push_back(this); }
+
+void Canvas::OnDisable() { std::erase(LiveCanvases(), this); }
+
 void Canvas::CollectCanvases(std::vector<Canvas*>& out) {
     out.clear();
-    ActiveScene().FindObjectsOfType<Canvas>(out);
-    std::erase_if(out, [](const Canvas* c) { return !c->Enabled(); });
+    const Scene& scene = ActiveScene();
+    for (Canvas* canvas : LiveCanvases())
+        if (&canvas->GetGameObject().GetScene() == &scene && !canvas->GetGameObject().IsDestroyPending())
+            out.push_back(canvas);
     // Sorted by insertion, stable: std::stable_sort takes a buffer from the heap, and every
     // press of the pointer hit-tests the canvases.
     for (size_t i = 1; i < out.size(); ++i)

@@ -57,6 +57,8 @@ public:
     int sortingOrder = 0;
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     Vector2 ScreenSize() const;  // pixels
     float ScaleFactor() const;   // screen pixels per canvas unit
@@ -74,10 +76,13 @@ public:
     // The topmost hit target under a canvas point, or null.
     const DrawItem* Raycast(Vector2 canvasPoint);
 
-    // The active canvases of the active scene, lowest first (draw order).
+    // The active canvases of the active scene, lowest first (draw order); from the list the
+    // canvases keep of themselves while enabled, so no frame scans the scene for them.
     static void CollectCanvases(std::vector<Canvas*>& out);
 
 private:
+    static std::vector<Canvas*>& LiveCanvases();  // every enabled canvas on an active object, in order of enabling
+
     void AddChildren(const Transform& parent, const RectTransform::Placement& placement, const Rect* clip);
 
     std::vector<DrawItem> drawList_;

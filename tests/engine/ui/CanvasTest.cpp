@@ -58,6 +58,31 @@ TEST(Canvas, AddsOneEventSystemToTheScene) {
     EXPECT_EQ(EventSystem::Current(), f.canvas.GetComponent<EventSystem>());
 }
 
+TEST(Canvas, CollectsTheEnabledCanvasesOfTheSceneBySortingOrder) {
+    UiFixture f;
+    Scene& scene = f.host.GetScene();
+    Canvas& popups = scene.CreateObject("Popups").AddComponent<Canvas>();
+    popups.sortingOrder = 5;
+    Canvas& hud = scene.CreateObject("Hud").AddComponent<Canvas>();
+    hud.sortingOrder = -1;
+    Canvas& hidden = scene.CreateObject("Hidden").AddComponent<Canvas>();
+    auto collected = [] {
+        std::vector<Canvas*> canvases;
+        Canvas::CollectCanvases(canvases);
+        return canvases;
+    };
+    EXPECT_EQ(collected(), (std::vector<Canvas*>{&hud, &f.canvas, &hidden, &popups}));
+    hidden.GetGameObject().SetActive(false);
+    popups.SetEnabled(false);
+    EXPECT_EQ(collected(), (std::vector<Canvas*>{&hud, &f.canvas}));
+    popups.SetEnabled(true);
+    scene.Destroy(hud.GetGameObject());
+    EXPECT_EQ(collected(), (std::vector<Canvas*>{&f.canvas, &popups})) << "a destroyed canvas is gone at once";
+    f.host.Step();
+    hidden.GetGameObject().SetActive(true);
+    EXPECT_EQ(collected(), (std::vector<Canvas*>{&f.canvas, &hidden, &popups}));
+}
+
 TEST(Canvas, DrawListIsInTreeOrderAndSkipsInactiveObjects) {
     UiFixture f;
     GameObject& back = f.MakeRect("Back", {0, 0, 100, 100});
