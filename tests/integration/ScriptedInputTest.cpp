@@ -32,7 +32,9 @@ std::string Simulate(const test::TempDir& data, const std::string& arguments) {
 }
 
 nlohmann::json Result(const test::ShellRun& run) {
-    const size_t start = run.out.rfind('{');
+    // The JSON object is the last line (it holds objects of its own); log lines may come before.
+    const size_t line = run.out.rfind("\n{");
+    const size_t start = line != std::string::npos ? line + 1 : run.out.starts_with('{') ? 0 : std::string::npos;
     return nlohmann::json::parse(start == std::string::npos ? "" : run.out.substr(start), nullptr, false);
 }
 
