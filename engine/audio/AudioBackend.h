@@ -46,6 +46,9 @@ public:
     // The clip playback's position as the device reports it, in seconds. It may move in
     // steps (a decoder block or a device buffer at a time); MusicClock smooths it.
     virtual double Position(VoiceId voice) const = 0;
+    // Seconds from the device playing a sample to the listener hearing it (its buffer); 0 for
+    // a backend without a device.
+    virtual double OutputLatencySeconds() const { return 0.0; }
 };
 
 } // namespace engine

@@ -70,6 +70,8 @@ bool AudioSource::IsPaused() const { return State() == VoiceState::Paused; }
 
 double AudioSource::RawTime() const { return audio_.Backend().Position(voice_); }
 
+double AudioSource::OutputLatencySeconds() const { return audio_.Backend().OutputLatencySeconds(); }
+
 void AudioSource::UpdateClock(const Clock& realTime) {
     clock_.Update(realTime, MusicClock::Reading{State(), RawTime(), clip_.Length(), playLoops_});
 }

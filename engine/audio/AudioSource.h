@@ -52,7 +52,10 @@ public:
 
     bool IsPlaying() const;  // the clip, not the one-shots; false while paused
     bool IsPaused() const;
-    double Time() const { return clock_.Time(); }  // seconds, smoothed
+    double Time() const { return clock_.Time(); }  // seconds, smoothed, as heard (after the delay)
+    // How much later than the device plays it the listener hears the clip (MusicClock).
+    void SetDelay(double seconds) { clock_.SetDelay(seconds); }
+    double OutputLatencySeconds() const;  // of the device this source plays on
     double RawTime() const;                        // seconds, as the backend reports it now
     double Length() const { return clip_.Length(); }  // seconds
     VoiceKind Kind() const { return kind_; }

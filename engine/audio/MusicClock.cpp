@@ -36,6 +36,7 @@ struct ClipSpan {
 
 void MusicClock::Restart() {
     time_ = 0.0;
+    heard_ = -delay_;
     lastPosition_ = 0.0;
     lastStep_ = 0.0;
     sinceStep_ = 0.0;
@@ -56,10 +57,24 @@ void MusicClock::Update(const Clock& realTime, const Reading& reading) {
         return;
     case VoiceState::Finished:
         time_ = reading.length;
+        // The last samples are still on their way to the listener.
+        heard_ = std::min(reading.length, std::max(heard_ + frameSeconds, time_ - delay_));
         return;
     case VoiceState::Playing:
         Follow(reading, frameSeconds);
+        Hear(reading);
         return;
+    }
+}
+
+void MusicClock::Hear(const Reading& reading) {
+    const double heard = time_ - delay_;
+    if (!(reading.length > 0.0)) {
+        heard_ = heard;
+    } else if (reading.loop) {
+        heard_ = ClipSpan{reading.length, true}.Advance(heard, 0.0);  // a looping clip wraps
+    } else {
+        heard_ = std::min(heard, reading.length);
     }
 }
 

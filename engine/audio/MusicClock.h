@@ -13,6 +13,12 @@
 //     clip's length once a clip that does not loop has finished, and never exceeds it.
 // With a backend that reports exact positions (the null backend) it equals them.
 //
+// The delay (SetDelay, seconds) is how much later the listener hears a sample than the device
+// plays it: the device's output latency plus the player's audio offset. Time() is the heard
+// position, the device's minus the delay: negative for the first moments of a clip, and once a
+// clip that does not loop has finished it runs on with real time until it too reaches the
+// clip's length. A negative delay (heard early) never takes it past the length.
+//
 // The host calls Update once per frame with its real-time clock (Audio::Update does it for
 // every source); reading Time() any number of times changes nothing. Main thread only.
 
@@ -43,16 +49,26 @@ public:
     // A new clip, Play or Stop: back to 0; the device's next position is taken as it is.
     void Restart();
     void Update(const Clock& realTime, const Reading& reading);
+    void SetDelay(double seconds) { delay_ = seconds; }
+    double Delay() const { return delay_; }
 
-    double Time() const { return time_; }  // seconds into the clip
-    // The replay of a recorded run sets the time the recording read in this frame; the next
-    // Update follows the device again from its own state.
-    void Hold(double seconds) { time_ = seconds; }
+    double Time() const { return heard_; }          // seconds into the clip, as heard
+    double DeviceTime() const { return time_; }     // seconds into the clip, as the device plays it
+    // The replay of a recorded run sets the (heard) time the recording read in this frame; the
+    // next Update follows the device again from its own state.
+    void Hold(double seconds) {
+        heard_ = seconds;
+        time_ = seconds + delay_;
+    }
 
 private:
     void Follow(const Reading& reading, double frameSeconds);
 
+    void Hear(const Reading& reading);
+
     double time_ = 0.0;
+    double heard_ = 0.0;
+    double delay_ = 0.0;
     double lastPosition_ = 0.0;    // the device's position at the last change
     double lastStep_ = 0.0;        // size of that change
     double sinceStep_ = 0.0;       // seconds played since that change

@@ -66,6 +66,7 @@ struct SdlMixerBackend::Voice {
 };
 
 struct SdlMixerBackend::Device {
+    double outputLatency = 0.0;  // seconds of one device buffer
     struct Channel {
         VoiceId owner = 0;  // the voice that last started a sound on it
         float volumeScale = 1.0f;
@@ -214,12 +215,16 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(const Clock& realTime, co
     int frequency = 0;
     Mix_QuerySpec(&frequency, nullptr, nullptr);
     Log::Info("audio: {} driver, {} Hz, {} samples per buffer", device->driver, frequency, settings.bufferSamples);
+    // SDL reports no driver latency of its own; a buffer is what a sample waits at the most.
+    device->outputLatency = frequency > 0 ? static_cast<double>(settings.bufferSamples) / frequency : 0.0;
     backendOpen = true;
     return std::unique_ptr<SdlMixerBackend>(new SdlMixerBackend(realTime, std::move(device)));
 }
 
 SdlMixerBackend::SdlMixerBackend(const Clock& realTime, std::unique_ptr<Device> device)
     : realTime_(realTime), device_(std::move(device)) {}
+
+double SdlMixerBackend::OutputLatencySeconds() const { return device_->outputLatency; }
 
 SdlMixerBackend::~SdlMixerBackend() {
     Mix_HaltChannel(-1);

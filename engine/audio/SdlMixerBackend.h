@@ -51,6 +51,7 @@ public:
     void PlayOneShot(VoiceId voice, const AudioClip& clip, float volumeScale) override;
     VoiceState State(VoiceId voice) const override;
     double Position(VoiceId voice) const override;
+    double OutputLatencySeconds() const override;
 
 private:
     struct Device;  // SDL_mixer state; defined beside the SDL calls

@@ -1,5 +1,7 @@
 #include "game/common/SoundManager.h"
 
+#include "game/common/TimingSettings.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
@@ -51,7 +53,7 @@ void SoundManager::PlayMusic(const engine::AudioClip& clip, bool isLoop) {
             if (SoundManager* manager = self.Get()) {
                 manager->music->SetClip(clip);
                 manager->music->SetLoop(isLoop);
-                manager->music->Play();
+                manager->StartMusic();
             }
         });
         return;
@@ -59,7 +61,7 @@ void SoundManager::PlayMusic(const engine::AudioClip& clip, bool isLoop) {
     music->SetClip(clip);
     music->SetLoop(isLoop);
     engine::Log::Info("play music: {}", clip.Name());
-    music->Play();
+    StartMusic();
 }
 
 void SoundManager::FadeOut(engine::AudioSource& source, engine::Action complete) {
@@ -81,6 +83,13 @@ void SoundManager::StopSound() { FadeOut(*speaker, nullptr); }
 void SoundManager::ForceStopMusic() { music->Stop(); }
 void SoundManager::PauseMusic() { music->Pause(); }
 void SoundManager::ResumeMusic() { music->Resume(); }
+
+void SoundManager::StartMusic() {
+    // The level's clock is what the player hears: the device's buffer and the player's own
+    // offset later than the decoder.
+    music->SetDelay(music->OutputLatencySeconds() + TimingSettings::AudioOffsetMs() / 1000.0);
+    music->Play();
+}
 
 float SoundManager::MusicTime() const { return static_cast<float>(music->Time()); }
 float SoundManager::TotalMusicTime() const { return static_cast<float>(music->Length()); }

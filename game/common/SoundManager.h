@@ -45,7 +45,9 @@ public:
     void PauseMusic();
     void ResumeMusic();
 
-    // Seconds into the music (smooth, monotonic while playing, still while paused).
+    // Seconds into the music as the player hears it (smooth, monotonic while playing, still
+    // while paused): the device output latency and the audio offset (TimingSettings) later
+    // than the decoder, and negative for those first moments.
     float MusicTime() const;
     // Length of the music source's clip, seconds.
     float TotalMusicTime() const;
@@ -57,6 +59,7 @@ public:
 
 private:
     void CreationStep();
+    void StartMusic();
     void FadeOut(engine::AudioSource& source, engine::Action complete);
 
     std::optional<game::SoundTable> soundTable_;
