@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <map>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -149,6 +151,37 @@ TEST(ChartGenerator, OpponentPhrasesMakeThePlayerMove) {
     }
     ASSERT_GT(all.runs, 0);
     EXPECT_GE(static_cast<double>(all.moving) / all.runs, 0.75) << all.moving << " of " << all.runs;
+}
+
+TEST(ChartGenerator, PlayerBarsOfAPhraseRepeatAMotif) {
+    // Per eight-bar phrase, the rhythm (eighths with a note) of each later player bar against
+    // the phrase's first one: the same, or one eighth changed.
+    int repeats = 0, close = 0, same = 0;
+    for (const SongSource& song : Songs().Songs()) {
+        if (song.tutorial) continue;
+        SongJob job = JobFor(song);
+        const Style& style = *Songs().Styles().Find(song.style);
+        SongTiming timing = job.Timing().Swung(style.swing, style.swingSixteenths);
+        Chart chart = job.MakeChart();
+        std::map<int, unsigned> motif;
+        for (int bar = timing.FirstNoteBar(); bar < timing.EndNoteBar(); ++bar) {
+            const ChartSection& section = chart.sections[bar];
+            if (!section.mustHitSection || section.notes.empty()) continue;
+            unsigned rhythm = 0;
+            for (const ChartNote& note : section.notes)
+                for (int eighth = 0; eighth < 8; ++eighth)
+                    if (std::abs(timing.StepTime(bar, 2 * eighth) - note.timeMs / 1000.0) < 0.001) rhythm |= 1u << eighth;
+            auto [first, isFirst] = motif.emplace((bar - timing.FirstNoteBar()) / 8, rhythm);
+            if (isFirst) continue;
+            ++repeats;
+            close += std::popcount(first->second ^ rhythm) <= 1;
+            same += first->second == rhythm;
+        }
+    }
+    ASSERT_GT(repeats, 0);
+    EXPECT_GE(static_cast<double>(close) / repeats, 0.9) << close << " of " << repeats;
+    // ... and not a copy every time.
+    EXPECT_LT(same, repeats);
 }
 
 TEST(ChartGenerator, AMissedNoteNeverBoxesTheHeroIn) {

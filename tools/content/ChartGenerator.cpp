@@ -17,6 +17,10 @@ namespace {
 using namespace PlayRules;
 
 constexpr int kEighthsPerBar = 8;
+constexpr int kBarsPerPhrase = 8;
+// Player motifs: how often a repeat changes one off-beat, and follows the motif's line.
+constexpr double kMotifVariationChance = 0.4;
+constexpr double kMotifLineChance = 0.75;
 constexpr int kStepsPerBar = 16;
 
 // Rhythms of one bar as bit masks of its eighths (bit 0 = the downbeat), from sparse to busy.
@@ -66,7 +70,7 @@ Chart ChartGenerator::Generate() {
         section.lengthInStep = kStepsPerBar;
         section.mustHitSection = bars[bar] == BarKind::Player;
         if (bars[bar] == BarKind::Player) {
-            FillPlayerBar(static_cast<int>(bar), PickRhythm(), section);
+            FillPlayerBar(static_cast<int>(bar), PlayerRhythm(static_cast<int>(bar)), section);
         } else if (bars[bar] == BarKind::Opponent) {
             FillOpponentBar(static_cast<int>(bar), PickRhythm(), section);
         }
@@ -107,17 +111,50 @@ unsigned ChartGenerator::PickRhythm() {
     return kRhythms[random_.Weighted(weights)];
 }
 
+unsigned ChartGenerator::PlayerRhythm(int bar) {
+    // The first player bar of a phrase states the phrase's motif; the later ones repeat it,
+    // now and then with one off-beat eighth added or left out.
+    const int phrase = (bar - timing_.FirstNoteBar()) / kBarsPerPhrase;
+    if (phrase != motifPhrase_) {
+        motifPhrase_ = phrase;
+        motifRhythm_ = PickRhythm();
+        motifSteps_.clear();
+        recordingMotif_ = true;
+        return motifRhythm_;
+    }
+    recordingMotif_ = false;
+    if (!random_.Chance(kMotifVariationChance)) return motifRhythm_;
+    const int offbeat = 2 * random_.Range(0, kEighthsPerBar / 2 - 1) + 1;
+    return motifRhythm_ ^ (1u << offbeat);
+}
+
 void ChartGenerator::FillPlayerBar(int bar, unsigned rhythm, ChartSection& section) {
+    size_t note = 0;
     for (int eighth = 0; eighth < kEighthsPerBar; ++eighth) {
         if (!(rhythm & (1u << eighth))) continue;
         double seconds = timing_.StepTime(bar, 2 * eighth);
         if (seconds - lastPlayerTime_ < kMinNoteSpacingSeconds - kTimeEpsilon) continue;
-        int lane = PickPlayerLane(seconds);
+        const int from = heroLane_;
+        int lane = MotifLane(seconds, note++);
+        if (lane < 0) lane = PickPlayerLane(seconds);
+        if (recordingMotif_) motifSteps_.push_back(lane - from);
         AddNote(section, seconds, lane);
         heroLane_ = lane;
         heroFreeAt_ = seconds;
         lastPlayerTime_ = seconds;
     }
+}
+
+int ChartGenerator::MotifLane(double seconds, size_t note) {
+    // The motif's line from here: its n-th step, when the hero can make it and it stays on
+    // the road; otherwise (or by chance, for variety) a fresh pick.
+    if (recordingMotif_ || note >= motifSteps_.size() || !random_.Chance(kMotifLineChance)) return -1;
+    const int step = motifSteps_[note];
+    const int lane = heroLane_ + step;
+    if (lane < 0 || lane >= kLaneCount || std::abs(step) > MaxPlayerJump(seconds - heroFreeAt_)) return -1;
+    if (step != 0) playerDirection_ = step > 0 ? 1 : -1;
+    playerRepeats_ = step == 0 ? playerRepeats_ + 1 : 0;
+    return lane;
 }
 
 int ChartGenerator::PickPlayerLane(double seconds) {

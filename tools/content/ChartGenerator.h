@@ -1,13 +1,13 @@
 #pragma once
 // Makes the chart of a song from its timing, style and seed: one section per bar, bars with
 // notes owned alternately by the player and the opponent (a run of two now and then, a rest
-// bar now and then), notes on the eighth-note grid. It keeps a plan of where the hero stands
-// so that every note obeys PlayRules: player notes follow lines a finger can trace, and every
-// opponent section leaves a lane free that moves within the bar, after a fair reaction time,
-// so the hero has to follow it; and every opponent note leaves a neighbouring lane to step
-// onto; opponent notes that would still box in a hero who missed one player note are dropped.
-// Deterministic: the same input gives the same
-// chart.
+// bar now and then), notes on the (swung) eighth-note grid. The player's bars of an eight-bar
+// phrase repeat one motif, its rhythm and line, with small variations. It keeps a plan of
+// where the hero stands so that every note obeys PlayRules: player notes follow lines a
+// finger can trace; every opponent bar leaves a lane free that moves within the bar, after a
+// fair reaction time, so the hero has to follow it; every opponent note leaves a neighbouring
+// lane to step onto; opponent notes that would still box in a hero who missed one player
+// note are dropped. Deterministic: the same input gives the same chart.
 
 #include "tools/content/Chart.h"
 #include "tools/content/SeededRandom.h"
@@ -38,7 +38,10 @@ private:
 
     std::vector<BarKind> PlanBars();
     unsigned PickRhythm();
+    unsigned PlayerRhythm(int bar);
     void FillPlayerBar(int bar, unsigned rhythm, ChartSection& section);
+    // The lane the phrase's motif goes to for its `note`-th note, or -1 for a fresh pick.
+    int MotifLane(double seconds, size_t note);
     void FillOpponentBar(int bar, unsigned rhythm, ChartSection& section);
     void ShiftSafeLane(double seconds);
     double LastOpponentTime(int lane) const;
@@ -64,6 +67,12 @@ private:
     int playerDirection_ = 1;
     int playerRepeats_ = 0;
     double lastPlayerTime_ = -1e9;
+
+    // The player's motif of the current eight-bar phrase: its rhythm and its lane steps.
+    int motifPhrase_ = -1;
+    unsigned motifRhythm_ = 0;
+    std::vector<int> motifSteps_;
+    bool recordingMotif_ = false;
 
     int safeLane_ = 1;
     // The lane the free lane last moved away from, and until when it stays free.
