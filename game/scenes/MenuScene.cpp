@@ -2,6 +2,7 @@
 
 #include "game/ads/AdsManager.h"
 #include "game/ads/AppOpenAdLauncher.h"
+#include "game/ads/AppOpenAdManager.h"
 #include "game/catalogue/Loading.h"
 #include "game/catalogue/SongTable.h"
 #include "game/common/EasySetting.h"
@@ -314,6 +315,7 @@ void MenuScene::Build(engine::Scene& scene) {
     MenuController& controller = scene.CreateObject("MenuController").AddComponent<MenuController>();
     controller.character = &hero;
     controller.fakeLoading = &fakeLoading;
+    fakeLoading.adReady = [] { return AppOpenAdManager::Instance().GetAdsReady(); };
     std::shared_ptr<SongTable> table = LoadSongs(controller);
     AdOverlayBuilder::Build(ui, table.get());
     BuildSongMenu(ui, songMenu, std::move(table));

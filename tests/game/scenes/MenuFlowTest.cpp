@@ -3,6 +3,7 @@
 // menu (a fresh install into the tutorial, a later first start, a return from a level), and
 // the main menu's buttons pressed the way a player does.
 #include "game/ads/AdsManager.h"
+#include "game/ads/AppOpenAdManager.h"
 #include "game/catalogue/LevelManager.h"
 #include "game/common/FixedWallClock.h"
 #include "game/common/SoundManager.h"
@@ -22,6 +23,7 @@
 #include "game/progress/UIRewardLogin.h"
 #include "game/scenes/GameScenes.h"
 
+#include "engine/ads/SimulatedAdNetwork.h"
 #include "engine/core/Log.h"
 #include "engine/platform/HeadlessHost.h"
 #include "engine/store/KeyValueStore.h"
@@ -182,6 +184,25 @@ TEST(MenuFlowTest, AnAdThatLoadsDuringTheWaitEndsItAtThatFrame) {
     loaded = true;
     f.host.Step();
     EXPECT_TRUE(GlobalData::Instance().IsInit());
+}
+
+// The scene's own readiness query: the app-open ads of the simulated ad network, loaded 5 s
+// after the network starts.
+TEST(MenuFlowTest, TheWaitEndsOnceTheNetworksAppOpenAdHasLoaded) {
+    engine::HeadlessHost host;
+    engine::SimulatedAdSettings slow;
+    slow.loadSeconds = 5;
+    host.GetEngine().SetAdNetworkSdk(std::make_unique<engine::SimulatedAdNetwork>(slow, host.GetEngine().Ads()));
+    PendingStartRequest().reset();
+    DataManager::SetTutorial(true);
+    GameScenes::Register(host.GetEngine());
+    host.GetEngine().Scenes().LoadSceneNow(GameScenes::FirstScene());
+    host.Step();
+    ASSERT_TRUE(host.StepUntil([] { return AppOpenAdManager::Instance().GetAdsReady(); }, 10 * kSecond));
+    const int64_t loadedAt = host.FramesRun();
+    EXPECT_GT(loadedAt, 3 * kSecond) << "the ad loads during the wait in this setting";
+    EXPECT_LT(loadedAt, 10 * kSecond);
+    EXPECT_TRUE(host.StepUntil([] { return GlobalData::Instance().IsInit(); }, 2));
 }
 
 TEST(MenuFlowTest, FreshInstallGoesFromTheLoadingScreenIntoTheTutorial) {
