@@ -5,7 +5,9 @@
 
 #include "engine/ads/AdNetworkSdk.h"
 #include "engine/assets/Settings.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/Engine.h"
 
 namespace game {
@@ -24,6 +26,11 @@ auto Through(const std::shared_ptr<AppOpenAdManager*>& self, F f) {
 
 AppOpenAdManager::AppOpenAdManager(engine::Engine* engine, engine::AdNetworkSdk* sdk)
     : engine_(engine), sdk_(sdk), self_(std::make_shared<AppOpenAdManager*>(this)) {
+    if (engine) {
+        engine::GameObject& anchor = engine::ActiveScene().CreateObject("AppOpenAdManager");
+        engine::DontDestroyOnLoad(anchor);
+        anchor_ = &anchor;
+    }
     const engine::Settings& settings = engine::Settings::Current();
     ID_TIER_1 = settings.GetString("appOpenTier1UnitId", "demo-app-open-tier-1");
     ID_TIER_2 = settings.GetString("appOpenTier2UnitId", "demo-app-open-tier-2");
@@ -35,7 +42,7 @@ AppOpenAdManager& AppOpenAdManager::Instance() {
     engine::AdNetworkSdk* sdk = engine::Service<engine::AdNetworkSdk>::TryGet();
     // A new engine (a new run, a new test) starts with a new manager: the old one's ads
     // belong to an SDK that is gone.
-    if (!instance_ || instance_->engine_ != engine || instance_->sdk_ != sdk) {
+    if (!instance_ || instance_->engine_ != engine || instance_->sdk_ != sdk || (engine && !instance_->anchor_)) {
         if (instance_) *instance_->self_ = nullptr;
         instance_.reset(new AppOpenAdManager(engine, sdk));
     }

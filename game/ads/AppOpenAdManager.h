@@ -14,6 +14,8 @@
 // One instance per running engine, created on first use; without an ad-network SDK nothing
 // loads and nothing shows. Main thread only.
 
+#include "engine/core/Object.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,6 +24,7 @@ namespace engine {
 class AdNetworkSdk;
 class AppOpenAd;
 class Engine;
+class GameObject;
 }
 
 namespace game {
@@ -72,6 +75,8 @@ private:
     void EmptyAllSlots();
 
     engine::Engine* engine_;     // the engine the instance belongs to
+    // A persistent object of that engine's scene: gone with the engine, and with it this instance.
+    engine::Handle<engine::GameObject> anchor_;
     engine::AdNetworkSdk* sdk_;  // null: no ad network on this platform
     std::shared_ptr<engine::AppOpenAd> ad;
     std::shared_ptr<engine::AppOpenAd> ad1;
