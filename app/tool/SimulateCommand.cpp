@@ -116,11 +116,16 @@ struct LevelWatch {
         if (!InLevel() || !(level = engine::Handle<game::GameManager>(Level())).Get()) return nullptr;
         winPopup = LevelPopup<game::WinPopup>();
         losePopup = LevelPopup<game::LosePopup>();
+        return level.Get();
+    }
+
+    // The chart is read a few frames after the level opens: counted once it is there.
+    void CountNotes() {
         const std::vector<game::NoteData>& timeline = game::ArrowManager::Instance().noteData;
+        if (static_cast<int>(timeline.size()) == notes) return;
         notes = static_cast<int>(timeline.size());
         playerNotes = static_cast<int>(
             std::count_if(timeline.begin(), timeline.end(), [](const game::NoteData& note) { return note.mustHit; }));
-        return level.Get();
     }
 
     void Observe() {
@@ -129,6 +134,7 @@ struct LevelWatch {
             leftLevel = !result.empty();
             return;
         }
+        CountNotes();
         score = open->currentScore;
         if (open->Revives() > revives) rewardsPaid += open->Revives() - revives;
         revives = open->Revives();

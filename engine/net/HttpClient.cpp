@@ -24,8 +24,8 @@ void InitCurlOnce() {
 
 } // namespace
 
-HttpClient::HttpClient(const Clock& realClock, HttpClientSettings settings)
-    : clock_(realClock), settings_(settings), multi_(nullptr), partNames_(std::random_device{}()),
+HttpClient::HttpClient(const Clock& deadlineClock, HttpClientSettings settings)
+    : clock_(deadlineClock), settings_(settings), multi_(nullptr), partNames_(std::random_device{}()),
       owner_(std::this_thread::get_id()) {
     InitCurlOnce();
     multi_ = curl_multi_init();

@@ -8,9 +8,11 @@
 // created the client (Get and Poll assert it). No worker thread is involved; every byte is
 // moved inside Poll.
 //
-// Stall detection runs on the clock handed in (the host's unscaled real-time clock, advanced
-// once per frame): a transfer that receives no byte for `stallTimeoutSeconds` of that clock
-// ends as a NetworkError, so no transfer waits forever.
+// Stall detection runs on the clock handed in: the engine hands it a MonotonicClock, so the
+// deadline is real elapsed time whatever clock the frames run on (a headless host steps
+// simulated time much faster than the network moves); tests hand in a manual clock. A
+// transfer that receives no byte for `stallTimeoutSeconds` of that clock ends as a
+// NetworkError, so no transfer waits forever. The connect deadline is curl's own (real time).
 
 #include "engine/core/Service.h"
 #include "engine/net/HttpRequest.h"
@@ -26,7 +28,7 @@
 namespace engine {
 
 struct HttpClientSettings {
-    double stallTimeoutSeconds = 30.0;  // real-clock seconds without a received byte before giving up
+    double stallTimeoutSeconds = 30.0;  // seconds of the client's clock without a received byte before giving up
     long connectTimeoutSeconds = 30;    // curl's own clock: DNS, TCP and TLS set-up
     long maxRedirects = 5;              // http(s) redirects followed; never to file://
     // curl's receive buffer. One Poll reads at most 100 of them per transfer, so this bounds
@@ -45,7 +47,8 @@ struct HttpClientSettings {
 
 class HttpClient {
 public:
-    explicit HttpClient(const Clock& realClock, HttpClientSettings settings = {});
+    // `deadlineClock` must outlive the client.
+    explicit HttpClient(const Clock& deadlineClock, HttpClientSettings settings = {});
     // Every unfinished request ends as a NetworkError "client closed"; handles stay readable.
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
@@ -65,7 +68,7 @@ public:
 
     int ActiveCount() const { return static_cast<int>(active_.size()); }
     const HttpClientSettings& Settings() const { return settings_; }
-    const Clock& RealClock() const { return clock_; }
+    const Clock& DeadlineClock() const { return clock_; }
 
 private:
     friend class HttpRequest;

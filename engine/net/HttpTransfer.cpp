@@ -41,7 +41,7 @@ HttpTransfer::~HttpTransfer() {
 
 bool HttpTransfer::Prepare(const HttpClientSettings& settings, std::string_view partSuffix) {
     stallTimeout_ = SecondsToNanos(settings.stallTimeoutSeconds);
-    lastByteAt_ = client_->RealClock().Now();
+    lastByteAt_ = client_->DeadlineClock().Now();
     // curl pauses network transfers only; a file:// read ends within one Poll anyway.
     budgeted_ = url_.starts_with("http://") || url_.starts_with("https://");
     if (!destination_.empty() && !OpenPartFile(settings.fileBufferBytes, partSuffix)) return false;
@@ -107,7 +107,7 @@ void HttpTransfer::Resume() {
 }
 
 bool HttpTransfer::CheckStalled() {
-    Nanos now = client_->RealClock().Now();
+    Nanos now = client_->DeadlineClock().Now();
     if (received_ != receivedAtLastCheck_) {
         receivedAtLastCheck_ = received_;
         lastByteAt_ = now;

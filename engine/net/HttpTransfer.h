@@ -80,7 +80,7 @@ private:
     uint64_t received_ = 0;
     std::vector<uint8_t> body_;
 
-    // Stall watch on the client's real clock.
+    // Stall watch on the client's deadline clock.
     Nanos stallTimeout_ = 0;
     Nanos lastByteAt_ = 0;
     uint64_t receivedAtLastCheck_ = 0;

@@ -18,6 +18,7 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/time/FrameTime.h"
+#include "engine/time/MonotonicClock.h"
 #include "engine/tween/TweenManager.h"
 
 #include <functional>
@@ -91,7 +92,10 @@ private:
     SceneManager scenes_{scene_};
     RoutineRunner routines_;
     engine::Pool pool_;
-    HttpClient http_{time_.RealClock()};
+    // Transfer deadlines run on real elapsed time, not on the frames' clock: a headless host
+    // steps simulated time far faster than a server sends.
+    MonotonicClock transferClock_;
+    HttpClient http_{transferClock_};
     TweenManager tweens_;
     RenderWorld renders_;
     PhysicsWorld physics_;

@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/store/MemoryStore.h"
 
+#include <chrono>
 #include <cmath>
 
 namespace engine {
@@ -50,6 +51,11 @@ void HeadlessHost::StepBy(Nanos delta) {
 }
 
 void HeadlessHost::RunFrameAt(Nanos realNow) {
+    // Downloads run on real time: while one is under way, a frame waits for the network up to
+    // a real frame's time, so stepped frames cannot outrun a server (a level's loading never
+    // ends before its downloads really did).
+    if (engine_.Http().ActiveCount() > 0)
+        engine_.Http().WaitForActivity(std::chrono::milliseconds(std::llround(stepNanos_ / 1e6)));
     realNow_ = realNow;
     engine_.RunFrame(realNow_);
     ++frames_;

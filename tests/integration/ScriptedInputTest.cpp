@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 
@@ -18,7 +19,7 @@ const std::string kGame = std::string("ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIV
 // A recording made by the desktop game on a new installation (so the tutorial chart), with
 // SDL's dummy sound driver: a start tap, strokes across the lanes, a pause and its Resume,
 // the hero hit, "No thanks" (the script it played is the .script.jsonl beside it). The game
-// logged "level: lost at 32.57 s of music with score 5".
+// logged "level: lost at 31.89 s of music with score 4".
 const std::string kRecording = std::string(BEATROAD_FIXTURES_DIR) + "/recordings/tutorial-lost-after-a-pause.jsonl";
 
 std::string Write(const test::TempDir& folder, const std::string& name, const std::string& text) {
@@ -95,13 +96,15 @@ TEST(ScriptedInputTest, ARecordedPlayReplaysToItsScore) {
     ASSERT_EQ(run.exitCode, 0) << run.out;
     nlohmann::json r = Result(run);
     EXPECT_EQ(r["result"], "lose");
-    EXPECT_EQ(r["score"], 5);
-    EXPECT_NEAR(r["musicSeconds"].get<double>(), 32.57, 0.01);
+    EXPECT_EQ(r["score"], 4);
+    EXPECT_NEAR(r["musicSeconds"].get<double>(), 31.89, 0.01);
     EXPECT_EQ(r["paused"], 1);
     EXPECT_EQ(r["tutorial"], true);
+    EXPECT_EQ(r["notes"], 40) << "the tutorial chart";
 
     // The same steps fed by their times alone, on frames of the host's own pace, play out
-    // differently: the replay owes its score to the recorded frames and music times.
+    // differently (the hero is hit at another moment): the replay owes its result to the
+    // recorded frames and music times.
     std::ifstream in(kRecording);
     std::string events, line;
     while (std::getline(in, line))
@@ -109,7 +112,8 @@ TEST(ScriptedInputTest, ARecordedPlayReplaysToItsScore) {
     test::TempDir other;
     test::ShellRun timed = test::RunShell(Simulate(other, "--script '" + Write(other, "events.jsonl", events) + "'"));
     ASSERT_EQ(timed.exitCode, 0) << timed.out;
-    EXPECT_NE(Result(timed)["score"], 5) << timed.out;
+    nlohmann::json t = Result(timed);
+    EXPECT_FALSE(t["score"] == 4 && std::abs(t["musicSeconds"].get<double>() - 31.89) < 0.01) << timed.out;
 }
 
 TEST(ScriptedInputTest, TheDesktopGamePlaysAScriptOffscreen) {

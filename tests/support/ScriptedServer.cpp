@@ -89,6 +89,7 @@ void ScriptedServer::Serve() {
             WaitUntilReleasedOrStopped();
             SendAll(connection, script_.rest);
             break;
+        case After::Trickle: Trickle(connection); break;
         }
     }
     connection_ = -1;
@@ -120,6 +121,15 @@ bool ScriptedServer::SendAll(int connection, const std::string& bytes) {
 void ScriptedServer::WaitUntilReleasedOrStopped() {
     std::unique_lock lock(mutex_);
     wake_.wait(lock, [this] { return released_ || stopping_; });
+}
+
+void ScriptedServer::Trickle(int connection) {
+    for (char byte : script_.rest) {
+        std::unique_lock lock(mutex_);
+        if (wake_.wait_for(lock, kTrickleInterval, [this] { return stopping_; })) return;
+        lock.unlock();
+        if (!SendAll(connection, std::string(1, byte))) return;
+    }
 }
 
 RefusingPort::RefusingPort() { socket_ = BindLoopback(port_); }

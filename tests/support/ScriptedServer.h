@@ -5,6 +5,7 @@
 // at a free port; the serving thread ends with the object.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -19,7 +20,9 @@ public:
         Reset,  // abort the connection (RST)
         Stall,  // keep the connection open and send nothing more
         Hold,   // wait for ReleaseHeld, then send `rest` and close
+        Trickle,  // send `rest` one byte every kTrickleInterval of real time, then close
     };
+    static constexpr std::chrono::milliseconds kTrickleInterval{100};
 
     struct Script {
         std::string head;       // status line and headers, ending in the blank line
@@ -48,6 +51,7 @@ private:
     bool ReadRequest(int connection);
     static bool SendAll(int connection, const std::string& bytes);
     void WaitUntilReleasedOrStopped();
+    void Trickle(int connection);
 
     Script script_;
     int listener_ = -1;
