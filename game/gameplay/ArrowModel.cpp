@@ -9,12 +9,19 @@
 #include "engine/tween/TweenManager.h"
 
 namespace game {
+namespace {
+
+constexpr float kGlowAlpha = 0.75f;
+
+} // namespace
 
 void ArrowModel::Init(engine::Color color, const engine::SpriteRef& fakeLight, ArrowDirection direction, bool mustHit,
                       float duration, float flown) {
     currentColor = color;
     if (light) {
         light->SetSprite(fakeLight);
+        // A player arrow glows in its lane's colour; the opponent's glow art carries its own red.
+        light->SetColor((mustHit ? color : engine::Color::White()).WithAlpha(kGlowAlpha));
         // The glow stays upright whatever the arrow's turn.
         if (engine::Transform* holder = light->GetTransform().Parent())
             holder->SetRotation(engine::Quaternion::Identity());

@@ -26,7 +26,7 @@ public:
     // Set on the template.
     engine::BodyRenderer* renderer = nullptr;         // the body; its colour is the arrow's
     std::vector<engine::BodyRenderer*> outline;       // black for a player arrow, red for an opponent's
-    engine::SpriteRenderer* light = nullptr;          // the glow; its parent is the glow's holder
+    engine::SpriteRenderer* light = nullptr;          // the glow, in the lane colour for a player arrow; its parent is the glow's holder
 
     engine::Color currentColor;
     engine::TweenHandle tween;  // the flight: approach, arrival, pass

@@ -1,5 +1,6 @@
 #include "game/scenes/StageBuilder.h"
 
+#include "game/gameplay/ArrowEx.h"
 #include "game/gameplay/ArrowManager.h"
 #include "game/gameplay/ArrowModel.h"
 #include "game/gameplay/Buc.h"
@@ -44,9 +45,11 @@ constexpr Vector3 kCameraAngles{24, 0, 0};
 constexpr float kCameraFieldOfView = 65;  // vertical, degrees; wide enough for a 9:20 phone
 constexpr Color kSky{0.06f, 0.04f, 0.12f};
 
-// Lanes, Left, Down, Up, Right: colours of the player arrows and of their hit effects.
+// Lanes, Left, Down, Up, Right: colours of the player arrows, their glow and their hit
+// effects. Violet, cyan, green and yellow keep well away from the opponent's red, so no lane
+// ever shares a hue with the arrows that kill.
 constexpr std::array<Color, 4> kLaneColor{Color(0.76f, 0.29f, 0.96f), Color(0.0f, 0.84f, 1.0f),
-                                          Color(0.2f, 0.95f, 0.35f), Color(1.0f, 0.24f, 0.38f)};
+                                          Color(0.2f, 0.95f, 0.35f), Color(1.0f, 0.86f, 0.15f)};
 constexpr Color kOpponentArrow{0.3f, 0.08f, 0.12f};
 constexpr float kArrowSize = 0.8f;  // world units, the body; the outline is a little larger
 
@@ -148,7 +151,6 @@ engine::PrefabRef ArrowTemplate() {
         GameObject& glow = scene.CreateObject("Glow", &holder.GetTransform());
         model.light = &AddSprite(glow, nullptr, 1);
         model.light->SetPixelsPerUnit(256.0f / (kArrowSize * 2));
-        model.light->SetColor(Color::White().WithAlpha(0.75f));
     });
 }
 
@@ -179,10 +181,12 @@ void BuildLanes(engine::Scene& scene, ArrowManager& arrows) {
         point.GetTransform().SetPosition({StageBuilder::LaneX[lane], StageBuilder::ArrowHeight, StageBuilder::LaneZ});
         arrows.dataArrow[lane] = {kLaneColor[lane], laneGlow, static_cast<ArrowDirection>(lane), &point};
 
-        // The lane's mark on the hero's line, lying on the road.
+        // The lane's mark on the hero's line, lying on the road, its chevron turned to the
+        // lane's direction (the art points up the road before the turn).
         GameObject& target = scene.CreateObject(fmt::format("Lane {} target", lane));
         target.GetTransform().SetPosition({StageBuilder::LaneX[lane], 0.02f, 0});
-        target.GetTransform().SetEulerAngles({90, 0, 0});
+        target.GetTransform().SetRotation(engine::Quaternion::Euler(90, 0, 0) *
+                                          ArrowEx::GetQuaternion(static_cast<ArrowDirection>(lane)));
         AddSprite(target, targetArt, 1.4f).SetColor(kLaneColor[lane].WithAlpha(0.8f));
     }
     arrows.enemyHit = {kOpponentArrow, Art("glow-opponent.svg", 256, 256), ArrowDirection::Left, nullptr};

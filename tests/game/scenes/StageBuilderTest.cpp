@@ -3,6 +3,7 @@
 #include "../gameplay/StageFixture.h"
 
 #include "game/gameplay/ArrowManager.h"
+#include "game/gameplay/ArrowModel.h"
 #include "game/gameplay/Buc.h"
 #include "game/gameplay/Character.h"
 #include "game/gameplay/CharacterModel.h"
@@ -12,6 +13,11 @@
 #include "game/progress/ModelInfo.h"
 
 #include "engine/pool/Pool.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +78,74 @@ TEST(StageBuilderTest, BuildsEveryPieceTheLevelNeeds) {
     hero.Begin();
     s.host.StepSeconds(1.1);
     EXPECT_NEAR(engine::Quaternion::Angle(hero.GetTransform().Rotation(), engine::Quaternion::Identity()), 0, 1e-2);
+}
+
+// Hue in degrees, 0..360, of an opaque colour (grey has hue 0).
+float Hue(engine::Color c) {
+    const float max = std::max({c.r, c.g, c.b}), min = std::min({c.r, c.g, c.b});
+    if (max - min < 1e-6f) return 0;
+    float sixths = max == c.r ? (c.g - c.b) / (max - min) : max == c.g ? 2 + (c.b - c.r) / (max - min)
+                                                                        : 4 + (c.r - c.g) / (max - min);
+    return std::fmod(sixths * 60 + 360, 360);
+}
+
+float HueDistance(engine::Color a, engine::Color b) {
+    const float d = std::fabs(Hue(a) - Hue(b));
+    return std::min(d, 360 - d);
+}
+
+TEST(StageBuilderTest, NoLaneSharesAHueWithTheOpponentsArrowsOrWithAnotherLane) {
+    BuiltStage s;
+    const ArrowManager& arrows = *s.stage.arrowManager;
+    // The opponent's arrow: its dark body, and the pure red of its outline.
+    for (engine::Color opponent : {arrows.enemyHit.color, engine::Color::Red()}) {
+        for (size_t lane = 0; lane < 4; ++lane)
+            EXPECT_GE(HueDistance(arrows.dataArrow[lane].color, opponent), 45) << "lane " << lane;
+    }
+    for (size_t a = 0; a < 4; ++a)
+        for (size_t b = a + 1; b < 4; ++b)
+            EXPECT_GE(HueDistance(arrows.dataArrow[a].color, arrows.dataArrow[b].color), 45) << a << " and " << b;
+}
+
+TEST(StageBuilderTest, PlayerArrowsGlowInTheirLaneColourAndOpponentArrowsInTheirOwnArt) {
+    BuiltStage s;
+    const ArrowManager& arrows = *s.stage.arrowManager;
+    s.PlaceHero(StageBuilder::LaneX[0]);
+    // One player arrow per lane, then an opponent arrow in lane 3, all in the air together.
+    s.Play({{3000, 0, true}, {3000, 1, true}, {3000, 2, true}, {3000, 3, true}, {3100, 3, false}}, 3.0f);
+    s.host.StepSeconds(0.5);
+    std::vector<ArrowModel*> flying;
+    s.host.GetScene().FindObjectsOfType(flying);
+    ASSERT_EQ(flying.size(), 5u);
+    for (ArrowModel* arrow : flying) {
+        const auto lane = static_cast<size_t>(arrow->CurrentDirection());
+        const engine::Color glow = arrow->light->GetColor();
+        const engine::Color expected = arrow->MustHit() ? arrows.dataArrow[lane].color : engine::Color::White();
+        SCOPED_TRACE(::testing::Message() << "lane " << lane << (arrow->MustHit() ? " player" : " opponent"));
+        EXPECT_EQ(glow.WithAlpha(1), expected.WithAlpha(1));
+        EXPECT_GT(glow.a, 0.5f);
+        EXPECT_EQ(arrow->light->GetSprite(), arrow->MustHit() ? arrows.dataArrow[lane].fakeLight : arrows.enemyHit.fakeLight);
+    }
+}
+
+TEST(StageBuilderTest, EachLaneTargetPointsOnScreenInItsLanesDirection) {
+    BuiltStage s;
+    const engine::Vector2 screen{1080, 1920};
+    const engine::Vector2 expected[] = {{-1, 0}, {0, -1}, {0, 1}, {1, 0}};  // viewport, y up
+    for (size_t lane = 0; lane < 4; ++lane) {
+        SCOPED_TRACE(lane);
+        engine::GameObject* target = s.host.GetScene().FindObject(fmt::format("Lane {} target", lane));
+        ASSERT_TRUE(target);
+        const engine::Transform& t = target->GetTransform();
+        // The art's chevron points to its top, the sprite's local +y.
+        const engine::Vector3 from = s.stage.camera->WorldToViewportPoint(t.Position(), screen);
+        const engine::Vector3 to = s.stage.camera->WorldToViewportPoint(t.Position() + t.Rotation() * engine::Vector3{0, 0.5f, 0}, screen);
+        engine::Vector2 d{to.x - from.x, to.y - from.y};
+        const float length = std::sqrt(d.x * d.x + d.y * d.y);
+        ASSERT_GT(length, 0.01f) << "seen edge-on";
+        EXPECT_GT((d.x * expected[lane].x + d.y * expected[lane].y) / length, 0.9f) << d.x << ", " << d.y;
+        EXPECT_NEAR(std::fabs((t.Rotation() * engine::Vector3{0, 0, 1}).y), 1, 1e-4) << "lying flat on the road";
+    }
 }
 
 TEST(StageBuilderTest, TheCameraShowsTheLanesTheHeroAndTheOpponentInAPortraitWindow) {
