@@ -18,6 +18,10 @@
 //   "assetLimitMusicBytes", "assetLimitJsonBytes", "assetLimitOtherBytes"
 //                        number  raise the size limits of archive entries
 //                              (game/catalogue/AssetPath.h)
+//   "mediationSupport", "isTestAds", "directSupport", "mediationSDKKey", the ad unit ids
+//                        under the ad facade's field names (game/ads/AdsManager.h)
+//   "appOpenTier1UnitId" .. "appOpenTier3UnitId"  app-open ad units (game/ads/AppOpenAdManager.h)
+//   "adsLoadSeconds", "adsFillRate", ... the simulated ad networks (engine/ads/SimulatedAdSupply.h)
 // A key of the wrong type is logged as a warning and reads as the default.
 
 #include <nlohmann/json.hpp>
