@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Service.h"
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -36,6 +37,35 @@ std::unique_ptr<game::WallClock> MakeWallClock(const std::string& now) {
     std::optional<int64_t> utc = local ? local->ToUtcTicks() : std::nullopt;
     if (!utc) return nullptr;
     return std::make_unique<game::FixedWallClock>(*utc);
+}
+
+// The first word of the command line that is neither an option nor the value of one of the
+// global options (--remote-base URL, --now MOMENT): the subcommand asked for; empty if none.
+std::string AskedSubcommand(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (word == "--remote-base" || word == "--now") {
+            ++i;
+            continue;
+        }
+        if (!word.starts_with('-')) return std::string(word);
+    }
+    return {};
+}
+
+// "error: unknown subcommand "bogus" (known: chart, ...)" when the command line names no
+// subcommand the tool has; true when it did.
+bool ReportUnknownSubcommand(int argc, char** argv) {
+    const std::string asked = AskedSubcommand(argc, argv);
+    if (asked.empty()) return false;
+    std::vector<std::string> names;
+    for (const Registered& command : Commands()) names.push_back(command.name);
+    std::sort(names.begin(), names.end());
+    if (std::binary_search(names.begin(), names.end(), asked)) return false;
+    std::string known;
+    for (const std::string& name : names) known += (known.empty() ? "" : ", ") + name;
+    Fail("unknown subcommand \"" + asked + "\" (known: " + known + ")");
+    return true;
 }
 
 } // namespace
@@ -67,6 +97,7 @@ int main(int argc, char** argv) {
         CLI::App* sub = app.add_subcommand(command.name, command.description);
         actions.emplace_back(sub, command.setup(*sub));
     }
+    if (tool::ReportUnknownSubcommand(argc, argv)) return 1;
     CLI11_PARSE(app, argc, argv);
     engine::Settings settings;
     if (!remoteBase.empty()) game::AssetPath::SetRemoteBase(settings, remoteBase);

@@ -10,7 +10,7 @@
 namespace game {
 namespace {
 
-// The progress line of every frame, formatted without allocating.
+// A progress line, formatted without allocating.
 void LogProgress(float progress) {
     char line[48];
     auto end = fmt::format_to_n(line, sizeof line, "DownloadAsset progress: {:.3f}", progress).out;
@@ -30,9 +30,14 @@ engine::Routine AssetBundleManager::DownloadAsset(std::string url, ResultCallbac
     engine::Log::Info("StartDownload At: {}", url);
     // Released when the routine ends, however it ends: finished, or stopped with this component.
     engine::HttpRequest request = engine::Http().Get(url, {destinationFile});
+    int loggedTenth = -1;  // progress is logged once per tenth reached, not every frame
     while (!request.IsDone()) {
         float progress = request.Progress();
-        LogProgress(progress);
+        const int tenth = static_cast<int>(progress * 10.0f);
+        if (tenth > loggedTenth) {
+            loggedTenth = tenth;
+            LogProgress(progress);
+        }
         if (onUpdate) onUpdate(progress);
         co_await engine::WaitNextFrame();
     }

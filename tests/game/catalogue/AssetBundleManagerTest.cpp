@@ -60,6 +60,23 @@ TEST_F(AssetBundleManagerTest, WithADestinationTheBodyGoesToThatFileOnly) {
     EXPECT_GE(log.Count("DownloadAsset progress: "), 1);
 }
 
+TEST_F(AssetBundleManagerTest, ProgressIsLoggedOncePerTenthNotEveryFrame) {
+    ::test::FolderServer server(server_.Path());
+    server.Hold("/Android/big.bin");
+    Result result;
+    int updates = 0;
+    LogCapture log;
+    AssetBundleManager::Instance().StartDownloadAsset(server.Url("/Android/big.bin"), Into(result), [&](float) { ++updates; },
+                                                      data_.Path() / "big.bin");
+    host_.Step(30);  // the server holds the answer: progress stays at 0
+    EXPECT_GE(updates, 30) << "the caller hears every frame";
+    EXPECT_EQ(log.Count("DownloadAsset progress: "), 1);
+    server.Release();
+    ASSERT_TRUE(StepUntil([&] { return result.calls > 0; }));
+    EXPECT_TRUE(result.success);
+    EXPECT_LE(log.Count("DownloadAsset progress: "), 11);
+}
+
 TEST_F(AssetBundleManagerTest, AnHttpErrorStatusIsAFailureWithNothingReceived) {
     ::test::FolderServer server(server_.Path());
     Result result;
