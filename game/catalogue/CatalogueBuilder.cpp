@@ -82,6 +82,8 @@ public:
             return false;
         }
         RemoveEarlierOutputs();
+        for (const json& song : (*manifest)["songs"])
+            if (song.is_object() && song.value("builtIn", false)) builtInSets_.insert(TextOrEmpty(song, "opponentSet"));
         for (const json& song : (*manifest)["songs"]) AddSong(song);
         WriteTable((*manifest)["mods"]);
         return ok_;
@@ -93,7 +95,7 @@ private:
     void RemoveEarlierOutputs() {
         std::error_code error;
         for (const fs::path& path : {paths_.output / "server", resources_ / "Song", resources_ / "AssetPath",
-                                     resources_ / "Music", resources_ / "Song Table.json"})
+                                     resources_ / "Music", resources_ / "Animator", resources_ / "Song Table.json"})
             fs::remove_all(path, error);
     }
 
@@ -139,8 +141,10 @@ private:
         return record;
     }
 
-    // Packs an authored remote asset once, however many songs name it; returns its record's path.
-    std::string RemoteAsset(std::string_view rootFolder, const std::string& name, const std::string& song) {
+    // Writes an authored asset once, however many songs name it; returns its record's path.
+    // An opponent set that a built-in song names ships with the game, so that song poses with
+    // no download; every other asset is packed for the file server.
+    std::string SongAsset(std::string_view rootFolder, const std::string& name, const std::string& song) {
         std::string resourcePath = fmt::format("AssetPath/{}/{}", rootFolder, name);
         if (!packed_.insert(resourcePath).second) return resourcePath;
         if (!engine::ResourceRoots::IsSafePath(name)) {
@@ -166,6 +170,11 @@ private:
             return resourcePath;
         }
         std::string text = value->dump();
+        if (isAnimator && builtInSets_.contains(name)) {
+            WriteText(resources_ / rootFolder / (name + ".json"), text);
+            WriteRecord(resourcePath, AssetPath{true, std::string(rootFolder), name, ""});
+            return resourcePath;
+        }
         AssetArchiveWriter writer;
         // The level controller asks for "<remotePath>.overrideController" and a stage by its short name.
         writer.Add(isAnimator ? record.remotePath + ".overrideController" : record.ShortName(),
@@ -194,8 +203,8 @@ private:
             {"nameSong", nameSong},
             {"nameJson", nameJson},
             {"music", musicPath},
-            {"enemyAnimator", opponentSet.empty() ? json() : json(RemoteAsset("Animator", opponentSet, nameJson))},
-            {"customLevel", customLevel.empty() ? json() : json(RemoteAsset("CustomLevel", customLevel, nameJson))},
+            {"enemyAnimator", opponentSet.empty() ? json() : json(SongAsset("Animator", opponentSet, nameJson))},
+            {"customLevel", customLevel.empty() ? json() : json(SongAsset("CustomLevel", customLevel, nameJson))},
             {"icon", nullptr},
             {"childIcon", nullptr},
             {"difficult", DifficultsJson()},
@@ -240,6 +249,7 @@ private:
     engine::ResourceRoots roots_;
     engine::ServiceScope<engine::ResourceRoots> scope_;
     std::set<std::string> packed_;
+    std::set<std::string> builtInSets_;  // opponent sets named by a built-in song
     bool ok_ = true;
 };
 

@@ -6,7 +6,8 @@
 //   Resources/Song/<nameJson>.json               one Song per manifest song (tutorial included)
 //   Resources/Song Table.json                    the mods in manifest order
 //   Resources/AssetPath/Music/<nameJson>.json    built-in or remote music record
-//   Resources/AssetPath/Animator/<set>.json      remote opponent override set record
+//   Resources/AssetPath/Animator/<set>.json      opponent override set record
+//   Resources/Animator/<set>.json                a set a built-in song names (shipped, not served)
 //   Resources/AssetPath/CustomLevel/<name>.json  remote custom stage record
 //   Resources/Music/<nameJson>.mp3               music of built-in songs
 //   server/<Android|Ios>/Music/<nameJson>        archive holding "<nameJson>.mp3"

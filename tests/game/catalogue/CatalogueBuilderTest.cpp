@@ -98,6 +98,26 @@ TEST_F(CatalogueBuilderTest, TheManifestBecomesDataAssetsBuiltInMusicAndTheServe
     EXPECT_FALSE(fs::exists(Generated() / "server" / "Android" / "Music" / "first")) << "built-in music is not served";
 }
 
+TEST_F(CatalogueBuilderTest, AnOpponentSetABuiltInSongNamesShipsWithTheGameForEverySongThatNamesIt) {
+    manifest_["songs"][0]["opponentSet"] = "dj";  // "first" is built in; "remote" names the same set
+    ASSERT_TRUE(Build());
+    engine::ResourceRoots roots({Generated() / "Resources"});
+    engine::ServiceScope<engine::ResourceRoots> scope(roots);
+
+    std::optional<SongTable> table = SongTable::Load("Song Table");
+    ASSERT_TRUE(table);
+    for (const SongRef& song : {table->mod[0].songs[0], table->mod[2].songs[0]}) {
+        SCOPED_TRACE(song->nameJson);
+        ASSERT_TRUE(song->enemyAnimator);
+        EXPECT_EQ(*song->enemyAnimator, (AssetPath{true, "Animator", "dj", ""}));
+        EXPECT_TRUE(song->enemyAnimator->IsDownloaded()) << "nothing to fetch";
+        EXPECT_EQ(song->enemyAnimator->LoadObject<json>(), json::parse(kOverrideSet));
+    }
+    for (std::string_view platform : CatalogueBuilder::Platforms)
+        EXPECT_FALSE(fs::exists(Generated() / "server" / platform / "Animator" / "dj")) << "a shipped set is not served";
+    EXPECT_TRUE(fs::exists(Generated() / "server" / "Android" / "CustomLevel" / "stage")) << "stages stay remote";
+}
+
 TEST_F(CatalogueBuilderTest, TheBuiltTreeServesTheGamesDownloads) {
     ASSERT_TRUE(Build());
     SetRemoteBase("file://" + (Generated() / "server" / "Android").string() + "/");

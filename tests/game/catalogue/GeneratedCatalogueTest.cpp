@@ -57,6 +57,10 @@ TEST_F(GeneratedCatalogueTest, EveryManifestSongIsASongWithItsChartInTableOrder)
         EXPECT_EQ(song->customLevel.has_value(), entry["customLevel"].is_string());
         if (song->music.isLocal) {
             EXPECT_TRUE(engine::Resources::Exists(song->music.ResourcePath())) << song->nameJson;
+            // A built-in song plays with no download, its opponent posing included.
+            ASSERT_TRUE(song->enemyAnimator) << song->nameJson << " has no opponent set";
+            EXPECT_TRUE(song->enemyAnimator->isLocal) << song->nameJson;
+            EXPECT_TRUE(song->enemyAnimator->LoadObject<json>()["overrides"].is_object()) << song->nameJson;
         }
     }
     engine::LogCapture log;

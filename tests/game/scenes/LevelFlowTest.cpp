@@ -5,6 +5,7 @@
 
 #include "game/common/SoundManager.h"
 #include "game/gameplay/ArrowManager.h"
+#include "game/gameplay/Enemy.h"
 #include "game/gameplay/LosePopup.h"
 #include "game/gameplay/MainPopup.h"
 #include "game/gameplay/WinPopup.h"
@@ -36,6 +37,18 @@ TEST(LevelFlowTest, PlayScreenIsReadyAndNothingMovesBeforeTheTap) {
     EXPECT_FALSE(f.Level().character->isRun);
     EXPECT_FALSE(ArrowManager::Instance().isStart);
     EXPECT_EQ(ArrowManager::Instance().duration, 1.0f) << "Hard flies arrows for 1 s";
+}
+
+TEST(LevelFlowTest, TheOpponentOfABuiltInSongPosesToItsOwnSetWithNoDownload) {
+    LevelFixture f;
+    ASSERT_TRUE(f.song->enemyAnimator && f.song->enemyAnimator->isLocal) << "built-in songs ship their opponent set";
+    Enemy& enemy = *f.Level().enemy;
+    ASSERT_TRUE(enemy.animator->Controller());
+    EXPECT_EQ(enemy.animator->Controller()->Name(), f.song->enemyAnimator->localPath);
+    f.StartSong();
+    f.Level().character->invisibleTime = 1e9f;
+    EXPECT_EQ(enemy.animator->GetFloat("Index"), 0) << "idle until its first arrow arrives";
+    EXPECT_TRUE(f.host.StepUntil([&] { return enemy.animator->GetFloat("Index") > 0; }, 30 * kSecond));
 }
 
 TEST(LevelFlowTest, CountDownPlaysFourSoundsOverThreeSecondsThenTheMusic) {
