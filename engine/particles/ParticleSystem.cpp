@@ -183,13 +183,16 @@ void ParticleSystem::EmitOne() {
 }
 
 void ParticleSystem::EmitOver(float from, float to) {
-    rateCarry_ += std::max(settings_.rateOverTime, 0.0f) * (to - from);
+    const float share = ::engine::Particles().EmissionShare();
+    rateCarry_ += std::max(settings_.rateOverTime, 0.0f) * share * (to - from);
     const int fromRate = static_cast<int>(rateCarry_);
     rateCarry_ -= static_cast<float>(fromRate);
     for (int i = 0; i < fromRate; ++i) EmitOne();
     for (const ParticleBurst& burst : settings_.bursts)
-        if (burst.time >= from && burst.time < to)
-            for (int i = 0; i < burst.count; ++i) EmitOne();
+        if (burst.time >= from && burst.time < to) {
+            const int count = burst.count > 0 ? std::max(1, static_cast<int>(std::lround(burst.count * share))) : 0;
+            for (int i = 0; i < count; ++i) EmitOne();
+        }
 }
 
 void ParticleSystem::UpdateParticles(float dt) {

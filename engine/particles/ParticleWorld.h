@@ -28,6 +28,10 @@ public:
     void Update(float deltaSeconds);
 
     size_t SystemCount() const { return systems_.Size(); }
+    // The share of their particles every system emits (rates and bursts), 0..1: low-power
+    // mode draws fewer.
+    float EmissionShare() const { return emissionShare_; }
+    void SetEmissionShare(float share) { emissionShare_ = share < 0 ? 0 : (share > 1 ? 1 : share); }
     // The stepped systems, in the order they were enabled: what the world drawer paints after
     // the frame (read outside Update).
     std::span<ParticleSystem* const> Systems() const { return systems_.Items(); }
@@ -39,6 +43,7 @@ private:
     void Remove(ParticleSystem& system);
 
     ComponentList<ParticleSystem> systems_;
+    float emissionShare_ = 1;
 };
 
 inline ParticleWorld& Particles() { return Service<ParticleWorld>::Get(); }

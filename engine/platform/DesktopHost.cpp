@@ -155,6 +155,14 @@ bool DesktopHost::SaveScreenshot() {
     return true;
 }
 
+void DesktopHost::ApplyVsync() {
+    const bool wanted = engine_.Time().Vsync();
+    if (!renderer_ || wanted == vsyncOn_) return;
+    if (SDL_RenderSetVSync(AsRenderer(renderer_), wanted ? 1 : 0) != 0)
+        Log::Warning("platform: cannot turn vsync {} ({})", wanted ? "on" : "off", SDL_GetError());
+    vsyncOn_ = wanted;
+}
+
 int DesktopHost::Run() {
     if (!IsOpen() || !renderer_) return 1;
     using Clock = std::chrono::steady_clock;
@@ -171,11 +179,16 @@ int DesktopHost::Run() {
         if (afterFrame_) afterFrame_(framesRun_, now, now - last);
         last = now;
         ++framesRun_;
+        ApplyVsync();
         Present();
-        // Pace to the target frame rate; if a frame ran late, start the next one at once.
-        int fps = engine_.Time().TargetFrameRate();
-        next += std::chrono::nanoseconds(kNanosPerSecond / (fps > 0 ? fps : 60));
+        // Pace to the target frame rate (0: no cap); if a frame ran late, start the next one at once.
+        const int fps = engine_.Time().TargetFrameRate();
         Clock::time_point wake = Clock::now();
+        if (fps <= 0) {
+            next = wake;
+            continue;
+        }
+        next += std::chrono::nanoseconds(kNanosPerSecond / fps);
         if (next > wake)
             std::this_thread::sleep_until(next);
         else

@@ -80,10 +80,13 @@ private:
     bool PollEvents();
     void InjectTaps(int64_t frame);
     void Present();
+    // Follows the frame clocks' vsync wish (FrameTime::Vsync) on the renderer when it changes.
+    void ApplyVsync();
     bool SaveScreenshot();
 
     Options options_;
     Engine engine_;
+    bool vsyncOn_ = false;  // the renderer is made without vsync; the first frame applies the wish
     void* window_ = nullptr;    // SDL_Window*
     void* renderer_ = nullptr;  // SDL_Renderer*
     std::unique_ptr<SdlRenderBackend> backend_;

@@ -30,9 +30,13 @@ public:
     float TimeScale() const { return timeScale_; }
     void SetTimeScale(float scale);
 
-    // Frames per second the desktop host aims for; headless hosts ignore it.
+    // Frames per second the desktop host aims for (0: as fast as it can, or as the display's
+    // refresh allows with vsync); headless hosts ignore it.
     int TargetFrameRate() const { return targetFrameRate_; }
     void SetTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
+    // Whether the desktop host waits for the display's refresh to show a frame.
+    bool Vsync() const { return vsync_; }
+    void SetVsync(bool on) { vsync_ = on; }
 
     // While suspended (a full-screen ad covers the app) game time stands still whatever the
     // time scale; the time scale itself is kept. Real time goes on.
@@ -49,6 +53,7 @@ private:
     float timeScale_ = 1;
     bool suspended_ = false;
     int targetFrameRate_ = 60;
+    bool vsync_ = true;
 };
 
 inline FrameTime& Time() { return Service<FrameTime>::Get(); }

@@ -1,6 +1,8 @@
 #include "game/common/TimingSettings.h"
 
+#include "engine/particles/ParticleWorld.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/time/FrameTime.h"
 
 #include <algorithm>
 
@@ -36,6 +38,12 @@ bool TimingSettings::Vsync() { return engine::Store().GetInt(VsyncKey, 1) == 1; 
 void TimingSettings::SetVsync(bool on) { engine::Store().SetInt(VsyncKey, on ? 1 : 0); }
 
 int32_t TimingSettings::TargetFrameRate() { return LowPower() ? LowPowerFrameCap : FrameCap(); }
+
+void TimingSettings::Apply() {
+    engine::Time().SetTargetFrameRate(TargetFrameRate());
+    engine::Time().SetVsync(Vsync());
+    engine::Particles().SetEmissionShare(LowPower() ? LowPowerParticleShare : 1.0f);
+}
 
 int32_t TimingSettings::NextFrameCap(int32_t framesPerSecond) {
     auto at = std::find(FrameCaps.begin(), FrameCaps.end(), framesPerSecond);

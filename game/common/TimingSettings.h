@@ -37,6 +37,10 @@ public:
 
     // The frames per second the game aims for: the cap, or 30 in low-power mode.
     static int32_t TargetFrameRate();
+    // Hands the frame cap (or low power's) and vsync to the frame clocks, which the host paces
+    // by, and low power's share of particles to the particle world.
+    static void Apply();
+    static constexpr float LowPowerParticleShare = 0.5f;
     // The next frame cap after `framesPerSecond` in FrameCaps, wrapping.
     static int32_t NextFrameCap(int32_t framesPerSecond);
 };

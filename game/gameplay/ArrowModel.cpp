@@ -1,5 +1,6 @@
 #include "game/gameplay/ArrowModel.h"
 
+#include "game/common/TimingSettings.h"
 #include "game/gameplay/ArrowManager.h"
 #include "game/gameplay/LevelController.h"
 #include "game/gameplay/SplitArrow.h"
@@ -19,6 +20,7 @@ void ArrowModel::Init(engine::Color color, const engine::SpriteRef& fakeLight, A
                       float duration, float flown) {
     currentColor = color;
     if (light) {
+        light->SetEnabled(!TimingSettings::LowPower());  // low power draws no glows
         light->SetSprite(fakeLight);
         // A player arrow glows in its lane's colour; the opponent's glow art carries its own red.
         light->SetColor((mustHit ? color : engine::Color::White()).WithAlpha(kGlowAlpha));
@@ -33,6 +35,7 @@ void ArrowModel::Init(engine::Color color, const engine::SpriteRef& fakeLight, A
         part->GetMaterial().SetColor(mustHit ? engine::Color::Black() : engine::Color::Red());
 
     const float originZ = GetTransform().Position().z;  // where it appeared
+    DrawAhead(originZ / duration * static_cast<float>(TimingSettings::VisualOffsetMs()) / 1000.0f);
     // Approach, arrival and pass on one timeline, so a frame that crosses the hero's line
     // carries on past it by the rest of its step instead of waiting there for a frame.
     engine::GameObject& self = GetGameObject();
@@ -48,6 +51,23 @@ void ArrowModel::Init(engine::Color color, const engine::SpriteRef& fakeLight, A
                 });
     ArrowManager::Instance().AddToTween(tween);
     tween.Goto(flown);
+}
+
+void ArrowModel::DrawAhead(float distance) {
+    // The parts' own depths are taken on the first flight; the offset is laid over them on
+    // every flight. No list is built: this runs for every arrow spawned.
+    const bool first = partDepths_.empty();
+    size_t index = 0;
+    auto place = [&](engine::Transform& part) {
+        if (&part == &GetTransform()) return;  // a part on the arrow itself flies with it
+        if (first) partDepths_.push_back(part.LocalPosition().z);
+        engine::Vector3 at = part.LocalPosition();
+        at.z = partDepths_[index++] - distance;
+        part.SetLocalPosition(at);
+    };
+    if (renderer) place(renderer->GetTransform());
+    for (engine::BodyRenderer* part : outline) place(part->GetTransform());
+    if (light && light->GetTransform().Parent()) place(*light->GetTransform().Parent());
 }
 
 void ArrowModel::MakeOwnMaterials() {

@@ -42,11 +42,15 @@ public:
     void MakeOwnMaterials();
 
 private:
+    // Draws the arrow `distance` world units nearer the hero than it flies (the visual
+    // offset: for a screen that shows frames late); what strikes it is not moved.
+    void DrawAhead(float distance);
     void Arrive();
     void LeavePlay();
 
     ArrowDirection currentDirection_ = ArrowDirection::Up;
     bool mustHit_ = false;
+    std::vector<float> partDepths_;  // the visual parts' own local z, taken on the first flight
 };
 
 } // namespace game

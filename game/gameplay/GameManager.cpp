@@ -4,13 +4,14 @@
 #include "game/catalogue/LevelManager.h"
 #include "game/common/SoundManager.h"
 #include "game/common/Timer.h"
+#include "game/common/TimingSettings.h"
 #include "game/common/UIManager.h"
 #include "game/gameplay/ArrowManager.h"
 #include "game/gameplay/Buc.h"
 #include "game/gameplay/Character.h"
 #include "game/gameplay/Enemy.h"
-#include "game/gameplay/LosePopup.h"
 #include "game/gameplay/LevelResult.h"
+#include "game/gameplay/LosePopup.h"
 #include "game/gameplay/MainPopup.h"
 #include "game/gameplay/PausePopup.h"
 #include "game/gameplay/Road.h"
@@ -44,7 +45,7 @@ engine::AnimatorControllerRef LoadControllerResource(std::string_view name) {
 } // namespace
 
 void GameManager::Awake() {
-    engine::Time().SetTargetFrameRate(TargetFrameRate);
+    TimingSettings::Apply();
     BecomeCurrent(*this);
 }
 

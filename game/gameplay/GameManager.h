@@ -42,7 +42,6 @@ class Road;
 
 class GameManager : public Singleton<GameManager>, public LevelController {
 public:
-    static constexpr int TargetFrameRate = 60;
     static constexpr float EndOfSongSeconds = 0.1f;
     static constexpr float WinDelaySeconds = 1.0f;
     static constexpr float LoseDelaySeconds = 3.0f;

@@ -4,6 +4,7 @@
 #include "game/catalogue/LevelManager.h"
 #include "game/common/CurrentInstance.h"
 #include "game/common/SoundManager.h"
+#include "game/common/TimingSettings.h"
 #include "game/common/UIManager.h"
 #include "game/menu/StartRequest.h"
 #include "game/menu/mainMenuPopup.h"
@@ -37,7 +38,7 @@ void MenuController::OpenMainMenu() {
 }
 
 void MenuController::RunLoadingScreen() {
-    engine::Time().SetTargetFrameRate(StartupFrameRate);
+    TimingSettings::Apply();
     FakeLoading* loading = fakeLoading.Get();
     if (!loading) {
         engine::Log::Error("menu: the scene has no loading screen; opening the main menu");

@@ -42,7 +42,6 @@ public:
     // The song menu Play opens.
     static constexpr std::string_view SongMenuPopup = "MenuScreen";
     static constexpr float LoadingSlotSeconds = 1.0f;
-    static constexpr int StartupFrameRate = 60;
 
     // Set by the scene.
     engine::Handle<engine::GameObject> character;  // the hero model of the main menu

@@ -1,5 +1,8 @@
 #include "game/menu/SettingPopup.h"
 
+#include "game/common/TimingSettings.h"
+#include "game/common/UIManager.h"
+
 #include <fmt/format.h>
 
 #ifndef BEATROAD_VERSION
@@ -12,6 +15,48 @@ std::string SettingPopup::VersionText() { return fmt::format("Version {}", BEATR
 
 void SettingPopup::Awake() {
     if (versionLabel) versionLabel->SetText(VersionText());
+}
+
+void SettingPopup::Show() {
+    UIPopup::Show();
+    ShowTiming();
+}
+
+void SettingPopup::StepAudioOffset(int32_t steps) {
+    TimingSettings::SetAudioOffsetMs(TimingSettings::AudioOffsetMs() + steps * OffsetStepMs);
+    ShowTiming();
+}
+
+void SettingPopup::StepVisualOffset(int32_t steps) {
+    TimingSettings::SetVisualOffsetMs(TimingSettings::VisualOffsetMs() + steps * OffsetStepMs);
+    ShowTiming();
+}
+
+void SettingPopup::NextFrameCap() {
+    TimingSettings::SetFrameCap(TimingSettings::NextFrameCap(TimingSettings::FrameCap()));
+    TimingSettings::Apply();
+    ShowTiming();
+}
+
+void SettingPopup::ToggleLowPower() {
+    TimingSettings::SetLowPower(!TimingSettings::LowPower());
+    TimingSettings::Apply();
+    ShowTiming();
+}
+
+void SettingPopup::OpenCalibration() {
+    Hide();
+    UIManager::Instance().ShowPopup("CalibrationPopup");
+}
+
+void SettingPopup::ShowTiming() {
+    if (audioOffsetLabel) audioOffsetLabel->SetText(fmt::format("{:+} ms", TimingSettings::AudioOffsetMs()));
+    if (visualOffsetLabel) visualOffsetLabel->SetText(fmt::format("{:+} ms", TimingSettings::VisualOffsetMs()));
+    if (frameCapLabel) {
+        const int32_t cap = TimingSettings::FrameCap();
+        frameCapLabel->SetText(cap > 0 ? fmt::format("{} fps", cap) : "No cap");
+    }
+    if (lowPowerLabel) lowPowerLabel->SetText(TimingSettings::LowPower() ? "On" : "Off");
 }
 
 } // namespace game

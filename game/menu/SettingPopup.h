@@ -1,24 +1,43 @@
 #pragma once
 // The settings popup of the main menu: the sound, music and vibration toggles (EasySetting on
-// each, stored as "sound", "music" and "vibrate") and the game's version. A popup of the menu
-// scene; main thread only.
+// each, stored as "sound", "music" and "vibrate"), the timing settings (audio and visual
+// offsets in steps of 5 ms, the frame cap, low-power mode, the way to the calibration screen)
+// and the game's version. A popup of the menu scene; main thread only.
 
 #include "game/common/UIPopup.h"
 
 #include "engine/ui/Text.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace game {
 
 class SettingPopup : public UIPopup {
 public:
+    static constexpr int32_t OffsetStepMs = 5;
+
     engine::Text* versionLabel = nullptr;  // set by the scene
+    engine::Text* audioOffsetLabel = nullptr;
+    engine::Text* visualOffsetLabel = nullptr;
+    engine::Text* frameCapLabel = nullptr;
+    engine::Text* lowPowerLabel = nullptr;
 
     // "Version 0.3.0": the version of this build.
     static std::string VersionText();
 
+    void StepAudioOffset(int32_t steps);
+    void StepVisualOffset(int32_t steps);
+    void NextFrameCap();
+    void ToggleLowPower();
+    // Gives way to the calibration screen.
+    void OpenCalibration();
+
     void Awake() override;
+    void Show() override;
+
+private:
+    void ShowTiming();
 };
 
 } // namespace game

@@ -9,6 +9,7 @@
 #include "game/common/UIAnimation.h"
 #include "game/common/UIManager.h"
 #include "game/gameplay/ModelComponents.h"
+#include "game/menu/CalibrationPopup.h"
 #include "game/menu/FakeLoading.h"
 #include "game/menu/MenuController.h"
 #include "game/menu/MenuScreen.h"
@@ -25,6 +26,7 @@
 #include "game/progress/ModelInfo.h"
 #include "game/scenes/AdOverlayBuilder.h"
 #include "game/progress/UIRewardLogin.h"
+#include "game/scenes/CalibrationBuilder.h"
 #include "game/scenes/DailyPopupsBuilder.h"
 #include "game/scenes/NoticePopupBuilder.h"
 #include "game/scenes/RainbowOfferBuilder.h"
@@ -170,21 +172,58 @@ engine::Toggle& SettingToggle(UiFactory& ui, GameObject& panel, const char* capt
     return toggle;
 }
 
+// A row of the settings: its name on the left, the value between a minus and a plus button.
+engine::Text& StepperRow(UiFactory& ui, GameObject& panel, const char* caption, float y, engine::Action minus,
+                         engine::Action plus) {
+    ui.Label(fmt::format("{} Label", caption), panel, {-170, y}, {420, 90}, caption, 46, Color::White(),
+             engine::TextAlignment::MiddleLeft);
+    ui.MakeButton(fmt::format("{} Minus", caption), panel, {110, y}, {100, 90}, "-").onClick.AddListener(std::move(minus));
+    engine::Text& value = ui.Label(fmt::format("{} Value", caption), panel, {225, y}, {130, 80}, "", 40, kGold);
+    ui.MakeButton(fmt::format("{} Plus", caption), panel, {340, y}, {100, 90}, "+").onClick.AddListener(std::move(plus));
+    return value;
+}
+
+// A row whose value is the caption of the button that changes it.
+engine::Text& ChoiceRow(UiFactory& ui, GameObject& panel, const char* name, const char* caption, float y,
+                        engine::Action change) {
+    ui.Label(fmt::format("{} Label", caption), panel, {-170, y}, {420, 90}, caption, 46, Color::White(),
+             engine::TextAlignment::MiddleLeft);
+    engine::Button& button = ui.MakeButton(name, panel, {225, y}, {330, 90}, "");
+    button.onClick.AddListener(std::move(change));
+    return ui.Label(fmt::format("{} Value", caption), button.GetGameObject(), {0, 0}, {310, 80}, "", 40);
+}
+
 void BuildSettings(UiFactory& ui, SettingPopup& popup) {
     GameObject& root = popup.GetGameObject();
     root.AddComponent<UIAnimation>();
-    engine::Image& panel = ui.Panel("Panel", root, {0, 0}, {820, 860});
+    engine::Image& panel = ui.Panel("Panel", root, {0, 0}, {900, 1480});
     GameObject& box = panel.GetGameObject();
-    ui.Label("Title", box, {0, 330}, {700, 100}, "Settings", 72, kGold);
-    SettingToggle(ui, box, "Sound", EasySetting::Type::Sfx, 170);
-    SettingToggle(ui, box, "Music", EasySetting::Type::Music, 40);
-    SettingToggle(ui, box, "Vibration", EasySetting::Type::Vibrate, -90);
-    popup.versionLabel = &ui.Label("Version", box, {0, -210}, {700, 60}, "", 36, Color(0.7f, 0.7f, 0.8f));
+    ui.Label("Title", box, {0, 630}, {700, 100}, "Settings", 72, kGold);
+    SettingToggle(ui, box, "Sound", EasySetting::Type::Sfx, 490);
+    SettingToggle(ui, box, "Music", EasySetting::Type::Music, 370);
+    SettingToggle(ui, box, "Vibration", EasySetting::Type::Vibrate, 250);
     engine::Handle<SettingPopup> self(popup);
-    ui.MakeButton("SettingsCloseButton", box, {0, -330}, {360, 120}, "Close", "Art/button-red.svg")
-        .onClick.AddListener([self] {
-            if (SettingPopup* live = self.Get()) live->Hide();
-        });
+    auto on = [self](void (SettingPopup::*action)()) {
+        return [self, action] {
+            if (SettingPopup* live = self.Get()) (live->*action)();
+        };
+    };
+    auto step = [self](void (SettingPopup::*action)(int32_t), int32_t steps) {
+        return [self, action, steps] {
+            if (SettingPopup* live = self.Get()) (live->*action)(steps);
+        };
+    };
+    popup.audioOffsetLabel = &StepperRow(ui, box, "Audio offset", 120, step(&SettingPopup::StepAudioOffset, -1),
+                                         step(&SettingPopup::StepAudioOffset, 1));
+    popup.visualOffsetLabel = &StepperRow(ui, box, "Visual offset", 0, step(&SettingPopup::StepVisualOffset, -1),
+                                          step(&SettingPopup::StepVisualOffset, 1));
+    popup.frameCapLabel = &ChoiceRow(ui, box, "FrameCapButton", "Frame cap", -120, on(&SettingPopup::NextFrameCap));
+    popup.lowPowerLabel = &ChoiceRow(ui, box, "LowPowerButton", "Low power", -240, on(&SettingPopup::ToggleLowPower));
+    ui.MakeButton("CalibrateButton", box, {0, -370}, {520, 120}, "Calibrate audio", "Art/button-green.svg")
+        .onClick.AddListener(on(&SettingPopup::OpenCalibration));
+    popup.versionLabel = &ui.Label("Version", box, {0, -480}, {700, 60}, "", 36, Color(0.7f, 0.7f, 0.8f));
+    ui.MakeButton("SettingsCloseButton", box, {0, -600}, {360, 120}, "Close", "Art/button-red.svg")
+        .onClick.AddListener(on(&SettingPopup::Hide));
 }
 
 void BuildRate(UiFactory& ui, RatePopup& popup) {
@@ -291,6 +330,7 @@ void MenuScene::Build(engine::Scene& scene) {
     BuildBalance(ui, canvas);  // above the song menu, where diamonds are spent
     SettingPopup& settings = ScenePopup<SettingPopup>(ui, canvas, "Settings", 0.6f);
     BuildSettings(ui, settings);
+    CalibrationPopup& calibration = CalibrationBuilder::Build(ui, canvas);
     RatePopup& rate = ScenePopup<RatePopup>(ui, canvas, "Rate", 0.6f);
     BuildRate(ui, rate);
     ShopUi shop = ShopBuilder::Build(ui, canvas);
@@ -302,7 +342,7 @@ void MenuScene::Build(engine::Scene& scene) {
     NoticePopup& notice = NoticePopupBuilder::Build(ui, canvas);
 
     UIManager& manager = scene.CreateObject("UIManager").AddComponent<UIManager>();
-    for (UIPopup* popup : std::initializer_list<UIPopup*>{&loading, &mainMenu, &songMenu, &settings, &rate, &notice})
+    for (UIPopup* popup : std::initializer_list<UIPopup*>{&loading, &mainMenu, &songMenu, &settings, &calibration, &rate, &notice})
         manager.popupProperties.push_back(UIManager::PopupProperty::InScene(*popup));
     for (const std::vector<UIManager::PopupProperty>* more : {&shop.popups, &daily.popups, &rainbow.popups})
         manager.popupProperties.insert(manager.popupProperties.end(), more->begin(), more->end());

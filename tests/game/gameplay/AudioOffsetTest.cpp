@@ -4,6 +4,7 @@
 
 #include "game/common/TimingSettings.h"
 
+#include "engine/particles/ParticleWorld.h"
 #include "engine/store/KeyValueStore.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,42 @@ TEST(AudioOffsetTest, OffsetsOutsideTheirRangeReadAsTheLimit) {
     EXPECT_EQ(TimingSettings::VisualOffsetMs(), -100);
     engine::Store().SetInt(TimingSettings::FrameCapKey, 75);
     EXPECT_EQ(TimingSettings::FrameCap(), 60) << "an unknown cap reads as the default";
+}
+
+} // namespace
+} // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST(VisualOffsetTest, ArrowsAreDrawnAheadWhileWhatStrikesThemFliesOnTheClock) {
+    for (int32_t visualMs : {0, 60, -40}) {
+        SCOPED_TRACE(visualMs);
+        StageFixture f;
+        TimingSettings::SetVisualOffsetMs(visualMs);
+        f.Start({{1000, 2, true}}, 2.0f);
+        f.host.Step(10);
+        ASSERT_EQ(f.ArrowsInFlight().size(), 1u);
+        ArrowModel& arrow = *f.ArrowsInFlight()[0];
+        const float speed = StageFixture::kSpawnZ / 2.0f;  // world units a second
+        const float root = arrow.GetTransform().Position().z;
+        EXPECT_NEAR(root, StageFixture::kSpawnZ * (1.0f - SoundManager::Instance().MusicTime()) / 2.0f, 1e-3f)
+            << "the arrow itself (its collider) flies on the music clock";
+        EXPECT_NEAR(arrow.outline[0]->GetTransform().Position().z, root - speed * visualMs / 1000.0f, 1e-3f)
+            << "the drawn parts lead it";
+    }
+}
+
+TEST(LowPowerTest, ArrowsLoseTheirGlowAndParticlesHalve) {
+    StageFixture f;
+    TimingSettings::SetLowPower(true);
+    TimingSettings::Apply();
+    EXPECT_EQ(f.host.GetEngine().Time().TargetFrameRate(), TimingSettings::LowPowerFrameCap);
+    EXPECT_FLOAT_EQ(engine::Particles().EmissionShare(), TimingSettings::LowPowerParticleShare);
+    f.Start({{1000, 2, true}}, 2.0f);
+    f.host.Step();
+    ASSERT_EQ(f.ArrowsInFlight().size(), 1u);
+    EXPECT_FALSE(f.ArrowsInFlight()[0]->light->Enabled());
 }
 
 } // namespace

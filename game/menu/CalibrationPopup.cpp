@@ -1,0 +1,114 @@
+#include "game/menu/CalibrationPopup.h"
+
+#include "game/common/SoundManager.h"
+#include "game/common/TimingSettings.h"
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/time/FrameTime.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+namespace {
+
+double Now() { return engine::Time().RealtimeSinceStartup(); }
+
+} // namespace
+
+std::optional<int32_t> CalibrationPopup::ProposeOffsetMs(std::span<const double> errors) {
+    std::vector<double> kept;
+    for (double error : errors)
+        if (std::abs(error) <= kOutlierSeconds) kept.push_back(error);
+    if (kept.empty()) return std::nullopt;
+    std::sort(kept.begin(), kept.end());
+    const size_t middle = kept.size() / 2;
+    const double median = kept.size() % 2 == 1 ? kept[middle] : (kept[middle - 1] + kept[middle]) / 2;
+    return static_cast<int32_t>(std::lround(median * 1000));
+}
+
+void CalibrationPopup::Show() {
+    UIPopup::Show();
+    SoundManager::Instance().PauseMusic();
+    Begin();
+}
+
+void CalibrationPopup::Hide() {
+    SoundManager::Instance().ResumeMusic();
+    UIPopup::Hide();
+}
+
+void CalibrationPopup::Begin() {
+    start_ = Now() + kLeadInSeconds;
+    clicksPlayed_ = 0;
+    heard_.clear();
+    errors_.clear();
+    proposal_.reset();
+    for (engine::GameObject* mark : marks) mark->SetActive(false);
+    if (acceptButton) acceptButton->SetActive(false);
+    if (resultLabel) resultLabel->SetText("");
+    ShowCount();
+}
+
+void CalibrationPopup::Retry() { Begin(); }
+
+void CalibrationPopup::Accept() {
+    if (!proposal_) return;
+    TimingSettings::SetAudioOffsetMs(*proposal_);
+    engine::Log::Info("settings: audio offset {} ms", TimingSettings::AudioOffsetMs());
+    Hide();
+}
+
+void CalibrationPopup::Update() {
+    const double now = Now();
+    const bool collecting = static_cast<int>(errors_.size()) < kTaps;
+    if (collecting) PlayDueClicks(now);
+    if (beatLight) beatLight->SetActive(collecting && !heard_.empty() && now - heard_.back() < 0.12);
+    const engine::Input& input = engine::GetInput();
+    if (collecting && (input.PointerWentDown() || input.KeyWentDown(engine::Key::Space))) Tap();
+}
+
+void CalibrationPopup::PlayDueClicks(double now) {
+    const double due = start_ + clicksPlayed_ * kBeatSeconds;
+    if (now < due) return;
+    SoundManager& sound = SoundManager::Instance();
+    sound.PlayOneShot(sound.GetSoundTable().click);
+    heard_.push_back(now + sound.music->OutputLatencySeconds());
+    ++clicksPlayed_;
+}
+
+void CalibrationPopup::Tap() {
+    if (heard_.empty() || static_cast<int>(errors_.size()) >= kTaps) return;
+    const double now = Now();
+    // The nearest click, the one to come included (a tap may be a little early).
+    const double next = heard_.back() + kBeatSeconds;
+    double error = now - heard_.back();
+    if (std::abs(now - next) < std::abs(error)) error = now - next;
+    errors_.push_back(error);
+    ShowCount();
+    if (static_cast<int>(errors_.size()) == kTaps) Finish();
+}
+
+void CalibrationPopup::Finish() {
+    proposal_ = ProposeOffsetMs(errors_);
+    for (size_t i = 0; i < errors_.size() && i < marks.size(); ++i) {
+        const double share = std::clamp(errors_[i] / kOutlierSeconds, -1.0, 1.0);
+        if (auto* rect = marks[i]->GetComponent<engine::RectTransform>())
+            rect->SetAnchoredPosition({static_cast<float>(share) * scaleHalfWidth, rect->AnchoredPosition().y});
+        marks[i]->SetActive(true);
+    }
+    if (resultLabel)
+        resultLabel->SetText(proposal_ ? fmt::format("{:+} ms", *proposal_) : "Too far from the beat: try again");
+    if (acceptButton) acceptButton->SetActive(proposal_.has_value());
+}
+
+void CalibrationPopup::ShowCount() {
+    if (countLabel) countLabel->SetText(fmt::format("Tap on the beat: {} / {}", errors_.size(), kTaps));
+}
+
+} // namespace game

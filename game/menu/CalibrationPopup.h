@@ -1,0 +1,68 @@
+#pragma once
+// The audio calibration screen: a click track at 120 bpm; the player taps (pointer or Space) on
+// the beat 16 times; each tap's error is its time minus the nearest click as heard (the click's
+// frame plus the device's output latency). The median error of the taps within 150 ms of a
+// click is proposed as the audio offset, shown as a number and as marks on a ±150 ms scale,
+// and stored (TimingSettings) on Accept. The menu music pauses while it runs.
+//
+// Clock: real time (the frame clocks' unscaled time); works the same on the dummy audio driver,
+// whose latency is its buffer. Main thread only.
+
+#include "game/common/UIPopup.h"
+
+#include "engine/core/GameObject.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace engine {
+class Text;
+}
+
+namespace game {
+
+class CalibrationPopup : public UIPopup {
+public:
+    static constexpr double kBeatSeconds = 0.5;   // 120 bpm
+    static constexpr double kLeadInSeconds = 1;   // before the first click
+    static constexpr int kTaps = 16;
+    static constexpr double kOutlierSeconds = 0.150;
+
+    engine::Text* countLabel = nullptr;   // "Tap on the beat: 3 / 16"
+    engine::Text* resultLabel = nullptr;  // "+40 ms"
+    engine::GameObject* beatLight = nullptr;  // flashes with each click
+    std::vector<engine::GameObject*> marks;   // kTaps marks on the scale, by error
+    float scaleHalfWidth = 360;               // canvas units for 150 ms
+    engine::GameObject* acceptButton = nullptr;
+
+    // The offset for these tap errors (seconds): the median of those within 150 ms, in whole
+    // milliseconds; nullopt when none is.
+    static std::optional<int32_t> ProposeOffsetMs(std::span<const double> errors);
+
+    std::optional<int32_t> Proposal() const { return proposal_; }
+    const std::vector<double>& Errors() const { return errors_; }
+
+    void Tap();
+    void Accept();
+    void Retry();
+
+    void Show() override;
+    void Hide() override;
+    void Update() override;
+
+private:
+    void Begin();
+    void PlayDueClicks(double now);
+    void Finish();
+    void ShowCount();
+
+    double start_ = 0;             // real seconds of the first click
+    int clicksPlayed_ = 0;
+    std::vector<double> heard_;    // real seconds each click reached the listener
+    std::vector<double> errors_;   // seconds, per tap
+    std::optional<int32_t> proposal_;
+};
+
+} // namespace game

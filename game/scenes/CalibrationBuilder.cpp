@@ -1,0 +1,66 @@
+#include "game/scenes/CalibrationBuilder.h"
+
+#include "game/common/UIAnimation.h"
+#include "game/menu/CalibrationPopup.h"
+#include "game/scenes/UiFactory.h"
+
+#include "engine/ui/Button.h"
+
+#include <string>
+
+namespace game {
+namespace {
+
+const engine::Color kGold{1.0f, 0.85f, 0.3f};
+const engine::Color kSoft{0.8f, 0.82f, 1.0f};
+constexpr float kScaleY = -90;
+
+void BuildScale(UiFactory& ui, engine::GameObject& panel, CalibrationPopup& popup) {
+    const float half = popup.scaleHalfWidth;
+    ui.Picture("Scale", panel, {0, kScaleY}, {2 * half, 8}, "", engine::Color(1, 1, 1, 0.5f));
+    ui.Picture("OnTheBeat", panel, {0, kScaleY}, {8, 90}, "", kGold);
+    ui.Label("Early", panel, {-half, kScaleY - 70}, {200, 50}, "-150 ms", 32, kSoft);
+    ui.Label("Late", panel, {half, kScaleY - 70}, {200, 50}, "+150 ms", 32, kSoft);
+    for (int i = 0; i < CalibrationPopup::kTaps; ++i) {
+        engine::GameObject& mark =
+            ui.Picture("Tap" + std::to_string(i), panel, {0, kScaleY}, {10, 60}, "", engine::Color(0.4f, 0.85f, 1.0f, 0.85f))
+                .GetGameObject();
+        mark.SetActive(false);
+        popup.marks.push_back(&mark);
+    }
+}
+
+} // namespace
+
+CalibrationPopup& CalibrationBuilder::Build(UiFactory& ui, engine::GameObject& canvas) {
+    engine::GameObject& root = ui.FullScreen("Calibration", canvas);
+    ui.Backdrop(root, 0.7f).SetRaycastTarget(true);
+    CalibrationPopup& popup = root.AddComponent<CalibrationPopup>();
+    popup.isInScene = true;
+    root.AddComponent<UIAnimation>();
+    engine::GameObject& panel = ui.Panel("Panel", root, {0, 0}, {900, 1200}).GetGameObject();
+    ui.Label("Title", panel, {0, 500}, {800, 100}, "Calibrate audio", 68, kGold);
+    ui.Label("Hint", panel, {0, 410}, {820, 60}, "Tap anywhere (or press Space) on each click", 36, kSoft);
+    ui.Picture("BeatRing", panel, {0, 230}, {200, 200}, "Art/dot.svg", engine::Color(1, 1, 1, 0.25f));
+    popup.beatLight = &ui.Picture("Beat", panel, {0, 230}, {200, 200}, "Art/dot.svg", kGold).GetGameObject();
+    popup.beatLight->SetActive(false);
+    popup.countLabel = &ui.Label("Count", panel, {0, 70}, {800, 70}, "", 46);
+    BuildScale(ui, panel, popup);
+    popup.resultLabel = &ui.Label("Result", panel, {0, -230}, {820, 90}, "", 64, kGold);
+    engine::Handle<CalibrationPopup> self(popup);
+    auto on = [self](void (CalibrationPopup::*action)()) {
+        return [self, action] {
+            if (CalibrationPopup* live = self.Get()) (live->*action)();
+        };
+    };
+    engine::Button& accept = ui.MakeButton("AcceptButton", panel, {-200, -370}, {340, 120}, "Accept", "Art/button-green.svg");
+    accept.onClick.AddListener(on(&CalibrationPopup::Accept));
+    popup.acceptButton = &accept.GetGameObject();
+    ui.MakeButton("RetryButton", panel, {200, -370}, {340, 120}, "Again").onClick.AddListener(on(&CalibrationPopup::Retry));
+    ui.MakeButton("CalibrationCloseButton", panel, {0, -500}, {340, 110}, "Close", "Art/button-red.svg")
+        .onClick.AddListener(on(&CalibrationPopup::Hide));
+    root.SetActive(false);
+    return popup;
+}
+
+} // namespace game
