@@ -71,8 +71,10 @@ constexpr float kOpponentScale = 1.8f;
 constexpr Vector3 kPropPosition{0, 0, 39};
 constexpr Vector3 kCustomOpponentLocal{4.5f, 0, -3};
 
-// Camera-space spots of the praise, the count-down and the drag hint.
-constexpr Vector3 kPraiseSpot{0, 1.1f, 6};
+// Camera-space spots of the praise, the count-down and the drag hint. The praise sits low,
+// below the lane targets, where arrows have already passed the hero: it never hides one
+// that is still coming.
+constexpr Vector3 kPraiseSpot{0, -2.4f, 6};
 constexpr Vector3 kCountDownSpot{0, 0.4f, 5};
 constexpr Vector3 kDragHintSpot{0, -1.0f, 5};
 constexpr float kDragHintSway = 0.7f;

@@ -148,6 +148,58 @@ TEST(StageBuilderTest, EachLaneTargetPointsOnScreenInItsLanesDirection) {
     }
 }
 
+struct ViewportRect {
+    float left = 1, right = 0, bottom = 1, top = 0;
+    void Add(engine::Vector3 p) {
+        left = std::min(left, p.x), right = std::max(right, p.x), bottom = std::min(bottom, p.y), top = std::max(top, p.y);
+    }
+    bool Overlaps(const ViewportRect& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
+};
+
+TEST(StageBuilderTest, PraiseStaysOnScreenAndOutOfTheZoneWhereArrowsApproach) {
+    for (engine::Vector2 screen : {engine::Vector2{1080, 1920}, engine::Vector2{720, 1600}}) {
+        SCOPED_TRACE(screen.x);
+        BuiltStage s(screen);
+        const engine::Camera& camera = *s.stage.camera;
+        // Every spot of every lane an arrow flies through before it reaches the hero's line.
+        std::vector<ViewportRect> approach;
+        for (float x : StageBuilder::LaneX) {
+            for (float z = 0; z <= StageBuilder::LaneZ; z += 0.5f) {
+                ViewportRect arrow;
+                for (float dx : {-1.0f, 1.0f})
+                    for (float dy : {-1.0f, 1.0f})
+                        arrow.Add(camera.WorldToViewportPoint(
+                            {x + dx * StageBuilder::ArrowHalfWidth, StageBuilder::ArrowHeight + dy * StageBuilder::ArrowHalfWidth, z},
+                            screen));
+                approach.push_back(arrow);
+            }
+        }
+        FloatText::PopupText(0);
+        int seen = 0;
+        for (int frame = 0; frame < 60; ++frame) {  // the praise's whole rise and return
+            s.host.Step();
+            for (const engine::Transform* child : camera.GetTransform().Children()) {
+                const auto* sprite = child->GetGameObject().GetComponent<engine::SpriteRenderer>();
+                const auto& praises = s.stage.floatText->sprites;
+                if (!child->GetGameObject().ActiveInHierarchy() || !sprite ||
+                    std::find(praises.begin(), praises.end(), sprite->GetSprite()) == praises.end())
+                    continue;
+                ++seen;
+                const engine::Vector2 half{sprite->LocalSize().x / 2, sprite->LocalSize().y / 2};
+                ViewportRect praise;
+                for (float dx : {-1.0f, 1.0f})
+                    for (float dy : {-1.0f, 1.0f})
+                        praise.Add(camera.WorldToViewportPoint(child->TransformPoint({dx * half.x, dy * half.y, 0}), screen));
+                EXPECT_TRUE(praise.left > 0 && praise.right < 1 && praise.bottom > 0 && praise.top < 1) << "frame " << frame;
+                for (const ViewportRect& arrow : approach)
+                    ASSERT_FALSE(praise.Overlaps(arrow)) << "frame " << frame << ": praise at " << praise.bottom << ".."
+                                                         << praise.top << " covers an arrow at " << arrow.bottom << ".." << arrow.top;
+            }
+        }
+        EXPECT_GT(seen, 30) << "the praise was shown";
+    }
+}
+
 TEST(StageBuilderTest, TheCameraShowsTheLanesTheHeroAndTheOpponentInAPortraitWindow) {
     for (engine::Vector2 screen : {engine::Vector2{1080, 1920}, engine::Vector2{540, 960}, engine::Vector2{720, 1600}}) {
         SCOPED_TRACE(screen.x);
