@@ -6,8 +6,11 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -17,6 +20,30 @@ namespace engine {
 namespace {
 
 bool backendOpen = false;  // SDL_mixer's state is global: one backend at a time
+
+// Without a sound card, ALSA writes its own error lines to stderr, eight of them, before SDL
+// gives up on the device; the reason reaches SDL_GetError too, and with it the one warning
+// of ours. The attempt to open the real device runs with stderr sent to /dev/null.
+class SilencedStderr {
+public:
+    SilencedStderr() : saved_(::dup(STDERR_FILENO)) {
+        std::fflush(stderr);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~SilencedStderr() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    SilencedStderr(const SilencedStderr&) = delete;
+    SilencedStderr& operator=(const SilencedStderr&) = delete;
+
+private:
+    int saved_;
+};
 
 int MixVolume(float gain) { return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
@@ -38,6 +65,11 @@ bool OpenMixer(const SdlMixerBackend::Settings& settings, std::string& failure) 
         return false;
     }
     return true;
+}
+
+bool OpenRealMixer(const SdlMixerBackend::Settings& settings, std::string& failure) {
+    SilencedStderr quiet;
+    return OpenMixer(settings, failure);
 }
 
 // The fallback: the dummy driver consumes samples at the device's rate without a sound card.
@@ -201,7 +233,7 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(const Clock& realTime, co
               "buffers under 1024 samples make music positions run fast on the dummy and disk drivers");
     auto device = std::make_unique<Device>();
     std::string failure;
-    if (!OpenMixer(settings, failure)) {
+    if (!OpenRealMixer(settings, failure)) {
         Log::Warning("audio: no audio device ({}), using the dummy driver", failure);
         device->dummyForced = true;
         if (!OpenDummyMixer(settings, failure)) {

@@ -59,4 +59,14 @@ TEST(CommandLineTest, TheToolNamesAnUnknownSubcommandAndListsTheKnownOnes) {
     EXPECT_TRUE(Says(none, "A subcommand is required")) << none.out;
 }
 
+TEST(CommandLineTest, WithoutASoundCardOnlyTheGamesOwnWarningIsPrinted) {
+    test::TempDir data;
+    // The game's own choice of driver: the real device first (none on a test machine, or one).
+    test::ShellRun game = test::RunShell("env -u SDL_AUDIODRIVER ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen " +
+                                         std::string(BEATROAD_GAME_PATH) + " --data '" + data.Path().string() +
+                                         "' --frames 2");
+    EXPECT_EQ(game.exitCode, 0) << game.out;
+    EXPECT_FALSE(Says(game, "ALSA lib")) << game.out;
+}
+
 } // namespace
