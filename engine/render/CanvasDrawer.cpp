@@ -209,7 +209,13 @@ void CanvasDrawer::DrawText(const Canvas::DrawItem& item, const Text& text, Geom
     if (scale.x <= 0 || scale.y <= 0) return;
     const Rect& rect = item.rect;
     const float width = rect.width / scale.x, height = rect.height / scale.y;  // before the scale
-    const float block = static_cast<float>(line + 1) * lineHeight;
+    float widest = 0;
+    for (int i = 0; i <= line; ++i) widest = std::max(widest, lineWidths[i]);
+    const float fit = text.Overflow() == TextOverflow::Shrink
+                          ? Text::FitScale({widest, static_cast<float>(line + 1) * lineHeight}, {width, height})
+                          : 1.0f;
+    const float fittedLine = lineHeight * fit;
+    const float block = static_cast<float>(line + 1) * fittedLine;
     const int alignment = static_cast<int>(text.Alignment());
     const int row = alignment / 3, column = alignment % 3;  // upper/middle/lower, left/center/right
     const float top = row == 0 ? height : (row == 1 ? (height + block) * 0.5f : block);
@@ -222,12 +228,13 @@ void CanvasDrawer::DrawText(const Canvas::DrawItem& item, const Text& text, Geom
     for (const Segment& segment : segments_) {
         if (segment.line != current) {
             current = segment.line;
-            const float free = width - lineWidths[current];
+            const float free = width - lineWidths[current] * fit;
             x = column == 0 ? 0 : (column == 1 ? free * 0.5f : free);
         }
-        const float lineTop = top - static_cast<float>(current) * lineHeight;
-        const Piece piece{{rect.x + x * scale.x, rect.y + (lineTop - lineHeight) * scale.y},
-                          {rect.x + (x + segment.width) * scale.x, rect.y + lineTop * scale.y}};
+        const float lineTop = top - static_cast<float>(current) * fittedLine;
+        const float segmentWidth = segment.width * fit;
+        const Piece piece{{rect.x + x * scale.x, rect.y + (lineTop - fittedLine) * scale.y},
+                          {rect.x + (x + segmentWidth) * scale.x, rect.y + lineTop * scale.y}};
         if (segment.texture) {
             TextureCache::Region whole;
             whole.texture = segment.texture;
@@ -235,7 +242,7 @@ void CanvasDrawer::DrawText(const Canvas::DrawItem& item, const Text& text, Geom
         } else if (segment.sprite.IsValid()) {
             AddPiece(batch, segment.sprite, piece, spriteColor);
         }
-        x += segment.width;
+        x += segmentWidth;
     }
 }
 

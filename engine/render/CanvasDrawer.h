@@ -7,10 +7,11 @@
 // an object's rotation (and its ancestors') turns its rectangle about its pivot.
 //
 // Text. A label's font size is its line height in canvas units; lines break at "\n" only (no
-// wrapping); each line is aligned in the rectangle, the block of lines too. An inline sprite
-// is as high as the line, drawn white with the label's alpha. The label's colour tints its
-// text textures when drawn, so fades never re-render text. Sprites and the border sizes of
-// sliced images count one sprite pixel as one canvas unit.
+// wrapping); each line is aligned in the rectangle, the block of lines too. A block larger
+// than the rectangle is drawn smaller to fit it (Text::FitScale) unless the label overflows.
+// An inline sprite is as high as the line, drawn white with the label's alpha. The label's
+// colour tints its text textures when drawn, so fades never re-render text. Sprites and the
+// border sizes of sliced images count one sprite pixel as one canvas unit.
 //
 // Items under a RectMask are cut to it (their unrotated pieces, image coordinates cut along),
 // and items wholly outside it are skipped. Steady frames allocate nothing. Main thread only, once per frame after the world.

@@ -5,7 +5,13 @@
 // the renderer reads Runs() every frame for free; a sprite run whose index is outside the
 // sprite set draws nothing. Labels are not raycast targets unless asked, so a label on a
 // button never hides the button. Main thread only.
+//
+// Fitting: a label never draws outside its rectangle. When its lines at the font size are
+// wider or taller than the rectangle, the whole block is drawn smaller, by FitScale, so a long
+// caption shrinks to fit its button instead of running over its edges (Overflow turns this
+// off for a label that may spill on purpose).
 
+#include "engine/core/Vector2.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextRun.h"
@@ -16,6 +22,8 @@
 #include <vector>
 
 namespace engine {
+
+enum class TextOverflow { Shrink, Overflow };
 
 enum class TextAlignment {
     UpperLeft, UpperCenter, UpperRight,
@@ -38,6 +46,12 @@ public:
     TextAlignment Alignment() const { return alignment_; }
     void SetAlignment(TextAlignment alignment) { alignment_ = alignment; }
 
+    TextOverflow Overflow() const { return overflow_; }
+    void SetOverflow(TextOverflow overflow) { overflow_ = overflow; }
+    // The factor (0..1] by which a block of lines `block` big is drawn to fit into `rect`
+    // (both in the same units); 1 when it fits already or the block is empty.
+    static float FitScale(Vector2 block, Vector2 rect);
+
     const std::vector<SpriteRef>& SpriteSet() const { return spriteSet_; }
     void SetSpriteSet(std::vector<SpriteRef> sprites) { spriteSet_ = std::move(sprites); }
     // Null when the index is outside the set.
@@ -48,6 +62,7 @@ private:
     std::vector<TextRun> runs_;
     float fontSize_ = 36;
     TextAlignment alignment_ = TextAlignment::MiddleCenter;
+    TextOverflow overflow_ = TextOverflow::Shrink;
     std::vector<SpriteRef> spriteSet_;
 };
 

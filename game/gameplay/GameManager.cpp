@@ -162,7 +162,13 @@ void GameManager::ShowCountDownImage(int index) {
     prepareSr->GetGameObject().SetActive(true);
     prepareSr->SetSprite(prepareSprite[static_cast<size_t>(index)]);
     prepareSr->SetColor(engine::Color::White());
-    engine::Tweens().Fade(*prepareSr, 0, CountDownStepSeconds);
+    // Fully readable for most of its step, then gone just before the next number. The last
+    // number's fade ends in this very frame: it must not write its 0 over the new number.
+    countDownFade_.Kill();
+    countDownFade_ = engine::Tweens()
+        .Fade(*prepareSr, 0, CountDownStepSeconds - CountDownHoldSeconds)
+        .SetDelay(CountDownHoldSeconds)
+        .SetEase(engine::Ease::InQuad);
 }
 
 void GameManager::Update() {

@@ -28,6 +28,7 @@
 #include "engine/core/SmallFunction.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/routine/Routine.h"
+#include "engine/tween/TweenHandle.h"
 
 #include <string>
 #include <vector>
@@ -46,6 +47,7 @@ public:
     static constexpr float WinDelaySeconds = 1.0f;
     static constexpr float LoseDelaySeconds = 3.0f;
     static constexpr float CountDownStepSeconds = 0.75f;
+    static constexpr float CountDownHoldSeconds = 0.5f;  // a number stays opaque this long
     static constexpr float BeforeTapSeconds = 0.5f;
 
     // Set by the scene.
@@ -124,6 +126,7 @@ private:
 
     float ratioSongPlayed_ = 0;
     bool paused_ = false;
+    engine::TweenHandle countDownFade_;
     bool resultShown_ = false;
     int revives_ = 0;
     int pauses_ = 0;

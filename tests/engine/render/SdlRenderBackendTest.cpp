@@ -308,6 +308,32 @@ TEST_P(SdlRenderBackendTest, LabelDrawsLightTextOnItsDarkPanelWithTheInlineSprit
     EXPECT_GT(gemX / gem, lightX / light);
 }
 
+TEST_P(SdlRenderBackendTest, ALabelTooLongForItsRectangleShrinksIntoIt) {
+    struct Case {
+        TextOverflow overflow;
+        bool spills;
+    };
+    for (const Case& c : {Case{TextOverflow::Shrink, false}, Case{TextOverflow::Overflow, true}}) {
+        SCOPED_TRACE(c.spills ? "overflow" : "shrink");
+        label->SetText("A caption far too long for its panel");
+        label->SetOverflow(c.overflow);
+        FrameImage image = renderer->Render();
+        // Light text pixels inside the panel's rows, inside and beside its x-range.
+        const Vector2 topLeft = canvas->CanvasToScreen({0, 1700}), bottomRight = canvas->CanvasToScreen({1080, 1500});
+        const float left = canvas->CanvasToScreen({100, 0}).x, right = canvas->CanvasToScreen({980, 0}).x;
+        int inside = 0, outside = 0;
+        for (int y = static_cast<int>(topLeft.y); y < static_cast<int>(bottomRight.y); ++y) {
+            for (int x = 0; x < static_cast<int>(kScreen.x); ++x) {
+                Rgba8 p = image.At(x, y);
+                if (p.r < 200 || p.g < 200 || p.b < 200) continue;
+                (x >= left && x < right ? inside : outside) += 1;
+            }
+        }
+        EXPECT_GT(inside, 300);
+        EXPECT_EQ(outside > 0, c.spills) << outside << " light pixels beside the panel";
+    }
+}
+
 TEST_P(SdlRenderBackendTest, LabelTexturesAreMadeOnlyWhenTheTextChanges) {
     TextRenderer& texts = renderer->Backend().Texts();
     renderer->Render();

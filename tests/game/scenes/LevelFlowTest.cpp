@@ -80,6 +80,23 @@ TEST(LevelFlowTest, TheBackdropComesNearerAsTheSongPlays) {
     EXPECT_LT(backdrop->GetTransform().Position().z, start);
 }
 
+TEST(LevelFlowTest, CountDownNumbersStayReadableThroughTheirStep) {
+    LevelFixture f;
+    f.host.Step(kSecond);
+    f.host.Tap({540, 1500});
+    engine::SpriteRenderer& number = *f.Level().prepareSr;
+    ASSERT_TRUE(f.host.StepUntil([&] { return number.GetGameObject().ActiveInHierarchy(); }, kSecond));
+    for (int image = 0; image < 3; ++image) {
+        SCOPED_TRACE(image);
+        const engine::SpriteRef shown = number.GetSprite();
+        EXPECT_EQ(shown, f.Level().prepareSprite[static_cast<size_t>(image)]);
+        f.host.Step(kSecond / 2);
+        EXPECT_GE(number.DrawnColor().a, 0.95f) << "half a second into its 0.75 s step";
+        ASSERT_TRUE(f.host.StepUntil(
+            [&] { return number.GetSprite() != shown || !number.GetGameObject().ActiveInHierarchy(); }, kSecond / 2));
+    }
+}
+
 TEST(LevelFlowTest, EveryStruckArrowScoresOneAndTheBestScoreOnlyRises) {
     LevelFixture f(DifficultType::Normal);
     f.song->SetScore(2);
