@@ -20,8 +20,9 @@ class HttpTransfer;
 
 enum class HttpResult {
     Pending,       // not finished yet
-    NetworkError,  // no complete response: refused, reset, stalled, cancelled, missing file, local write failed
+    NetworkError,  // no complete response: refused, reset, stalled, cancelled, missing file
     HttpError,     // the server answered with a status outside 200..299
+    StorageError,  // the body could not be kept on this device: folder, file or disk full
     Success,
 };
 

@@ -92,6 +92,7 @@ size_t HttpTransfer::WriteBody(const char* data, size_t size) {
     if (partFile_ != nullptr) {
         if (std::fwrite(data, 1, size, partFile_) != size) {
             failure_ = "cannot write " + partPath_.string() + ": " + ErrnoText();
+            storageFailed_ = true;
             return 0;  // curl ends the transfer with CURLE_WRITE_ERROR
         }
     } else {
@@ -122,7 +123,9 @@ void HttpTransfer::Complete(int curlCode) {
     auto code = static_cast<CURLcode>(curlCode);
     curl_easy_getinfo(static_cast<CURL*>(easy_), CURLINFO_RESPONSE_CODE, &status_);
     bool httpStatusOk = status_ == 0 || (status_ >= 200 && status_ <= 299);  // 0: file://
-    if (!failure_.empty()) {
+    if (storageFailed_) {
+        FailStorage(failure_);
+    } else if (!failure_.empty()) {
         Fail(failure_);
     } else if (code == CURLE_HTTP_RETURNED_ERROR || (code == CURLE_OK && !httpStatusOk)) {
         Finish(HttpResult::HttpError, fmt::format("HTTP {}", status_));
@@ -149,7 +152,7 @@ bool HttpTransfer::OpenPartFile(size_t bufferBytes, std::string_view partSuffix)
     std::error_code error;
     if (destination_.has_parent_path()) std::filesystem::create_directories(destination_.parent_path(), error);
     if (error) {
-        Fail("cannot create folder " + destination_.parent_path().string() + ": " + error.message());
+        FailStorage("cannot create folder " + destination_.parent_path().string() + ": " + error.message());
         return false;
     }
     partPath_ = destination_;
@@ -160,7 +163,7 @@ bool HttpTransfer::OpenPartFile(size_t bufferBytes, std::string_view partSuffix)
     if (partFile_ == nullptr) {
         std::string why = "cannot create " + partPath_.string() + ": " + ErrnoText();
         partPath_.clear();
-        Fail(why);
+        FailStorage(why);
         return false;
     }
     std::setvbuf(partFile_, nullptr, _IOFBF, bufferBytes);
@@ -172,13 +175,13 @@ bool HttpTransfer::CommitPartFile() {
     int closed = std::fclose(partFile_);
     partFile_ = nullptr;
     if (closed != 0) {
-        Fail("cannot write " + partPath_.string() + ": " + ErrnoText());
+        FailStorage("cannot write " + partPath_.string() + ": " + ErrnoText());
         return false;
     }
     std::error_code error;
     std::filesystem::rename(partPath_, destination_, error);
     if (error) {
-        Fail("cannot rename " + partPath_.string() + " to " + destination_.string() + ": " + error.message());
+        FailStorage("cannot rename " + partPath_.string() + " to " + destination_.string() + ": " + error.message());
         return false;
     }
     partPath_.clear();
@@ -196,6 +199,11 @@ void HttpTransfer::DiscardPartFile() {
 
 void HttpTransfer::Fail(std::string why) {
     Finish(HttpResult::NetworkError, std::move(why));
+    Log::Warning("net: GET {} failed: {}", url_, error_);
+}
+
+void HttpTransfer::FailStorage(std::string why) {
+    Finish(HttpResult::StorageError, std::move(why));
     Log::Warning("net: GET {} failed: {}", url_, error_);
 }
 

@@ -61,6 +61,7 @@ private:
     bool CommitPartFile();
     void DiscardPartFile();
     void Fail(std::string why);  // NetworkError, logged
+    void FailStorage(std::string why);  // StorageError, logged
     void Finish(HttpResult result, std::string error);
     void ReleaseEasyHandle();
 
@@ -75,6 +76,7 @@ private:
     HttpResult result_ = HttpResult::Pending;
     std::string error_;
     std::string failure_;  // set by a callback that ended the transfer: it explains curl's code
+    bool storageFailed_ = false;  // failure_ is a write to the device that failed
     long status_ = 0;
     int64_t contentLength_ = -1;  // -1 until the headers said it
     uint64_t received_ = 0;

@@ -17,6 +17,14 @@ void LogProgress(float progress) {
     engine::Log::Write(engine::LogLevel::Info, std::string_view(line, static_cast<size_t>(std::distance(line, end))));
 }
 
+DownloadFailure FailureOf(engine::HttpResult result) {
+    switch (result) {
+    case engine::HttpResult::HttpError: return DownloadFailure::ServerError;
+    case engine::HttpResult::StorageError: return DownloadFailure::NoSpace;
+    default: return DownloadFailure::NoConnection;
+    }
+}
+
 } // namespace
 
 engine::RoutineHandle AssetBundleManager::StartDownloadAsset(std::string url, ResultCallback onResult,
@@ -43,7 +51,9 @@ engine::Routine AssetBundleManager::DownloadAsset(std::string url, ResultCallbac
     }
     if (request.Result() != engine::HttpResult::Success) {
         engine::Log::Error("AssetBundleManager > DownloadAsset_WWW : Failed to download asset {}: {}", url, request.Error());
-        if (onResult) onResult(false, Received{});
+        Received failed;
+        failed.failure = FailureOf(request.Result());
+        if (onResult) onResult(false, failed);
         co_return;
     }
     Received received;

@@ -11,6 +11,7 @@
 // a temporary file beside it that is renamed onto it only once the whole body arrived; a
 // large archive is never held in memory and a failed transfer leaves no file behind.
 
+#include "game/catalogue/DownloadFailure.h"
 #include "game/common/Singleton.h"
 
 #include "engine/routine/RoutineRunner.h"
@@ -29,14 +30,15 @@ public:
     struct Received {
         std::vector<uint8_t> bytes;  // memory transfers
         std::filesystem::path file;  // file transfers: the destination, complete
+        DownloadFailure failure = DownloadFailure::NoConnection;  // failed transfers: why
     };
     using ResultCallback = std::function<void(bool success, const Received& received)>;
     using ProgressCallback = std::function<void(float progress)>;  // 0..1
 
     // Starts a GET of `url` as a routine of this component; it runs at once up to its first
     // frame wait. Logs "StartDownload At: <url>" and the progress of every frame. `onResult`
-    // gets (false, nothing) for a network error or an HTTP error status, else (true, the
-    // body or the written file). Either callback may be empty.
+    // gets (false, why) for a network error, an HTTP error status or a body that could not be
+    // written, else (true, the body or the written file). Either callback may be empty.
     engine::RoutineHandle StartDownloadAsset(std::string url, ResultCallback onResult, ProgressCallback onUpdate,
                                              std::filesystem::path destinationFile = {});
 

@@ -147,10 +147,11 @@ bool AssetPath::IsDownloaded() const {
     return cache && fs::exists(*cache, error);
 }
 
-void AssetPath::Download(Complete complete, Progress onUpdate) const {
+void AssetPath::Download(Complete complete, Progress onUpdate, Failed onFailure) const {
     std::optional<fs::path> cache = CacheFile();
     if (!cache) {
         Report(onUpdate, 1);
+        if (onFailure) onFailure(DownloadFailure::ServerError);
         Report(complete, false);
         return;
     }
@@ -161,14 +162,17 @@ void AssetPath::Download(Complete complete, Progress onUpdate) const {
         return;
     }
     std::string cachePath = cache->string();
-    auto saved = [complete, onUpdate, cachePath](bool success, const AssetBundleManager::Received&) {
+    auto saved = [complete, onUpdate, onFailure, cachePath](bool success, const AssetBundleManager::Received& received) {
+        DownloadFailure why = received.failure;
         if (success) {
             // The body was streamed beside the cache file and renamed onto it when whole.
             Log::Info("AssetBundleManager > DownloadAsset_WWW : download success");
             Log::Info("save ok: {}", cachePath);
             success = KeepIfArchive(cachePath);
+            why = DownloadFailure::ServerError;  // it served something that is not the song's archive
         }
         Report(onUpdate, 1);
+        if (!success && onFailure) onFailure(why);
         Report(complete, success);
     };
     AssetBundleManager::Instance().StartDownloadAsset(RemoteUrl(), std::move(saved), onUpdate, *cache);

@@ -27,6 +27,8 @@
 // Download runs its transfer on AssetBundleManager; every callback runs on the main thread.
 // LoadObject reads files synchronously (a loading step). A record holds no run-time state.
 
+#include "game/catalogue/DownloadFailure.h"
+
 #include "engine/assets/Settings.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Prefab.h"
@@ -84,12 +86,14 @@ public:
 
     using Complete = std::function<void(bool inCache)>;
     using Progress = std::function<void(float progress)>;  // 0..1
+    using Failed = std::function<void(DownloadFailure why)>;
     // Makes sure the archive is in the cache. Cached already: complete(true), then
     // onUpdate(1), at once, without a request. Otherwise one transfer streams the archive to
     // a temporary file beside the cache file, renamed into place when whole; then
     // onUpdate(1) and complete(true), or on any failure onUpdate(1) and complete(false) with
-    // no file written. Either callback may be empty. Callers use it for remote records only.
-    void Download(Complete complete, Progress onUpdate) const;
+    // no file written, `onFailure` (if given) having said why just before. Any callback may be
+    // empty. Callers use it for remote records only.
+    void Download(Complete complete, Progress onUpdate, Failed onFailure = nullptr) const;
     // The same, with callbacks that only log ("Save: True" / "Save: False", each progress).
     void Download() const;
 

@@ -18,9 +18,12 @@ void LevelManager::PlayNewSong(SongRef song) {
     currentSong = std::move(song);
     ++generation_;
     failed_ = false;
-    Loading* popup = UIManager::Instance().ShowPopup<Loading>();
+    Loading* popup = UIManager::Instance().ShowPopup<Loading>({currentSong->nameSong});
     loading = popup;
-    if (popup) popup->InitBack([this] { Back(); });
+    if (popup) {
+        popup->InitBack([this] { Back(); });
+        popup->InitRetry([this] { Retry(); });
+    }
     percentDown.clear();
     totalDone.clear();
     engine::StopRoutine(dependencyRoutine);
@@ -57,12 +60,12 @@ void LevelManager::AddToDownload(const AssetPath& assetPath) {
             [self, index, generation, assetPath](bool inCache) {
                 LevelManager* manager = self.Get();
                 if (!manager || !manager->IsCurrent(generation)) return;
-                if (inCache)
-                    manager->totalDone[index] = true;
-                else
-                    manager->MarkFailed(generation, assetPath);
+                if (inCache) manager->totalDone[index] = true;
             },
-            progress);
+            progress,
+            [self, generation, assetPath](DownloadFailure why) {
+                if (LevelManager* manager = self.Get()) manager->MarkFailed(generation, assetPath, why);
+            });
         return;
     }
     engine::Tweens()
@@ -74,12 +77,16 @@ void LevelManager::AddToDownload(const AssetPath& assetPath) {
         });
 }
 
-void LevelManager::MarkFailed(uint64_t generation, const AssetPath& assetPath) {
+void LevelManager::MarkFailed(uint64_t generation, const AssetPath& assetPath, DownloadFailure why) {
     if (!IsCurrent(generation)) return;
     failed_ = true;
-    std::string reason = "could not download " + assetPath.GetName();
-    engine::Log::Error("catalogue: {} for \"{}\"", reason, currentSong ? currentSong->nameSong : "?");
-    if (Loading* popup = loading.Get()) popup->ShowFailure(reason);
+    engine::Log::Error("catalogue: could not download {} for \"{}\" ({})", assetPath.GetName(),
+                       currentSong ? currentSong->nameSong : "?", Loading::FailureText(why));
+    if (Loading* popup = loading.Get()) popup->ShowFailure(why);
+}
+
+void LevelManager::Retry() {
+    if (currentSong) PlayNewSong(currentSong);
 }
 
 void LevelManager::UpdatePercentDown() {

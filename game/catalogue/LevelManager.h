@@ -4,9 +4,9 @@
 // downloaded into the cache, built-in ones given a short fixed progress run), and opens the
 // level when all are ready; the popup's back button cancels.
 //
-// A download that fails stops the loading: the popup says "Download failed" with the reason,
-// its back button still leads back, and the next PlayNewSong downloads again (nothing was
-// cached). Every loading has a generation number: reports of transfers and tweens of a
+// A download that fails stops the loading: the popup says why in a player's words (no
+// connection, a server error, not enough space), its back button still leads back, and its
+// retry button (like any later PlayNewSong) downloads again (nothing was cached). Every loading has a generation number: reports of transfers and tweens of a
 // loading that was cancelled or replaced are recognised by it and dropped.
 //
 // Lives for the whole run (created on first use, survives scene loads). Main thread only.
@@ -38,6 +38,8 @@ public:
     void PlayNewSong(SongRef song);
     void ForcePlay(SongRef song);
     void Back();
+    // Loads the current song again after a failed download.
+    void Retry();
     void AddToDownload(const AssetPath& assetPath);
     void UpdatePercentDown();
     void LoadToScenePlay();
@@ -50,7 +52,7 @@ public:
 
 private:
     engine::Routine CheckDependencies(uint64_t generation);
-    void MarkFailed(uint64_t generation, const AssetPath& assetPath);
+    void MarkFailed(uint64_t generation, const AssetPath& assetPath, DownloadFailure why);
     bool IsCurrent(uint64_t generation) const { return generation == generation_ && !failed_; }
 
     uint64_t generation_ = 0;

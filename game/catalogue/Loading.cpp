@@ -5,18 +5,36 @@
 
 namespace game {
 
+namespace {
+
+constexpr const char* kLoadingTitle = "Loading";
+constexpr const char* kFailedTitle = "Download failed";
+
+} // namespace
+
 void Loading::Awake() {
-    // The back button calls whatever onClick is when it is pressed.
+    // The buttons call whatever onClick and onRetry are when they are pressed.
     if (backButton)
         backButton->onClick.AddListener([this] {
             if (onClick) onClick();
         });
+    if (retryButton)
+        retryButton->onClick.AddListener([this] {
+            if (onRetry) onRetry();
+        });
+}
+
+UIPopup* Loading::Init(const PopupArgs& param) {
+    if (songName) songName->SetText(param.Empty() ? std::string() : param.ToText(0));
+    return UIPopup::Init(param);
 }
 
 void Loading::Show() {
     if (fill) fill->SetFillAmount(0);
+    if (title) title->SetText(kLoadingTitle);
     if (text) text->SetText("0%");
     if (message) message->SetText("");
+    if (retryButton) retryButton->GetGameObject().SetActive(false);
     UIPopup::Show();
 }
 
@@ -26,8 +44,20 @@ void Loading::UpdatePercent(float f) {
     if (text) text->SetText(fmt::format("{}%", static_cast<long>(std::round(f * 100.0f))));
 }
 
-void Loading::ShowFailure(const std::string& reason) {
-    if (message) message->SetText("Download failed: " + reason);
+std::string_view Loading::FailureText(DownloadFailure why) {
+    switch (why) {
+    case DownloadFailure::NoConnection: return "No connection. Check the internet and try again.";
+    case DownloadFailure::ServerError: return "The song server had a problem. Try again later.";
+    case DownloadFailure::NoSpace: return "Not enough space on this device to keep the song.";
+    }
+    return "";
+}
+
+void Loading::ShowFailure(DownloadFailure why) {
+    if (title) title->SetText(kFailedTitle);
+    if (text) text->SetText("");
+    if (message) message->SetText(FailureText(why));
+    if (retryButton) retryButton->GetGameObject().SetActive(true);
 }
 
 } // namespace game

@@ -1,8 +1,11 @@
 #pragma once
-// The loading popup: a progress bar and its percentage while a song's assets are made ready,
-// a back button that cancels (through onClick), and a message line that says why a download
-// failed. Reused by the level for its own loading progress.
+// The loading popup: the song's name, a progress bar and its percentage while the song's
+// assets are made ready, a back button that cancels (through onClick), and, when a download
+// fails, a title and a message that say so in a player's words with a retry button beside
+// Back (through onRetry). Argument of Init: [0] the song's name. Reused by the level for its
+// own loading progress.
 
+#include "game/catalogue/DownloadFailure.h"
 #include "game/common/UIPopup.h"
 
 #include "engine/core/SmallFunction.h"
@@ -11,6 +14,7 @@
 #include "engine/ui/Text.h"
 
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -18,19 +22,25 @@ class Loading : public UIPopup {
 public:
     // Set by the scene.
     engine::Image* fill = nullptr;
-    engine::Text* text = nullptr;
+    engine::Text* title = nullptr;    // "Loading", or "Download failed"
+    engine::Text* songName = nullptr;
+    engine::Text* text = nullptr;     // the percentage
     engine::Text* message = nullptr;  // empty while all goes well
     engine::Button* backButton = nullptr;
+    engine::Button* retryButton = nullptr;  // shown after a failure
     engine::Action onClick;
+    engine::Action onRetry;
 
     void InitBack(engine::Action action) { onClick = std::move(action); }
-    UIPopup* Init(const PopupArgs& param) override { return UIPopup::Init(param); }
+    void InitRetry(engine::Action action) { onRetry = std::move(action); }
+    UIPopup* Init(const PopupArgs& param) override;
     void Show() override;
     void Hide() override { UIPopup::Hide(); }
     // The bar's fill and "<f × 100 rounded>%".
     void UpdatePercent(float f);
-    // "Download failed: <reason>"; the back button stays usable.
-    void ShowFailure(const std::string& reason);
+    // The title says "Download failed", the message why; Retry shows beside Back.
+    void ShowFailure(DownloadFailure why);
+    static std::string_view FailureText(DownloadFailure why);
 
     void Awake() override;
 };

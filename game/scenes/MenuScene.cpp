@@ -247,12 +247,15 @@ void BuildRate(UiFactory& ui, RatePopup& popup) {
 
 Loading& BuildLoading(UiFactory& ui, GameObject& canvas) {
     Loading& loading = ScenePopup<Loading>(ui, canvas, "Loading", 0.8f);
-    GameObject& root = loading.GetGameObject();
-    ui.Label("Title", root, {0, 200}, {800, 100}, "Loading", 70, kGold);
-    loading.fill = &ui.Bar("Progress", root, {0, 40}, {800, 44}, Color(0.3f, 0.8f, 1.0f));
-    loading.text = &ui.Label("Percent", root, {0, -50}, {400, 70}, "0%", 48);
-    loading.message = &ui.Label("Message", root, {0, -170}, {1000, 140}, "", 40, Color(1, 0.4f, 0.4f));
-    loading.backButton = &ui.MakeButton("BackButton", root, {0, -420}, {400, 130}, "Back", "Art/button-red.svg");
+    GameObject& panel = ui.Panel("Panel", loading.GetGameObject(), {0, 0}, {920, 860}).GetGameObject();
+    loading.title = &ui.Label("Title", panel, {0, 320}, {800, 100}, "Loading", 70, kGold);
+    loading.songName = &ui.Label("Song", panel, {0, 220}, {800, 70}, "", 52);
+    loading.fill = &ui.Bar("Progress", panel, {0, 90}, {760, 44}, Color(0.3f, 0.8f, 1.0f));
+    loading.text = &ui.Label("Percent", panel, {0, 10}, {400, 70}, "0%", 48);
+    loading.message = &ui.Label("Message", panel, {0, -110}, {800, 110}, "", 40, Color(1, 0.45f, 0.45f));
+    loading.backButton = &ui.MakeButton("BackButton", panel, {-200, -300}, {340, 130}, "Back", "Art/button-red.svg");
+    loading.retryButton = &ui.MakeButton("RetryButton", panel, {200, -300}, {340, 130}, "Retry", "Art/button-green.svg");
+    loading.retryButton->GetGameObject().SetActive(false);
     return loading;
 }
 

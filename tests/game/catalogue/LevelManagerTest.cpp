@@ -64,6 +64,12 @@ protected:
         back.GetTransform().SetLocalPosition({0, -600, 0});
         back.AddComponent<engine::Image>();
         loading->backButton = &back.AddComponent<engine::Button>();
+        engine::GameObject& retry = UiObject(scene, "Retry", popup.GetTransform(), {200, 100});
+        retry.GetTransform().SetLocalPosition({300, -600, 0});
+        retry.AddComponent<engine::Image>();
+        loading->retryButton = &retry.AddComponent<engine::Button>();
+        loading->title = &UiObject(scene, "Title", popup.GetTransform(), {800, 60}).AddComponent<engine::Text>();
+        loading->songName = &UiObject(scene, "Song", popup.GetTransform(), {800, 60}).AddComponent<engine::Text>();
         popup.SetActive(false);
         UIManager& ui = scene.CreateObject("UIManager").AddComponent<UIManager>();
         ui.popupProperties.push_back(UIManager::PopupProperty::InScene(*loading));
@@ -132,14 +138,16 @@ TEST_F(LevelManagerTest, FailedDownloadStopsTheLoadingAndALaterTryDownloadsAgain
     host_.Step(30);
     EXPECT_EQ(Scene(), "Menu");
     EXPECT_TRUE(loading->GetGameObject().ActiveSelf());
-    EXPECT_EQ(std::string(loading->message->GetText()), "Download failed: could not download missing-track");
+    EXPECT_EQ(loading->title->GetText(), "Download failed");
+    EXPECT_EQ(loading->songName->GetText(), "Test Song");
+    // A file:// server without the file: curl cannot tell that from an unreachable one.
+    EXPECT_EQ(loading->message->GetText(), Loading::FailureText(DownloadFailure::NoConnection));
+    EXPECT_EQ(loading->text->GetText(), "") << "no percentage beside a failure";
     EXPECT_FALSE(music.IsDownloaded());
-    ASSERT_TRUE(engine::UiTest::ClickButton(host_, "Back"));
-    host_.Step(20);
-    EXPECT_FALSE(loading->GetGameObject().ActiveSelf());
 
     Publish(music, {{"missing-track.mp3", "now here"}});
-    LevelManager::Instance().PlayNewSong(MakeSong(music));
+    ASSERT_TRUE(engine::UiTest::ClickButton(host_, "Retry"));
+    EXPECT_EQ(loading->title->GetText(), "Loading");
     EXPECT_EQ(std::string(loading->message->GetText()), "");
     ASSERT_TRUE(StepUntil([&] { return Scene() == "Gameplay"; }));
 }
@@ -162,6 +170,7 @@ TEST_F(LevelManagerTest, DownloadFaultMatrix) {
         std::function<std::string()> serve;  // sets up the fault; gives the base address
         long fileLimit = 0;                  // bytes a file may grow to (a full disk); 0: no limit
         bool stalls = false;                 // ends on the stall timeout of the frames' clock
+        DownloadFailure why = DownloadFailure::NoConnection;
     };
     std::unique_ptr<ScriptedServer> scripted;
     std::unique_ptr<::test::RefusingPort> refusing;
@@ -175,17 +184,17 @@ TEST_F(LevelManagerTest, DownloadFaultMatrix) {
     };
     const std::string half = good.substr(0, good.size() / 2);
     const Case cases[] = {
-        {"not_found", [&] { return folder.Url("/Missing/Android/"); }},
-        {"server_error", [&] { return folder.Url("/Android/Broken/"); }},
+        {"not_found", [&] { return folder.Url("/Missing/Android/"); }, 0, false, DownloadFailure::ServerError},
+        {"server_error", [&] { return folder.Url("/Android/Broken/"); }, 0, false, DownloadFailure::ServerError},
         {"refused", [&] { refusing = std::make_unique<::test::RefusingPort>(); return refusing->Url("/Android/"); }},
         {"reset_mid_body", [&] { return script({ScriptedServer::Head(100'000), std::string(30'000, 'x'), ScriptedServer::After::Reset, {}}); }},
         {"truncated_with_length", [&] { return script({ScriptedServer::Head(static_cast<long>(good.size())), half, ScriptedServer::After::Close, {}}); }},
-        {"truncated_without_length", [&] { return script({ScriptedServer::Head(-1), half, ScriptedServer::After::Close, {}}); }},
+        {"truncated_without_length", [&] { return script({ScriptedServer::Head(-1), half, ScriptedServer::After::Close, {}}); }, 0, false, DownloadFailure::ServerError},
         {"stall", [&] { return script({ScriptedServer::Head(100'000), std::string(30'000, 'x'), ScriptedServer::After::Stall, {}}); }, 0, true},
         {"redirect_loop", [&] { return folder.Url("/Android/Loop/"); }},
-        {"disk_full", [&] { return folder.Url("/Android/"); }, 16},
-        {"wrong_content", [&] { return serveFile("<html><body>Welcome to our CDN</body></html>"); }},
-        {"bomb", [&] { return serveFile(bomb); }},
+        {"disk_full", [&] { return folder.Url("/Android/"); }, 16, false, DownloadFailure::NoSpace},
+        {"wrong_content", [&] { return serveFile("<html><body>Welcome to our CDN</body></html>"); }, 0, false, DownloadFailure::ServerError},
+        {"bomb", [&] { return serveFile(bomb); }, 0, false, DownloadFailure::ServerError},
     };
     const int stallFrames = static_cast<int>(engine::Http().Settings().stallTimeoutSeconds * 60) + 600;
     for (const Case& c : cases) {
@@ -207,7 +216,8 @@ TEST_F(LevelManagerTest, DownloadFaultMatrix) {
         host_.Step(30);
         EXPECT_EQ(Scene(), "Menu");
         EXPECT_TRUE(loading->GetGameObject().ActiveSelf());
-        EXPECT_NE(std::string(loading->message->GetText()), "") << "the failure is shown";
+        EXPECT_EQ(loading->message->GetText(), Loading::FailureText(c.why)) << "the failure is shown";
+        EXPECT_TRUE(loading->retryButton->GetGameObject().ActiveSelf());
         EXPECT_FALSE(music.IsDownloaded());
         EXPECT_TRUE(LeftOverFiles(data_.Path()).empty());
         ASSERT_TRUE(engine::UiTest::ClickButton(host_, "Back"));
