@@ -28,7 +28,8 @@ constexpr float kBurstSeconds = 0.75f;
 } // namespace
 
 std::optional<std::string> ArrowManager::Init(const Song::Difficult& difficult, std::string data, bool optimize) {
-    if (!DataManager::Tutorial()) {
+    isTutorial = !DataManager::Tutorial();
+    if (isTutorial) {
         std::optional<std::string> tutorial = engine::Resources::LoadText(kTutorialChart);
         if (!tutorial) return std::string("no tutorial chart \"") + kTutorialChart + "\"";
         data = std::move(*tutorial);

@@ -43,6 +43,7 @@ public:
     std::vector<engine::AnimationCurve> curve;  // thinning curves, at least one
     engine::AnimationCurve currentCurve;    // the one drawn for this level (Init)
     bool isOptimize = false;                // thinning of opponent notes (Init)
+    bool isTutorial = false;                // Init read the first-run tutorial chart instead of the song's
 
     // Flight, set by the scene.
     engine::PrefabRef arrow;                      // template of every ArrowModel

@@ -15,6 +15,7 @@
 #include "game/gameplay/MainPopup.h"
 #include "game/gameplay/PausePopup.h"
 #include "game/gameplay/Road.h"
+#include "game/gameplay/TutorialHints.h"
 #include "game/gameplay/WinPopup.h"
 #include "game/progress/DataManager.h"
 
@@ -131,6 +132,8 @@ bool GameManager::LoadSongAssets(engine::AudioClip& music) {
         FailLoading("the chart", chartPath + ": " + *error);
         return false;
     }
+    if (tutorialHints && ArrowManager::Instance().isTutorial)
+        tutorialHints->Begin(ArrowManager::Instance().noteData, record->duration);
     if (road) road->speed = 1 / record->duration;
     return true;
 }

@@ -40,6 +40,7 @@ class Character;
 class Enemy;
 class MainPopup;
 class Road;
+class TutorialHints;
 
 class GameManager : public Singleton<GameManager>, public LevelController {
 public:
@@ -62,6 +63,7 @@ public:
     engine::SpriteRenderer* prepareSr = nullptr;
     std::vector<engine::SpriteRef> prepareSprite;  // image k shows with count-down sound k + 1
     engine::GameObject* textDrag = nullptr;
+    TutorialHints* tutorialHints = nullptr;        // the first-run level's lessons
 
     std::vector<float> percentDown;
     std::vector<float> percentLoad;

@@ -62,6 +62,7 @@ void GameplayScene::Build(engine::Scene& scene) {
     level.prepareSr = stage.prepareSr;
     level.prepareSprite = stage.prepareSprite;
     level.textDrag = stage.textDrag;
+    level.tutorialHints = ui.tutorialHints;
     level.beginSound = CountDownSounds();
     if (std::optional<Song> song = Song::Load(DefaultSong)) level.song = std::make_shared<Song>(*song);
     BuildBackdrop(scene, level);

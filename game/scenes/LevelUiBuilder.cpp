@@ -7,6 +7,7 @@
 #include "game/gameplay/MainPopup.h"
 #include "game/gameplay/PausePopup.h"
 #include "game/gameplay/SliderIcon.h"
+#include "game/gameplay/TutorialHints.h"
 #include "game/gameplay/WinPopup.h"
 #include "game/scenes/UiFactory.h"
 
@@ -42,6 +43,9 @@ MainPopup& BuildPlayScreen(UiFactory& ui, engine::GameObject& canvas) {
     popup.scoreText = &ui.Label("Score", root, {0, 640}, {600, 64}, "Score: 0", 46, kGold);
     popup.message = &ui.Label("Message", root, {0, 160}, {MainPopup::kMessageWidth, 120}, "", MainPopup::kMessageFontSize,
                               kOpponentRed);
+    // The first-run lessons, low on the screen: under the praise, above the bottom edge, out
+    // of the arrows' way.
+    root.AddComponent<TutorialHints>().label = &ui.Label("TutorialHint", root, {0, -735}, {1000, 90}, "", 56, kGold);
     popup.homeButton = &ui.MakeButton("HomeButton", root, {0, -40}, {480, 130}, "Home", "Art/button-red.svg").GetGameObject();
     popup.homeButton->GetComponent<engine::Button>()->onClick.AddListener([&popup] { popup.ClickHome(); });
     popup.homeButton->SetActive(false);
@@ -123,6 +127,7 @@ LevelUi LevelUiBuilder::Build(engine::Scene& scene) {
     LevelUi level;
     level.canvas = &ui.Canvas();
     level.mainPopup = &BuildPlayScreen(ui, *level.canvas);
+    level.tutorialHints = level.mainPopup->GetComponent<TutorialHints>();
     level.pausePopup = &BuildPause(ui, *level.canvas);
     level.losePopup = &BuildLose(ui, *level.canvas);
     level.winPopup = &BuildWin(ui, *level.canvas);

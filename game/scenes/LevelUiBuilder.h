@@ -19,10 +19,12 @@ class LosePopup;
 class MainPopup;
 class PausePopup;
 class WinPopup;
+class TutorialHints;
 
 struct LevelUi {
     engine::GameObject* canvas = nullptr;
     MainPopup* mainPopup = nullptr;
+    TutorialHints* tutorialHints = nullptr;  // on the play screen
     PausePopup* pausePopup = nullptr;
     LosePopup* losePopup = nullptr;
     WinPopup* winPopup = nullptr;

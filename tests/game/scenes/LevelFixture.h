@@ -33,12 +33,14 @@ struct LevelFixture {
     engine::ServiceScope<WallClock> clockScope{clock};
     SongRef song;
 
-    explicit LevelFixture(DifficultType difficulty = DifficultType::Easy) {
+    // With `tutorialPlayed` false the level is the player's first: it plays the tutorial's chart.
+    explicit LevelFixture(DifficultType difficulty = DifficultType::Easy, bool tutorialPlayed = true) {
         DataManager::SetTutorial(true);
         GameScenes::Register(host.GetEngine());
         host.GetEngine().Scenes().LoadSceneNow("Menu");
         host.Step();
         InstallAds();
+        DataManager::SetTutorial(tutorialPlayed);
         std::optional<Song> loaded = Song::Load("Song/sunny-sidewalk");
         EXPECT_TRUE(loaded);
         song = std::make_shared<Song>(*loaded);

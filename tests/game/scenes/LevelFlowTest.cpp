@@ -5,7 +5,9 @@
 
 #include "game/common/SoundManager.h"
 #include "game/gameplay/ArrowManager.h"
+#include "game/gameplay/ArrowModel.h"
 #include "game/gameplay/Enemy.h"
+#include "game/gameplay/TutorialHints.h"
 #include "game/gameplay/LosePopup.h"
 #include "game/gameplay/MainPopup.h"
 #include "game/gameplay/WinPopup.h"
@@ -49,6 +51,54 @@ TEST(LevelFlowTest, TheOpponentOfABuiltInSongPosesToItsOwnSetWithNoDownload) {
     f.Level().character->invisibleTime = 1e9f;
     EXPECT_EQ(enemy.animator->GetFloat("Index"), 0) << "idle until its first arrow arrives";
     EXPECT_TRUE(f.host.StepUntil([&] { return enemy.animator->GetFloat("Index") > 0; }, 30 * kSecond));
+}
+
+// The hint on screen each frame of a level's first `seconds` of music, with what flies then.
+struct HintLog {
+    std::vector<std::string> shown;  // each hint once, in order
+    std::vector<std::pair<bool, bool>> flying;  // a tenth of a second into each hint: player arrows, opponent arrows
+};
+
+HintLog WatchHints(LevelFixture& f, float seconds) {
+    HintLog log;
+    TutorialHints* hints = f.host.GetScene().FindObjectOfType<TutorialHints>();
+    EXPECT_TRUE(hints && hints->label);
+    if (!hints || !hints->label) return log;
+    f.StartSong();
+    f.Level().character->invisibleTime = 1e9f;
+    while (SoundManager::Instance().MusicTime() < seconds) {
+        f.host.Step();
+        const engine::GameObject& label = hints->label->GetGameObject();
+        if (!label.ActiveInHierarchy() || (!log.shown.empty() && log.shown.back() == hints->label->GetText())) continue;
+        log.shown.push_back(hints->label->GetText());
+        f.host.Step(6);
+        std::vector<ArrowModel*> arrows;
+        f.host.GetScene().FindObjectsOfType(arrows);
+        auto any = [&](bool player) {
+            return std::any_of(arrows.begin(), arrows.end(), [&](ArrowModel* a) { return a->MustHit() == player; });
+        };
+        log.flying.push_back({any(true), any(false)});
+    }
+    return log;
+}
+
+TEST(LevelFlowTest, TheFirstLevelTeachesInStepsWithAHintOnScreenAsEachKindOfArrowComes) {
+    LevelFixture f(DifficultType::Easy, false);
+    ASSERT_TRUE(ArrowManager::Instance().isTutorial);
+    HintLog log = WatchHints(f, 60);
+    const std::vector<std::string> lessons{std::string(TutorialHints::Steer), std::string(TutorialHints::Strike),
+                                           std::string(TutorialHints::Avoid), std::string(TutorialHints::Both)};
+    ASSERT_EQ(log.shown, lessons);
+    EXPECT_EQ(log.flying[0], std::make_pair(false, false)) << "steering comes before any arrow";
+    EXPECT_EQ(log.flying[1], std::make_pair(true, false)) << "the first arrows are the player's";
+    EXPECT_TRUE(log.flying[2].second) << "the spiked ones are on their way";
+    EXPECT_TRUE(log.flying[3].first) << "and then the player's again";
+}
+
+TEST(LevelFlowTest, ALevelAfterTheTutorialShowsNoHints) {
+    LevelFixture f;
+    EXPECT_FALSE(ArrowManager::Instance().isTutorial);
+    EXPECT_TRUE(WatchHints(f, 20).shown.empty());
 }
 
 TEST(LevelFlowTest, CountDownPlaysFourSoundsOverThreeSecondsThenTheMusic) {
