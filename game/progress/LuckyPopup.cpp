@@ -31,7 +31,12 @@ int64_t SecondsUntil(DateTime moment) {
 
 } // namespace
 
-bool LuckyPopup::IsFreeSpinDue() { return DataManager::WheelTime() <= Now(); }
+bool LuckyPopup::IsFreeSpinDue() {
+    // Read the stored time first: with nothing stored it is "now", which the clock read after
+    // it must not be earlier than.
+    const DateTime next = DataManager::WheelTime();
+    return next <= Now();
+}
 
 std::string LuckyPopup::CountdownText(int64_t secondsLeft) {
     return fmt::format("{0}:{1}:{2}", secondsLeft / 3600, secondsLeft / 60 % 60, secondsLeft % 60);

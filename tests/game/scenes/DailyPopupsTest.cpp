@@ -375,3 +375,26 @@ TEST(DailyRewardTest, TheMainMenuButtonsOpenTheCalendarAndTheWheel) {
 
 } // namespace
 } // namespace game
+
+namespace game {
+namespace {
+
+// A wall clock that moves on a little every time it is read, as the system clock does.
+class TickingWallClock final : public WallClock {
+public:
+    int64_t UtcTicks() const override { return ticks_ += DateTime::TicksPerSecond / 1000; }
+
+private:
+    mutable int64_t ticks_ = DateTime::UnixEpochTicks + 20'000 * DateTime::TicksPerDay;
+};
+
+TEST(LuckyWheelTest, AFreshInstallHasItsFreeSpinDueOnAClockThatMoves) {
+    TickingWallClock clock;
+    engine::ServiceScope<WallClock> scope(clock);
+    engine::HeadlessHost host;
+    EXPECT_TRUE(LuckyPopup::IsFreeSpinDue()) << "nothing stored: the spin is due now, whenever now is read";
+    EXPECT_TRUE(UIRewardLogin::HasClaimableSlot());
+}
+
+} // namespace
+} // namespace game
