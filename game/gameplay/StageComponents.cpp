@@ -10,9 +10,12 @@
 #include "engine/anim/SkeletalPlayer.h"
 #include "engine/anim/SkeletonData.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/ResourceRoots.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 
@@ -20,6 +23,8 @@ namespace game {
 namespace {
 
 using json = nlohmann::json;
+
+constexpr float kMaxPropPixels = 2048;  // a prop is rasterised at most this large each way
 
 std::string Text(const json& fields, const char* key) {
     auto found = fields.find(key);
@@ -66,6 +71,48 @@ void AddRainbowController(engine::GameObject& object, const json& fields) {
                 controller.tints.push_back({tint[0].get<float>(), tint[1].get<float>(), tint[2].get<float>(), tint[3].get<float>()});
 }
 
+std::optional<float> Number(const json& fields, const char* key) {
+    auto found = fields.find(key);
+    return found != fields.end() && found->is_number() ? std::optional<float>(found->get<float>()) : std::nullopt;
+}
+
+// [x, y] or [r, g, b, a] of numbers, or nothing.
+template <size_t N>
+std::optional<std::array<float, N>> Numbers(const json& fields, const char* key) {
+    auto found = fields.find(key);
+    if (found == fields.end() || !found->is_array() || found->size() != N) return std::nullopt;
+    std::array<float, N> values{};
+    for (size_t i = 0; i < N; ++i) {
+        if (!(*found)[i].is_number()) return std::nullopt;
+        values[i] = (*found)[i].get<float>();
+    }
+    return values;
+}
+
+// A prop drawn from built-in art: "sprite" (an SVG or PNG resource path), "pixels" [w, h]
+// (the size it is rasterised at; default 256 × 256), "width" (world units before the
+// object's scale; default 1, the height follows the art), "color" [r, g, b, a] and "order"
+// (sorting order). A prop whose art is missing, unsafe or not a resource is logged and left
+// undrawn.
+void AddSprite(engine::GameObject& object, const json& fields) {
+    const std::string path = Text(fields, "sprite");
+    if (path.empty() || !engine::ResourceRoots::IsSafePath(path) || !engine::Resources::Exists(path)) {
+        engine::Log::Error("stage: \"{}\": its sprite \"{}\" is no built-in art", object.Name(), path);
+        return;
+    }
+    const std::array<float, 2> pixels = Numbers<2>(fields, "pixels").value_or(std::array<float, 2>{256, 256});
+    const float width = Number(fields, "width").value_or(1);
+    if (!(pixels[0] >= 1 && pixels[1] >= 1 && pixels[0] <= kMaxPropPixels && pixels[1] <= kMaxPropPixels && width > 0)) {
+        engine::Log::Error("stage: \"{}\": its sprite size {} × {} px, {} units wide, is out of range", object.Name(), pixels[0],
+                           pixels[1], width);
+        return;
+    }
+    auto& renderer = object.AddComponent<engine::SpriteRenderer>(engine::MakeSprite(path, {pixels[0], pixels[1]}));
+    renderer.SetPixelsPerUnit(pixels[0] / width);
+    if (auto color = Numbers<4>(fields, "color")) renderer.SetColor({(*color)[0], (*color)[1], (*color)[2], (*color)[3]});
+    if (auto order = Number(fields, "order")) renderer.SetSortingOrder(static_cast<int>(*order));
+}
+
 void RegisterOnce(const char* type, engine::ComponentRegistry::Factory factory) {
     if (!engine::ComponentRegistry::IsRegistered(type)) engine::ComponentRegistry::Register(type, std::move(factory));
 }
@@ -76,6 +123,7 @@ void StageComponents::Register() {
     RegisterOnce("SkeletalPlayer", AddSkeletalPlayer);
     RegisterOnce("EnemySkeletal", AddEnemySkeletal);
     RegisterOnce("RainbowController", AddRainbowController);
+    RegisterOnce("Sprite", AddSprite);
 }
 
 } // namespace game

@@ -12,7 +12,9 @@
 #include "engine/anim/SkeletonData.h"
 #include "engine/assets/JsonPrefab.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +162,61 @@ TEST(EnemySkeletalTest, ACustomStageFromContentBringsItsSkeletalOpponent) {
     f.host.Step();
     EXPECT_EQ(skeletal->skeletalPlayer->CurrentAnimationName(0), skeletal->up);
     EXPECT_FALSE(skeletal->up.empty());
+}
+
+// One object of a custom stage with a "Sprite" component of the given fields, instantiated.
+engine::SpriteRenderer* PropWith(ActorsFixture& f, const nlohmann::json& fields) {
+    nlohmann::json component = fields;
+    component["type"] = "Sprite";
+    nlohmann::json tree = {{"name", "stage"}, {"children", {{{"name", "Prop"}, {"components", {component}}}}}};
+    engine::JsonPrefab::Loaded stage = engine::JsonPrefab::Parse(tree.dump(), "stage");
+    EXPECT_TRUE(stage.Ok()) << stage.error;
+    if (!stage.Ok()) return nullptr;
+    engine::Instantiate(*stage.prefab);
+    f.host.Step();
+    engine::GameObject* prop = f.host.GetScene().FindObject("Prop");
+    EXPECT_TRUE(prop);
+    return prop ? prop->GetComponent<engine::SpriteRenderer>() : nullptr;
+}
+
+TEST(StageComponentsTest, ASpritePropDrawsBuiltInArtAtItsWorldWidth) {
+    StageComponents::Register();
+    ActorsFixture f;
+    engine::SpriteRenderer* sprite = PropWith(
+        f, {{"sprite", "Art/prop-cloud.svg"}, {"pixels", {512, 256}}, {"width", 4}, {"color", {1, 0.5, 0.5, 0.8}}, {"order", 3}});
+    ASSERT_TRUE(sprite);
+    ASSERT_TRUE(sprite->GetSprite());
+    EXPECT_EQ(sprite->GetSprite()->path, "Art/prop-cloud.svg");
+    EXPECT_FLOAT_EQ(sprite->LocalSize().x, 4);
+    EXPECT_FLOAT_EQ(sprite->LocalSize().y, 2) << "the height follows the art";
+    EXPECT_EQ(sprite->GetColor(), engine::Color(1, 0.5f, 0.5f, 0.8f));
+    EXPECT_EQ(sprite->SortingOrder(), 3);
+}
+
+TEST(StageComponentsTest, ASpritePropWithBadFieldsIsLoggedAndLeftUndrawn) {
+    StageComponents::Register();
+    struct Case {
+        const char* name;
+        nlohmann::json fields;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"no sprite", nlohmann::json::object(), "no built-in art"},
+        {"a sprite that is no text", {{"sprite", 7}}, "no built-in art"},
+        {"a path out of the resources", {{"sprite", "../../etc/passwd"}}, "no built-in art"},
+        {"art that does not exist", {{"sprite", "Art/prop-nothing.svg"}}, "no built-in art"},
+        {"an absolute path", {{"sprite", "/work/art.svg"}}, "no built-in art"},
+        {"a raster too large to make", {{"sprite", "Art/prop-cloud.svg"}, {"pixels", {100000, 256}}}, "out of range"},
+        {"no width", {{"sprite", "Art/prop-cloud.svg"}, {"width", 0}}, "out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ActorsFixture f;
+        engine::LogCapture log;
+        engine::SpriteRenderer* sprite = PropWith(f, c.fields);
+        EXPECT_FALSE(sprite);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.logged));
+    }
 }
 
 TEST(BucTest, RunPauseAndResumeReachEveryParticleSystemWithItsChildren) {

@@ -12,11 +12,17 @@
 #include "game/gameplay/Road.h"
 #include "game/progress/ModelInfo.h"
 
+#include "engine/assets/JsonPrefab.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
 #include "engine/pool/Pool.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -198,6 +204,39 @@ TEST(StageBuilderTest, PraiseStaysOnScreenAndOutOfTheZoneWhereArrowsApproach) {
         }
         EXPECT_GT(seen, 30) << "the praise was shown";
     }
+}
+
+TEST(StageBuilderTest, EveryCustomStageOfTheContentDrawsItsPropsInSightOfTheCamera) {
+    const engine::Vector2 screen{1080, 1920};
+    int stages = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(BEATROAD_CONTENT_DIR) + "/remote/CustomLevel")) {
+        const std::string name = entry.path().stem().string();
+        SCOPED_TRACE(name);
+        ++stages;
+        BuiltStage s(screen);
+        std::ifstream file(entry.path());
+        std::stringstream text;
+        text << file.rdbuf();
+        engine::LogCapture log;
+        engine::JsonPrefab::Loaded stage = engine::JsonPrefab::Parse(text.str(), name);
+        ASSERT_TRUE(stage.Ok()) << stage.error;
+        engine::GameObject& root = engine::Instantiate(*stage.prefab);
+        s.host.Step();
+        EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "stage:"));
+        std::vector<engine::SpriteRenderer*> props;
+        for (const engine::Transform* child : root.GetTransform().Children())
+            if (auto* sprite = child->GetGameObject().GetComponent<engine::SpriteRenderer>()) props.push_back(sprite);
+        EXPECT_GE(props.size(), 2u) << "a stage of real props, not empty nodes";
+        for (const engine::SpriteRenderer* prop : props) {
+            SCOPED_TRACE(prop->GetGameObject().Name());
+            ASSERT_TRUE(prop->GetSprite());
+            EXPECT_TRUE(engine::Resources::Exists(prop->GetSprite()->path)) << prop->GetSprite()->path;
+            const engine::Vector3 at = s.stage.camera->WorldToViewportPoint(prop->GetTransform().Position(), screen);
+            EXPECT_TRUE(at.x > 0 && at.x < 1 && at.y > 0 && at.y < 1 && at.z > s.stage.camera->NearClipPlane())
+                << "seen at " << at.x << ", " << at.y;
+        }
+    }
+    EXPECT_GE(stages, 5);
 }
 
 TEST(StageBuilderTest, TheCameraShowsTheLanesTheHeroAndTheOpponentInAPortraitWindow) {
