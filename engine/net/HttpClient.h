@@ -68,6 +68,8 @@ public:
 
     int ActiveCount() const { return static_cast<int>(active_.size()); }
     const HttpClientSettings& Settings() const { return settings_; }
+    // Transfers started after this use the new settings (tests shorten the stall limit).
+    void SetSettings(const HttpClientSettings& settings) { settings_ = settings; }
     const Clock& DeadlineClock() const { return clock_; }
 
 private:

@@ -126,6 +126,9 @@ TEST_F(AssetPathDownloadTest, ABodyCutByAResetIsAFailure) {
 TEST_F(AssetPathDownloadTest, AStalledBodyEndsAsAFailureOnTheClientsStallTimeout) {
     ::test::ScriptedServer server({::test::ScriptedServer::Head(100'000), std::string(30'000, 'x'), ::test::ScriptedServer::After::Stall, {}});
     SetRemoteBase(server.Url("/Android/"));
+    engine::HttpClientSettings quick = engine::Http().Settings();
+    quick.stallTimeoutSeconds = 0.5;  // real seconds: the test waits them out
+    engine::Http().SetSettings(quick);
     AssetPath record = Remote("Music", "stall");
     Download(record);
     // Wait on the network until the first part arrived, then let the headless clock run: the
