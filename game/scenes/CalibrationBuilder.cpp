@@ -1,6 +1,5 @@
 #include "game/scenes/CalibrationBuilder.h"
 
-#include "game/common/UIAnimation.h"
 #include "game/menu/CalibrationPopup.h"
 #include "game/scenes/UiFactory.h"
 
@@ -33,11 +32,8 @@ void BuildScale(UiFactory& ui, engine::GameObject& panel, CalibrationPopup& popu
 } // namespace
 
 CalibrationPopup& CalibrationBuilder::Build(UiFactory& ui, engine::GameObject& canvas) {
-    engine::GameObject& root = ui.FullScreen("Calibration", canvas);
-    ui.Backdrop(root, 0.7f).SetRaycastTarget(true);
-    CalibrationPopup& popup = root.AddComponent<CalibrationPopup>();
-    popup.isInScene = true;
-    root.AddComponent<UIAnimation>();
+    CalibrationPopup& popup = ui.PopupRoot<CalibrationPopup>(canvas, "Calibration", 0.7f);
+    engine::GameObject& root = popup.GetGameObject();
     engine::GameObject& panel = ui.Panel("Panel", root, {0, 0}, {900, 1200}).GetGameObject();
     ui.Label("Title", panel, {0, 500}, {800, 100}, "Calibrate audio", 68, kGold);
     ui.Label("Hint", panel, {0, 410}, {820, 60}, "Tap anywhere (or press Space) on each click", 36, kSoft);

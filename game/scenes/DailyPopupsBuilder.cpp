@@ -1,7 +1,6 @@
 #include "game/scenes/DailyPopupsBuilder.h"
 
 #include "game/common/ClaimBadge.h"
-#include "game/common/UIAnimation.h"
 #include "game/progress/LuckyPopup.h"
 #include "game/progress/SlotItem.h"
 #include "game/progress/UIRewardLogin.h"
@@ -23,16 +22,6 @@ constexpr engine::Vector2 kSlotSize{250, 282};
 constexpr float kWheelSize = 760;
 constexpr float kWheelLabelRadius = 262;
 
-template <typename T>
-T& PopupRoot(UiFactory& ui, engine::GameObject& canvas, const char* name) {
-    engine::GameObject& root = ui.FullScreen(name, canvas);
-    ui.Backdrop(root);
-    T& popup = root.AddComponent<T>();
-    popup.isInScene = true;
-    root.AddComponent<UIAnimation>();
-    return popup;
-}
-
 SlotItem& BuildSlot(UiFactory& ui, engine::GameObject& panel, int day, engine::Vector2 position) {
     engine::Image& picture = ui.Picture("Day" + std::to_string(day + 1), panel, position, kSlotSize, "Art/slot-off.svg");
     picture.SetRaycastTarget(true);
@@ -51,7 +40,7 @@ SlotItem& BuildSlot(UiFactory& ui, engine::GameObject& panel, int day, engine::V
 }
 
 UIRewardLogin& BuildRewardLogin(UiFactory& ui, engine::GameObject& canvas) {
-    UIRewardLogin& popup = PopupRoot<UIRewardLogin>(ui, canvas, "UIRewardLogin");
+    UIRewardLogin& popup = ui.PopupRoot<UIRewardLogin>(canvas, "UIRewardLogin");
     engine::GameObject& panel = ui.Panel("Panel", popup.GetGameObject(), {0, 0}, {960, 1400}).GetGameObject();
     ui.Label("Title", panel, {0, 590}, {800, 100}, "Daily Reward", 72, kGold);
     ui.Label("Hint", panel, {0, 505}, {860, 60}, "Come back every day for more diamonds", 36, kSoft);
@@ -89,7 +78,7 @@ void BuildWheel(UiFactory& ui, engine::GameObject& panel, LuckyPopup& popup) {
 }
 
 LuckyPopup& BuildLucky(UiFactory& ui, engine::GameObject& canvas) {
-    LuckyPopup& popup = PopupRoot<LuckyPopup>(ui, canvas, "LuckyPopup");
+    LuckyPopup& popup = ui.PopupRoot<LuckyPopup>(canvas, "LuckyPopup");
     engine::GameObject& panel = ui.Panel("Panel", popup.GetGameObject(), {0, 0}, {1000, 1560}).GetGameObject();
     ui.Label("Title", panel, {0, 670}, {800, 100}, "Lucky Wheel", 72, kGold);
     BuildWheel(ui, panel, popup);

@@ -2,7 +2,6 @@
 
 #include "game/common/ClickSound.h"
 #include "game/common/SoundManager.h"
-#include "game/common/UIAnimation.h"
 #include "game/gameplay/LosePopup.h"
 #include "game/gameplay/MainPopup.h"
 #include "game/gameplay/PausePopup.h"
@@ -22,16 +21,6 @@ const engine::Color kGold{1.0f, 0.85f, 0.3f};
 const engine::Color kPlayerGreen{0.2f, 0.9f, 0.45f};
 const engine::Color kOpponentRed{0.95f, 0.25f, 0.3f};
 
-// A hidden popup object that covers the canvas, with its dim backdrop and animated panel.
-template <typename T>
-T& PopupRoot(UiFactory& ui, engine::GameObject& canvas, const char* name) {
-    engine::GameObject& root = ui.FullScreen(name, canvas);
-    ui.Backdrop(root);
-    T& popup = root.AddComponent<T>();
-    popup.isInScene = true;
-    root.AddComponent<UIAnimation>();
-    return popup;
-}
 
 MainPopup& BuildPlayScreen(UiFactory& ui, engine::GameObject& canvas) {
     engine::GameObject& root = ui.FullScreen("MainPopup", canvas);
@@ -71,7 +60,7 @@ MainPopup& BuildPlayScreen(UiFactory& ui, engine::GameObject& canvas) {
 }
 
 PausePopup& BuildPause(UiFactory& ui, engine::GameObject& canvas) {
-    PausePopup& popup = PopupRoot<PausePopup>(ui, canvas, "PausePopup");
+    PausePopup& popup = ui.PopupRoot<PausePopup>(canvas, "PausePopup");
     engine::GameObject& panel = ui.Panel("Panel", popup.GetGameObject(), {0, 0}, {760, 860}).GetGameObject();
     ui.Label("Title", panel, {0, 300}, {600, 100}, "Paused", 72, kGold);
     ui.MakeButton("ResumeButton", panel, {0, 110}, {480, 130}, "Resume", "Art/button-green.svg")
@@ -84,7 +73,7 @@ PausePopup& BuildPause(UiFactory& ui, engine::GameObject& canvas) {
 }
 
 LosePopup& BuildLose(UiFactory& ui, engine::GameObject& canvas) {
-    LosePopup& popup = PopupRoot<LosePopup>(ui, canvas, "LosePopup");
+    LosePopup& popup = ui.PopupRoot<LosePopup>(canvas, "LosePopup");
     engine::GameObject& panel = ui.Panel("Panel", popup.GetGameObject(), {0, 0}, {800, 1100}).GetGameObject();
     ui.Label("Title", panel, {0, 430}, {700, 100}, "You were hit!", 66, kOpponentRed);
     popup.summaryText = &ui.Label("Summary", panel, {0, 320}, {720, 60}, "", 42);
@@ -104,7 +93,7 @@ LosePopup& BuildLose(UiFactory& ui, engine::GameObject& canvas) {
 }
 
 WinPopup& BuildWin(UiFactory& ui, engine::GameObject& canvas) {
-    WinPopup& popup = PopupRoot<WinPopup>(ui, canvas, "WinPopup");
+    WinPopup& popup = ui.PopupRoot<WinPopup>(canvas, "WinPopup");
     engine::GameObject& panel = ui.Panel("Panel", popup.GetGameObject(), {0, 0}, {800, 1100}).GetGameObject();
     ui.Label("Title", panel, {0, 430}, {700, 100}, "Song complete!", 66, kGold);
     engine::Text& reward = ui.Label("Reward", panel, {0, 290}, {600, 120}, "", 80, kGold);

@@ -1,6 +1,5 @@
 #include "game/scenes/RainbowOfferBuilder.h"
 
-#include "game/common/UIAnimation.h"
 #include "game/menu/DGManager.h"
 #include "game/menu/RainbowPopup.h"
 #include "game/scenes/UiFactory.h"
@@ -16,11 +15,8 @@ const engine::Color kGold{1.0f, 0.85f, 0.3f};
 const engine::Color kSoft{0.8f, 0.82f, 1.0f};
 
 RainbowPopup& BuildPopup(UiFactory& ui, engine::GameObject& canvas, SongRef song) {
-    engine::GameObject& root = ui.FullScreen("RainbowPopup", canvas);
-    ui.Backdrop(root);
-    RainbowPopup& popup = root.AddComponent<RainbowPopup>();
-    popup.isInScene = true;
-    root.AddComponent<UIAnimation>();
+    RainbowPopup& popup = ui.PopupRoot<RainbowPopup>(canvas, "RainbowPopup");
+    engine::GameObject& root = popup.GetGameObject();
     popup.song = song;
     engine::GameObject& panel = ui.Panel("Panel", root, {0, 0}, {920, 1180}).GetGameObject();
     ui.Picture("Rainbow", panel, {0, 300}, {640, 360}, "Art/rainbow-offer.svg");

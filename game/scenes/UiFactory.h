@@ -3,6 +3,8 @@
 // labels, buttons and bars, dressed with the game's art ("Art/*.svg"). Positions and sizes
 // are canvas units (1080 × 1920, y up), anchored at the parent's centre unless given.
 
+#include "game/common/UIAnimation.h"
+
 #include "engine/core/Color.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Vector2.h"
@@ -44,6 +46,19 @@ public:
     // A track with a fill image over it; returns the fill.
     engine::Image& Bar(std::string name, engine::GameObject& parent, engine::Vector2 position, engine::Vector2 size,
                        engine::Color fillColor, engine::FillOrigin origin = engine::FillOrigin::Left);
+
+    // A popup object of the scene that covers the canvas: a dim backdrop that catches taps
+    // (none when backdropAlpha is 0), the popup component and its show and hide animation.
+    // The caller builds its content and deactivates it.
+    template <typename T>
+    T& PopupRoot(engine::GameObject& canvas, std::string name, float backdropAlpha = 0.6f) {
+        engine::GameObject& root = FullScreen(std::move(name), canvas);
+        if (backdropAlpha > 0) Backdrop(root, backdropAlpha);
+        T& popup = root.template AddComponent<T>();
+        popup.isInScene = true;
+        root.template AddComponent<UIAnimation>();
+        return popup;
+    }
 
     static engine::SpriteRef Art(std::string_view file, engine::Vector2 pixels = {256, 256},
                                  engine::SpriteBorder border = {});

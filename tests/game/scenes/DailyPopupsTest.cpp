@@ -3,7 +3,7 @@
 #include "game/scenes/DailyPopupsBuilder.h"
 
 #include "game/ads/AdsManager.h"
-#include "game/ads/IGameAds.h"
+#include "game/ads/TestAds.h"
 #include "game/common/ClaimBadge.h"
 #include "game/common/UIManager.h"
 #include "game/progress/DataManager.h"
@@ -40,43 +40,6 @@ namespace {
 
 constexpr int kSecond = 60;  // frames
 
-// A mediation adapter whose rewarded video is ready or not by setting, and whose shown video
-// the test ends; it counts the interstitials asked for.
-class ScriptedAds : public IGameAds {
-public:
-    bool rewardedReady = true;
-    int interstitials = 0;
-    engine::Action pendingFinished;
-    engine::Action pendingFailed;
-
-    void Init() override {}
-    void Update() override {}
-    void ShowMediationDebugger() override {}
-    void ShowBanner() override {}
-    void HideBanner() override {}
-    bool IsRewardedReady() override { return rewardedReady; }
-    void LoadRewardedVideo() override {}
-    void ShowRewardedVideo(const std::string&, double) override {}
-    void ShowRewardedVideo(engine::Action finished, engine::Action failed) override {
-        pendingFinished = std::move(finished);
-        pendingFailed = std::move(failed);
-    }
-    bool IsInterstitialReady() override { return true; }
-    void LoadInterstitial() override {}
-    void ShowInterstitial(engine::Action finished) override {
-        ++interstitials;
-        if (finished) finished();
-    }
-    void ShowOpenAdIfAvailable() override {}
-
-    void Close(bool watchedToTheEnd) {
-        engine::Action run = watchedToTheEnd ? std::move(pendingFinished) : std::move(pendingFailed);
-        pendingFinished = nullptr;
-        pendingFailed = nullptr;
-        if (run) run();
-    }
-};
-
 // A menu scene with the balance label, the two popups, their popup manager, the ad facade
 // and one badge-carrying button per popup.
 struct DailyMenu {
@@ -84,13 +47,13 @@ struct DailyMenu {
     FixedWallClock clock;
     engine::ServiceScope<WallClock> clockScope{clock};
     engine::HeadlessHost host;
-    ScriptedAds* ads = nullptr;
+    test::TestAds* ads = nullptr;
     DailyPopups daily;
     engine::GameObject* rewardBadge = nullptr;
     engine::GameObject* wheelBadge = nullptr;
 
     // With a folder, progress lives in a real store file there, so a second menu is a later run.
-    explicit DailyMenu(const test::TempDir* folder = nullptr) {
+    explicit DailyMenu(const ::test::TempDir* folder = nullptr) {
         if (folder) host.GetEngine().SetStore(std::make_unique<engine::SqliteStore>(engine::SqliteStore::PathIn(folder->Path())));
         clock.SetLocal(DateTime::FromParts(2026, 12, 24, 15, 30));
         host.GetEngine().Scenes().Register("Menu", [this](engine::Scene& scene) { Build(scene); });
@@ -101,7 +64,9 @@ struct DailyMenu {
     void Build(engine::Scene& scene) {
         AdsManager& facade = scene.CreateObject("AdsManager").AddComponent<AdsManager>();
         facade.mediationSupport = true;
-        auto adapter = std::make_unique<ScriptedAds>();
+        auto adapter = std::make_unique<test::TestAds>();
+        adapter->interstitialReady = true;
+        adapter->rewardedReady = true;
         ads = adapter.get();
         facade._mediation = std::move(adapter);
         UiFactory ui(scene);
@@ -215,9 +180,9 @@ TEST(DailyRewardTest, ClosingEitherPopupRequestsAnInterstitial) {
         SCOPED_TRACE(button);
         DailyMenu m;
         ASSERT_TRUE(m.Tap(button));
-        EXPECT_EQ(m.ads->interstitials, 0);
+        EXPECT_EQ(m.ads->interstitialShows, 0);
         m.Close();
-        EXPECT_EQ(m.ads->interstitials, 1);
+        EXPECT_EQ(m.ads->interstitialShows, 1);
     }
 }
 
@@ -295,7 +260,7 @@ TEST(LuckyWheelTest, FreeSpinStopsOnTheSegmentItPaysThenWaitsTwoHours) {
 }
 
 TEST(LuckyWheelTest, TheNextFreeSpinIsKeptAcrossRuns) {
-    test::TempDir folder;
+    ::test::TempDir folder;
     {
         DailyMenu m(&folder);
         ASSERT_TRUE(m.Tap("WheelButton"));

@@ -4,7 +4,7 @@
 #include "game/scenes/RainbowOfferBuilder.h"
 
 #include "game/ads/AdsManager.h"
-#include "game/ads/IGameAds.h"
+#include "game/ads/TestAds.h"
 #include "game/catalogue/LevelManager.h"
 #include "game/common/UIManager.h"
 #include "game/menu/DGManager.h"
@@ -32,37 +32,6 @@ namespace {
 
 constexpr int kSecond = 60;  // frames
 
-// A rewarded video that is ready or not by setting and that the test ends.
-class ScriptedAds : public IGameAds {
-public:
-    bool rewardedReady = true;
-    int rewardedShows = 0;
-    engine::Action pendingFinished;
-
-    void Init() override {}
-    void Update() override {}
-    void ShowMediationDebugger() override {}
-    void ShowBanner() override {}
-    void HideBanner() override {}
-    bool IsRewardedReady() override { return rewardedReady; }
-    void LoadRewardedVideo() override {}
-    void ShowRewardedVideo(const std::string&, double) override {}
-    void ShowRewardedVideo(engine::Action finished, engine::Action) override {
-        ++rewardedShows;
-        pendingFinished = std::move(finished);
-    }
-    bool IsInterstitialReady() override { return false; }
-    void LoadInterstitial() override {}
-    void ShowInterstitial(engine::Action) override {}
-    void ShowOpenAdIfAvailable() override {}
-
-    void Close(bool watchedToTheEnd) {
-        engine::Action finished = std::move(pendingFinished);
-        pendingFinished = nullptr;
-        if (watchedToTheEnd && finished) finished();
-    }
-};
-
 constexpr int64_t kNow = 1'798'000'000;  // Unix seconds
 
 struct RainbowMenu {
@@ -70,7 +39,7 @@ struct RainbowMenu {
     engine::ServiceScope<WallClock> clockScope{clock};
     engine::HeadlessHost host;
     engine::LogCapture log;
-    ScriptedAds* ads = nullptr;
+    test::TestAds* ads = nullptr;
     SongRef song;
 
     // `lastOffer`: the text stored under "rainbowTime", or nothing stored.
@@ -91,7 +60,8 @@ struct RainbowMenu {
     void Build(engine::Scene& scene) {
         AdsManager& facade = scene.CreateObject("AdsManager").AddComponent<AdsManager>();
         facade.mediationSupport = true;
-        auto adapter = std::make_unique<ScriptedAds>();
+        auto adapter = std::make_unique<test::TestAds>();
+        adapter->rewardedReady = true;
         ads = adapter.get();
         facade._mediation = std::move(adapter);
         UiFactory ui(scene);
