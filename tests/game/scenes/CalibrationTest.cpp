@@ -10,6 +10,7 @@
 #include "game/progress/DataManager.h"
 #include "game/scenes/GameScenes.h"
 #include "support/TempDir.h"
+#include "MainMenuStart.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/NullAudioBackend.h"
@@ -35,17 +36,10 @@ struct SettingsMenu {
     engine::ServiceScope<WallClock> clockScope{clock};
     int fps;
 
-    explicit SettingsMenu(const test::TempDir& folder, int framesPerSecond = 60)
+    explicit SettingsMenu(const ::test::TempDir& folder, int framesPerSecond = 60)
         : host({.framesPerSecond = static_cast<double>(framesPerSecond)}), fps(framesPerSecond) {
         host.GetEngine().SetStore(std::make_unique<engine::SqliteStore>(engine::SqliteStore::PathIn(folder.Path())));
-        PendingStartRequest().reset();
-        DataManager::SetTutorial(true);
-        engine::Store().SetString("rainbowTime", std::to_string(clock.UnixSeconds()));  // the rainbow offer was just shown
-        GameScenes::Register(host.GetEngine());
-        host.GetEngine().Scenes().LoadSceneNow(GameScenes::FirstScene());
-        host.Step();
-        host.GetScene().FindObjectOfType<FakeLoading>()->adReady = [] { return true; };
-        host.Step(3 * fps + 1);
+        test::StartAtTheMainMenu(host, fps);
         EXPECT_TRUE(Tap("SettingsButton"));
     }
     bool Tap(const char* button) {
@@ -77,7 +71,7 @@ TEST(CalibrationTest, TheMedianOfTheTapsWithinAQuarterBeatIsProposed) {
 }
 
 TEST(CalibrationTest, TapsFortyMillisecondsLateProposeAndStorePlusForty) {
-    test::TempDir folder;
+    ::test::TempDir folder;
     SettingsMenu m(folder, 1000);  // 1 ms frames: taps land on the millisecond they are meant for
     ASSERT_TRUE(m.Tap("CalibrateButton"));
     CalibrationPopup& calibration = *m.host.GetScene().FindObjectOfType<CalibrationPopup>();
@@ -100,7 +94,7 @@ TEST(CalibrationTest, TapsFortyMillisecondsLateProposeAndStorePlusForty) {
 }
 
 TEST(CalibrationTest, TimingSettingsSurviveARestartAndShowInTheSettings) {
-    test::TempDir folder;
+    ::test::TempDir folder;
     {
         SettingsMenu m(folder);
         ASSERT_TRUE(m.Tap("Audio offset Plus"));

@@ -15,6 +15,7 @@
 #include "game/progress/Shop.h"
 #include "game/progress/ShopItem.h"
 #include "game/scenes/GameScenes.h"
+#include "MainMenuStart.h"
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -40,15 +41,8 @@ struct ShopScene {
     engine::ServiceScope<WallClock> clockScope{clock};
 
     explicit ShopScene(int32_t diamonds) {
-        PendingStartRequest().reset();
-        DataManager::SetTutorial(true);
         DataManager::SetDiamond(diamonds);
-        engine::Store().SetString("rainbowTime", std::to_string(clock.UnixSeconds()));  // the rainbow offer was just shown
-        GameScenes::Register(host.GetEngine());
-        host.GetEngine().Scenes().LoadSceneNow(GameScenes::FirstScene());
-        host.Step();
-        host.GetScene().FindObjectOfType<FakeLoading>()->adReady = [] { return true; };
-        host.Step(3 * kSecond + 1);
+        test::StartAtTheMainMenu(host);
         EXPECT_TRUE(Tap("ShopButton"));
         host.Step(kSecond / 2);
     }

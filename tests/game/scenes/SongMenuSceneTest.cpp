@@ -8,6 +8,7 @@
 #include "game/menu/StartRequest.h"
 #include "game/progress/DataManager.h"
 #include "game/scenes/GameScenes.h"
+#include "MainMenuStart.h"
 #include "game/common/FixedWallClock.h"
 
 #include "engine/core/Scene.h"
@@ -42,15 +43,8 @@ struct SongMenuScene {
 
     // The game from its first scene to the main menu, then Play.
     explicit SongMenuScene(int32_t diamonds = 0) {
-        PendingStartRequest().reset();
-        DataManager::SetTutorial(true);
         DataManager::SetDiamond(diamonds);
-        engine::Store().SetString("rainbowTime", std::to_string(clock.UnixSeconds()));  // the rainbow offer was just shown
-        GameScenes::Register(host.GetEngine());
-        host.GetEngine().Scenes().LoadSceneNow(GameScenes::FirstScene());
-        host.Step();
-        host.GetScene().FindObjectOfType<FakeLoading>()->adReady = [] { return true; };
-        host.Step(3 * 60 + 1);
+        test::StartAtTheMainMenu(host);
         OpenSongs();
     }
     void OpenSongs() {
