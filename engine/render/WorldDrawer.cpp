@@ -21,6 +21,8 @@ constexpr int kMaxPolygon = 24;    // corners of a face after the near-plane cut
 constexpr int kMaxCuts = 160;      // cut positions along one axis of a tiled face
 constexpr int kMaxRepeatCuts = 64;
 constexpr float kDepthStep = 0.1f;  // a strip's depth changes by at most this share of its own
+constexpr float kBendPixels = 2.0f;  // most a texture line may bend within a tiled cell
+constexpr int kMaxPieces = 8;        // columns (or rows) a tiled cell is cut into at most
 
 float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
 
@@ -291,17 +293,40 @@ void WorldDrawer::AddTiledFace(const Placement& place, const BodyMesh& mesh, con
             };
             const ViewVertex c0 = corner(s0, t0), c1 = corner(s1, t0), c2 = corner(s1, t1), c3 = corner(s0, t1);
             if (std::min({c0.position.z, c1.position.z, c2.position.z, c3.position.z}) >= nearClip) {
-                // A fan round the cell's true centre: four triangles halve the affine error of
-                // two along the cell's diagonal.
-                const float sMid = (s0 + s1) * 0.5f, tMid = (t0 + t1) * 0.5f;
-                const ViewVertex fan[6] = {corner(sMid, tMid), c0, c1, c2, c3, c0};
-                AddPolygon(fan, 6, color);
+                // SDL maps textures affinely per triangle: across a strip whose depth changes,
+                // a line running into the distance bends at the triangles' diagonals by about
+                // its width on screen × the depth change. Wide strips are cut into columns
+                // (and deep columns into rows) so that bend stays under a pixel.
+                const int columns = Pieces(c0, c1, c3, c2);
+                const int rows = Pieces(c0, c3, c1, c2);
+                for (int a = 0; a < columns; ++a) {
+                    const float sa = s0 + (s1 - s0) * a / columns, sb = s0 + (s1 - s0) * (a + 1) / columns;
+                    for (int b = 0; b < rows; ++b) {
+                        const float ta = t0 + (t1 - t0) * b / rows, tb = t0 + (t1 - t0) * (b + 1) / rows;
+                        // A fan round the cell's true centre: four triangles halve the affine
+                        // error of two along the cell's diagonal.
+                        const ViewVertex fan[6] = {corner((sa + sb) * 0.5f, (ta + tb) * 0.5f), corner(sa, ta), corner(sb, ta),
+                                                   corner(sb, tb), corner(sa, tb), corner(sa, ta)};
+                        AddPolygon(fan, 6, color);
+                    }
+                }
             } else {
                 const ViewVertex cell[4] = {c0, c1, c2, c3};
                 AddPolygon(cell, 4, color);
             }
         }
     }
+}
+
+int WorldDrawer::Pieces(const ViewVertex& a0, const ViewVertex& a1, const ViewVertex& b0, const ViewVertex& b1) const {
+    // Edges a0-a1 and b0-b1 run the same way, on either side of the cell; the depth changes
+    // from one edge to the other.
+    const float width = std::max((Project(a1.position) - Project(a0.position)).Magnitude(),
+                                 (Project(b1.position) - Project(b0.position)).Magnitude());
+    const float nearest = std::min({a0.position.z, a1.position.z, b0.position.z, b1.position.z});
+    const float farthest = std::max({a0.position.z, a1.position.z, b0.position.z, b1.position.z});
+    const float bend = width * (farthest / nearest - 1) / 8;  // pixels, with the fan's halving
+    return std::clamp(static_cast<int>(std::ceil(bend / kBendPixels)), 1, kMaxPieces);
 }
 
 void WorldDrawer::AddSprite(const SpriteRenderer& sprite) {

@@ -101,6 +101,9 @@ private:
     // A textured parallelogram face cut at texture repeats and depth steps.
     void AddTiledFace(const Placement& place, const BodyMesh& mesh, const BodyMesh::Face& face, Vector2 offset,
                       Vector2 scale, Rgba8 color);
+    // How many pieces a tiled cell is cut into across edges a and b (a0-a1 and b0-b1 run the same
+    // way) so that affine texturing bends a texture line by at most kBendPixels on screen.
+    int Pieces(const ViewVertex& a0, const ViewVertex& a1, const ViewVertex& b0, const ViewVertex& b1) const;
     // A face drawn whole, the texture once across it.
     void AddPlainFace(const Placement& place, const BodyMesh& mesh, const BodyMesh::Face& face, Vector2 offset,
                       Vector2 scale, Rgba8 color);

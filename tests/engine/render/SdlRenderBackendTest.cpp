@@ -40,6 +40,9 @@ constexpr Vector2 kScreen{540, 960};  // canvas scale 0.5
 const char* const kStripes =  // upper half light (200), lower half dark (60)
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)"
     R"(<rect x="0" y="0" width="64" height="32" fill="#c8c8c8"/><rect x="0" y="32" width="64" height="32" fill="#3c3c3c"/></svg>)";
+const char* const kLengthwise =  // dark left quarter, light the rest: a line along the road at u = 0.25
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="512" height="64" viewBox="0 0 512 64">)"
+    R"(<rect x="0" y="0" width="128" height="64" fill="#3c3c3c"/><rect x="128" y="0" width="384" height="64" fill="#c8c8c8"/></svg>)";
 const char* const kWhite =
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)"
     R"(<rect x="0" y="0" width="64" height="64" fill="#ffffff"/></svg>)";
@@ -71,6 +74,7 @@ struct ArtFolder {
         fs::create_directories(root / "Art");
         Write("Art/stripes.svg", kStripes);
         Write("Art/white.svg", kWhite);
+        Write("Art/lengthwise.svg", kLengthwise);
         Write("Art/gem.svg", kGem);
         Write("Art/frame.svg", kFrame);
     }
@@ -218,6 +222,25 @@ TEST_P(SdlRenderBackendTest, RoadLiesWhereTheProjectionPutsItWithItsStripesRepea
     // bottom of the screen.
     Rgba8 bottom = image.At(static_cast<int>(kScreen.x / 2), static_cast<int>(kScreen.y) - 60);
     EXPECT_TRUE(Near(bottom, kDark, 12) || Near(bottom, kLight, 12));
+}
+
+TEST_P(SdlRenderBackendTest, ALineAlongTheRoadStaysStraightAllTheWayToTheHorizon) {
+    // A texture line at u = 0.25 runs along the road at world x = -1. Drawn without
+    // perspective-correct strips it bends at the triangles' diagonals and wanders off its
+    // place by whole pixels; it must stay within a pixel of it at every depth.
+    road->GetMaterial().SetMainTexture("Art/lengthwise.svg");
+    road->GetMaterial().SetMainTextureScale({1, 1});
+    FrameImage image = renderer->Render();
+    ASSERT_FALSE(image.IsEmpty());
+    for (float z = 0.5f; z < 45; z += 0.75f) {
+        if (z > 9 && z < 16) continue;  // where the arrows at z = 10 stand in front of the line
+        SCOPED_TRACE(::testing::Message() << "z " << z);
+        const Vector3 onLine = camera->WorldToScreenPoint({-1, 0, z}, kScreen);
+        const int x = static_cast<int>(std::lround(onLine.x)), y = static_cast<int>(onLine.y);
+        ASSERT_TRUE(y >= 0 && y < static_cast<int>(kScreen.y));
+        EXPECT_TRUE(Near(image.At(x - 2, y), kDark, 20)) << "left of the line at x " << x;
+        EXPECT_TRUE(Near(image.At(x + 2, y), kLight, 20)) << "right of the line at x " << x;
+    }
 }
 
 TEST_P(SdlRenderBackendTest, RoadScrollsByItsTextureOffset) {
