@@ -45,7 +45,10 @@ std::vector<TutorialHints::Step> TutorialHints::Plan(const std::vector<NoteData>
     return steps;
 }
 
-void TutorialHints::Begin(const std::vector<NoteData>& notes, float flight) { steps_ = Plan(notes, flight); }
+void TutorialHints::Begin(const std::vector<NoteData>& notes, float flight) {
+    Show(nullptr);  // the shown step points into the plan it replaces
+    steps_ = Plan(notes, flight);
+}
 
 void TutorialHints::Awake() { Show(nullptr); }
 
