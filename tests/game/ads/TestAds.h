@@ -41,6 +41,8 @@ public:
     }
     void ShowOpenAdIfAvailable() override {}
 
+    bool IsShowing() const { return static_cast<bool>(pendingFinished_) || static_cast<bool>(pendingFailed_); }
+
     // The viewer closes the ad on screen: a rewarded video runs `finished` only when watched
     // to the end, `watchFailed` otherwise; an interstitial runs `finished` either way.
     void Close(bool watched) {
@@ -48,6 +50,13 @@ public:
         pendingFinished_ = nullptr;
         pendingFailed_ = nullptr;
         if (run) run();
+    }
+
+    // An SDK that reports one reward twice (the reward event and the close both call back).
+    void RewardTwice() {
+        engine::Action copy = pendingFinished_;
+        Close(true);
+        if (copy) copy();
     }
 
 private:

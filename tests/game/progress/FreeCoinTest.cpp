@@ -1,6 +1,6 @@
 #include "game/progress/FreeCoin.h"
 
-#include "../ads/FakeRewardedAds.h"
+#include "game/ads/TestAds.h"
 
 #include "game/ads/AdsManager.h"
 #include "game/progress/DataManager.h"
@@ -21,12 +21,12 @@
 namespace game {
 namespace {
 
-using test::FakeRewardedAds;
+using test::TestAds;
 
 // A menu with the ad facade (optional) and the free-diamond button on a canvas.
 struct FreeDiamonds {
     engine::HeadlessHost host;
-    FakeRewardedAds* ads = nullptr;
+    TestAds* ads = nullptr;
 
     explicit FreeDiamonds(bool withFacade) {
         DataManager::SetDiamond(500);
@@ -34,7 +34,7 @@ struct FreeDiamonds {
             if (withFacade) {
                 AdsManager& facade = scene.CreateObject("Ads").AddComponent<AdsManager>();
                 facade.mediationSupport = true;
-                auto adapter = std::make_unique<FakeRewardedAds>();
+                auto adapter = std::make_unique<TestAds>();
                 ads = adapter.get();
                 facade._mediation = std::move(adapter);
             }
@@ -70,7 +70,7 @@ TEST(FreeCoinTest, OnlyAVideoWatchedToTheEndPaysAndItPaysOnce) {
         FreeDiamonds f(true);
         f.ads->rewardedReady = c.end != End::NotReady;
         ASSERT_TRUE(f.Tap());
-        EXPECT_EQ(f.ads->shows, c.end == End::NotReady ? 0 : 1);
+        EXPECT_EQ(f.ads->rewardedShows, c.end == End::NotReady ? 0 : 1);
         EXPECT_EQ(DataManager::Diamond(), 500) << "nothing is paid while the video shows";
         switch (c.end) {
             case End::Watched: f.ads->Close(true); break;

@@ -94,7 +94,7 @@ TEST(LevelEndingsTest, AWinPopupReplacesThePauseAndBothClaimsLeaveAtFullSpeed) {
         EXPECT_EQ(f.TimeScale(), 1.0f);
         const int before = DataManager::Diamond();
         ASSERT_TRUE(f.Click(c.button));
-        if (f.ads->pendingFinished) f.ads->Close(true);
+        if (f.ads->IsShowing()) f.ads->Close(true);
         ASSERT_TRUE(f.host.StepUntil([&] { return f.host.GetEngine().Scenes().ActiveSceneName() == "Menu"; },
                                      3 * kSecond));
         EXPECT_EQ(f.TimeScale(), 1.0f);

@@ -3,7 +3,7 @@
 // first (it brings the ad facade), then the level the menu would start, at its first frame.
 // The ad facade gets a fake rewarded adapter whose videos the test ends.
 
-#include "../ads/FakeRewardedAds.h"
+#include "game/ads/TestAds.h"
 
 #include "game/ads/AdsManager.h"
 #include "game/catalogue/LevelManager.h"
@@ -70,7 +70,7 @@ struct LevelFixture {
     }
     float TimeScale() { return host.GetEngine().Time().TimeScale(); }
 
-    FakeRewardedAds* ads = nullptr;
+    TestAds* ads = nullptr;
 
     // Taps and waits through the 3 s count-down until the song plays.
     void StartSong() {
@@ -83,7 +83,7 @@ private:
     void InstallAds() {
         AdsManager* facade = AdsManager::Instance();
         ASSERT_TRUE(facade) << "the menu brings the ad facade";
-        auto adapter = std::make_unique<FakeRewardedAds>();
+        auto adapter = std::make_unique<TestAds>();
         adapter->rewardedReady = true;
         ads = adapter.get();
         facade->mediationSupport = true;
