@@ -115,7 +115,8 @@ bool HttpTransfer::CheckStalled() {
         return false;
     }
     if (now - lastByteAt_ < stallTimeout_) return false;
-    failure_ = fmt::format("stalled: no data for {:.1f} s", NanosToSeconds(now - lastByteAt_));
+    // The limit, not the reading: a poll that comes late under load must not change the text.
+    failure_ = fmt::format("stalled: no data for {:.1f} s", NanosToSeconds(stallTimeout_));
     return true;
 }
 

@@ -1,6 +1,7 @@
 // REAL DEVICE TEST: the SDL_mixer backend on SDL's dummy driver (no sound card needed, no
 // sound made). SDL_mixer mixes on its own thread at the device's rate, so these tests poll
-// the backend against the steady clock, with a watchdog of two seconds, and never sleep.
+// the backend against the steady clock and never sleep. The watchdog is ten seconds, far
+// above what a pass takes, because a loaded CI machine can starve the mixer thread.
 // The clips are a fraction of a second long.
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SdlMixerBackend.h"
@@ -37,7 +38,7 @@ protected:
 
     // Frames as the desktop host runs them: real time from the steady clock, then audio.
     // False when the watchdog ran out first.
-    bool PollUntil(const std::function<bool()>& done, std::chrono::milliseconds watchdog = std::chrono::seconds(2)) {
+    bool PollUntil(const std::function<bool()>& done, std::chrono::milliseconds watchdog = std::chrono::seconds(10)) {
         const auto deadline = Steady::now() + watchdog;
         while (!done()) {
             if (Steady::now() > deadline) {
