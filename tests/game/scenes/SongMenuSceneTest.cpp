@@ -4,6 +4,7 @@
 #include "game/catalogue/ModMenu.h"
 #include "game/catalogue/SongItem.h"
 #include "game/catalogue/SongMenu.h"
+#include "game/gameplay/GameManager.h"
 #include "game/menu/FakeLoading.h"
 #include "game/menu/StartRequest.h"
 #include "game/progress/DataManager.h"
@@ -147,6 +148,26 @@ TEST(SongMenuSceneTest, PlayingAnOwnedSongOpensTheLoadingOfItsLevel) {
     EXPECT_EQ(LevelManager::Instance().currentSong.get(), &menu.SongOf(0, 0));
     ASSERT_TRUE(menu.host.StepUntil([&] { return menu.host.GetScene().FindObjectOfType<SongMenu>() == nullptr; }, 300))
         << "the level scene replaces the menu";
+}
+
+// Menu, level and back through the real buttons: the level plays the difficulty chosen on the
+// card, and the card still shows it when the player comes home.
+TEST(SongMenuSceneTest, ADifficultyChosenOnTheCardIsPlayedAndStillShownAfterTheLevel) {
+    SongMenuScene menu;
+    ASSERT_TRUE(menu.Tap(menu.Card(0).GetGameObject(), "EasierButton"));  // Easy wraps to Hard
+    ASSERT_EQ(menu.Card(0).diff->GetText(), "Hard");
+    ASSERT_TRUE(menu.Tap(menu.Card(0).GetGameObject(), "SongPlayButton"));
+    ASSERT_TRUE(menu.host.StepUntil([&] { return menu.host.GetScene().FindObjectOfType<GameManager>() != nullptr; }, 600));
+    menu.host.Step(2);
+    EXPECT_EQ(menu.host.GetScene().FindObjectOfType<GameManager>()->difficult, DifficultType::Hard);
+
+    ASSERT_TRUE(engine::UiTest::ClickButton(menu.host, "PauseButton"));
+    ASSERT_TRUE(engine::UiTest::ClickButton(menu.host, "HomeButton"));
+    ASSERT_TRUE(menu.host.StepUntil([&] { return menu.host.GetEngine().Scenes().ActiveSceneName() == "Menu"; }, 60));
+    menu.host.Step(2);
+    menu.OpenSongs();
+    EXPECT_EQ(menu.Card(0).diff->GetText(), "Hard");
+    EXPECT_EQ(menu.Card(1).diff->GetText(), "Easy") << "the other songs keep their own choice";
 }
 
 } // namespace
