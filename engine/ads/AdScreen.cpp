@@ -33,9 +33,9 @@ void AdScreen::Close() {
 }
 
 void AdScreen::BeginFrame(const Clock& realTime, Input& input, const std::function<void(bool)>& suspend) {
-    taps_.clear();
+    pointer_ = {};
     if (!current_) return;
-    if (input.PointerWentDown()) taps_.push_back(input.PointerPosition());
+    pointer_ = {input.PointerWentDown(), input.PointerHeld(), input.PointerReleased(), input.PointerPosition()};
     input.Withhold();
     if (!onScreen_) {
         // The first frame on screen: the ad's time starts now, not when it was asked for.

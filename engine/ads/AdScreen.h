@@ -5,9 +5,10 @@
 // steps it at the start of every frame (Engine.cpp).
 //
 // While a full-screen ad is on screen the app is suspended the way a phone suspends it: the
-// engine broadcasts an app pause, freezes game time, pauses every playing audio source and
-// withholds pointer and keys from the game. The pointer-downs it withheld are kept for the
-// overlay (TakenTaps) so that its close button can close the ad.
+// engine broadcasts an app pause, freezes app time and game time (so the game's real-time
+// calls, routines and unscaled tweens wait behind the ad), pauses every playing audio source
+// and withholds pointer and keys from the game. The pointer it withheld is kept for the
+// overlay (Pointer) so that its close button can close the ad.
 //
 // An ad runs for `seconds` of real time. It ends watched when it reaches its end; closed
 // early when the viewer closes it before (Close, or the viewer's closeAfterSeconds). The end
@@ -22,7 +23,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace engine {
 
@@ -59,8 +59,16 @@ public:
     // Full-screen ads of this format that went on screen since the engine started.
     int PresentedCount(AdFormat format) const { return presented_[static_cast<int>(format)]; }
 
-    // Pointer-downs of this frame withheld from the game while an ad is on screen (pixels).
-    const std::vector<Vector2>& TakenTaps() const { return taps_; }
+    // The primary pointer of this frame as the game would have seen it, withheld from the game
+    // while an ad is on screen; all false without an ad. A press held from the game into the
+    // ad shows as held, never as going down.
+    struct Pointer {
+        bool wentDown = false;
+        bool held = false;
+        bool released = false;
+        Vector2 position;  // pixels
+    };
+    const Pointer& WithheldPointer() const { return pointer_; }
 
     // The banner strip: `network` shows it, anyone hides it.
     void ShowBanner(std::string network) { banner_ = std::move(network); }
@@ -80,7 +88,7 @@ private:
     bool closing_ = false;
     Nanos elapsed_ = 0;  // whole nanoseconds, so that an ad of n seconds ends on its frame
     int presented_[3] = {};
-    std::vector<Vector2> taps_;
+    Pointer pointer_;
     std::optional<std::string> banner_;
 };
 

@@ -39,9 +39,10 @@ void Engine::SetAdNetworkSdk(std::unique_ptr<AdNetworkSdk> sdk) { Install(std::m
 
 // The frame, in this order and nowhere else decided:
 //  1. input: events queued by the host since the last frame are applied;
-//  2. clocks: real time moves to realNow, game time by real time × the time scale; the
-//     ad screen: a full-screen ad asked for last frame goes on screen (the app is paused, game
-//     time frozen, audio paused, input withheld from here on), one that ended leaves it (the
+//  2. clocks: real time moves to realNow, app time with it unless an ad suspends the app, game
+//     time by app time × the time scale; the ad screen (on real time): a full-screen ad asked
+//     for last frame goes on screen (the app is paused, app and game time frozen from the next
+//     frame, audio paused, input withheld from here on), one that ended leaves it (the
 //     app resumes, then the ad network reports the end); the ad SDKs raise their events;
 //     the audio sources' music clocks follow their playback;
 //     downloads move what the network has ready (their callbacks run in routines);

@@ -37,7 +37,7 @@ void SuspendOn(Routine::promise_type& promise, WaitKind kind, Nanos until) {
 }
 
 Nanos GameNow() { return Time().GameClock().Now(); }
-Nanos RealNow() { return Time().RealClock().Now(); }
+Nanos AppNow() { return Time().AppClock().Now(); }
 
 } // namespace detail
 } // namespace engine

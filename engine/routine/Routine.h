@@ -63,7 +63,7 @@ private:
 namespace detail {
 void SuspendOn(Routine::promise_type& promise, WaitKind kind, Nanos until);
 Nanos GameNow();
-Nanos RealNow();
+Nanos AppNow();
 } // namespace detail
 
 // Awaiters have constructors on purpose: g++ 12 destroys a temporary twice in
@@ -90,13 +90,14 @@ private:
     float seconds_;
 };
 
-// Seconds of real time (not affected by the time scale).
+// Seconds of app time: real seconds, not affected by the time scale, that stand still while
+// a full-screen ad covers the app (FrameTime::AppClock).
 class WaitForSecondsRealtime {
 public:
     explicit WaitForSecondsRealtime(float seconds) : seconds_(seconds) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::CoroutineHandle h) const {
-        detail::SuspendOn(h.promise(), WaitKind::RealTime, detail::RealNow() + SecondsToNanos(seconds_));
+        detail::SuspendOn(h.promise(), WaitKind::RealTime, detail::AppNow() + SecondsToNanos(seconds_));
     }
     void await_resume() const noexcept {}
 

@@ -15,7 +15,9 @@ void FrameTime::BeginFrame(Nanos realNow) {
     BR_ASSERT(realNow >= real_.Now(), "real time never runs backwards");
     Nanos realDelta = realNow - real_.Now();
     real_.Advance(realDelta);
-    game_.Advance(suspended_ ? 0 : static_cast<Nanos>(std::llround(static_cast<double>(realDelta) * timeScale_)));
+    const Nanos appDelta = suspended_ ? 0 : realDelta;
+    app_.Advance(appDelta);
+    game_.Advance(static_cast<Nanos>(std::llround(static_cast<double>(appDelta) * timeScale_)));
     ++frameCount_;
 }
 

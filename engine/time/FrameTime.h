@@ -1,9 +1,15 @@
 #pragma once
-// The frame clocks. Real time is the host's clock (a steady clock on the desktop, a manual
-// clock advanced by a fixed step in headless runs). Game time advances by real time × the
-// time scale, so a time scale of 0 freezes it (the pause popup); tweens, routine waits and
-// per-frame movement read game time, delayed calls of the timer read real time.
-// Both are counted in integer nanoseconds and only change when the host starts a frame.
+// The frame clocks, counted in integer nanoseconds; they only change when the host starts a
+// frame.
+//   real time  the host's clock (a steady clock on the desktop, a manual clock advanced by a
+//              fixed step in headless runs). It never stops: the ad screen, the ad networks,
+//              the audio backends and the wall clock follow it.
+//   app time   real time while the app runs in front: it stands still while a full-screen ad
+//              suspends the app, so that nothing the game timed on real seconds happens
+//              behind the ad (the timer's delayed calls, real-time routine waits, unscaled
+//              tweens), and each goes on with the time it had left when the ad closes.
+//   game time  app time × the time scale, so a time scale of 0 freezes it (the pause popup);
+//              tweens, routine waits and per-frame movement read it.
 
 #include "engine/core/Service.h"
 #include "engine/time/Clock.h"
@@ -17,11 +23,12 @@ public:
     // Game time, seconds.
     float DeltaTime() const { return game_.DeltaSeconds(); }
     double TimeSinceStart() const { return game_.Seconds(); }
-    // Real time, seconds.
-    float UnscaledDeltaTime() const { return real_.DeltaSeconds(); }
-    double RealtimeSinceStartup() const { return real_.Seconds(); }
+    // App time (real time that stands still behind a full-screen ad), seconds.
+    float UnscaledDeltaTime() const { return app_.DeltaSeconds(); }
+    double RealtimeSinceStartup() const { return app_.Seconds(); }
 
     const Clock& GameClock() const { return game_; }
+    const Clock& AppClock() const { return app_; }
     const Clock& RealClock() const { return real_; }
 
     // Index of the running frame: 0 during the first frame.
@@ -38,8 +45,8 @@ public:
     bool Vsync() const { return vsync_; }
     void SetVsync(bool on) { vsync_ = on; }
 
-    // While suspended (a full-screen ad covers the app) game time stands still whatever the
-    // time scale; the time scale itself is kept. Real time goes on.
+    // While suspended (a full-screen ad covers the app) app time and game time stand still
+    // whatever the time scale; the time scale itself is kept. Real time goes on.
     bool IsSuspended() const { return suspended_; }
     void SetSuspended(bool suspended) { suspended_ = suspended; }
 
@@ -48,6 +55,7 @@ public:
 
 private:
     ManualClock real_;
+    ManualClock app_;
     ManualClock game_;
     int64_t frameCount_ = -1;
     float timeScale_ = 1;

@@ -48,7 +48,8 @@ public:
     TweenHandle SetTarget(const Object& target) const;
     // The end value is an offset from the start value captured when the tween starts.
     TweenHandle SetRelative(bool relative = true) const;
-    // Runs on real time (unaffected by the time scale) instead of game time.
+    // Runs on app time (real seconds, unaffected by the time scale, standing still behind a
+    // full-screen ad) instead of game time.
     TweenHandle SetUnscaled(bool unscaled = true) const;
     // false: the tween stays alive after completing, to be rewound and played again.
     TweenHandle SetAutoKill(bool autoKill) const;

@@ -633,7 +633,7 @@ void TweenManager::Update() {
     BR_ASSERT(!updating_, "TweenManager::Update is the frame loop's; callbacks must not call it");
     const FrameTime& time = Time();
     const Nanos gameDelta = time.GameClock().FrameDelta();
-    const Nanos realDelta = time.RealClock().FrameDelta();
+    const Nanos appDelta = time.AppClock().FrameDelta();
     const int64_t frame = time.FrameCount();
 
     MergePending();
@@ -649,7 +649,7 @@ void TweenManager::Update() {
             continue;
         }
         if (!r.playing) continue;
-        Nanos delta = r.createdFrame == frame ? 0 : (r.unscaled ? realDelta : gameDelta);
+        Nanos delta = r.createdFrame == frame ? 0 : (r.unscaled ? appDelta : gameDelta);
         Step(slot, delta);
     }
     updating_ = false;

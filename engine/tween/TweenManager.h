@@ -4,10 +4,12 @@
 // frame loop's tween phase (Update). Reached through engine::Tweens(); the host installs it.
 //
 // Clocks. A tween runs on game time (the time scale applies; 0 freezes it) unless it was set
-// SetUnscaled(), then on real time. Update() reads both from engine::Time(). A tween's time is
-// the time since it was made: one made during a frame, before the tween phase, takes its first
-// step in that frame's Update with no time passed (its start values are captured and applied
-// then); one made between frames (a test, a host) gets the next frame's whole step.
+// SetUnscaled(), then on app time: real seconds that stand still while a full-screen ad covers
+// the app, so nothing animates or fires behind the ad. Update() reads both from
+// engine::Time(). A tween's time is the time since it was made: one made during a frame,
+// before the tween phase, takes its first step in that frame's Update with no time passed (its
+// start values are captured and applied then); one made between frames (a test, a host) gets
+// the next frame's whole step.
 //
 // Start values are captured at a tween's first step after its delay (or given with From).
 // A tween always ends in one of two ways, and always reports it with OnKill:
@@ -96,7 +98,7 @@ public:
 
     // --- Time only ---------------------------------------------------------------------
     TweenHandle Empty(float duration);
-    // Runs `action` after `seconds` of REAL time (SetUnscaled(false) for game time), once per
+    // Runs `action` after `seconds` of APP time (SetUnscaled(false) for game time), once per
     // loop: SetLoops(-1) repeats it without end.
     TweenHandle DelayedCall(float seconds, Action action);
     TweenHandle Sequence();

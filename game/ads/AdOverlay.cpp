@@ -3,6 +3,7 @@
 #include "engine/ads/AdScreen.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/time/FrameTime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 
@@ -32,7 +33,7 @@ void AdOverlay::Awake() {
 
 void AdOverlay::Update() {
     if (instance_.Get() != this) return;
-    const engine::AdScreen* screen = engine::Service<engine::AdScreen>::TryGet();
+    engine::AdScreen* screen = engine::Service<engine::AdScreen>::TryGet();
     if (banner) banner->SetActive(screen && screen->IsBannerShown());
     const bool showing = screen && screen->Current();
     if (card && card->ActiveSelf() != showing) {
@@ -42,13 +43,15 @@ void AdOverlay::Update() {
     if (!showing) return;
     const bool rewarded = screen->Current()->format == engine::AdFormat::Rewarded;
     if (countdown) countdown->SetText(CountdownText(rewarded, screen->Remaining()));
-    CloseOnTap();
+    FollowPointer(*screen);
 }
 
 void AdOverlay::ShowCard() {
     const engine::AdScreen::Presentation& ad = *engine::Service<engine::AdScreen>::Get().Current();
     promoted_ = songs.empty() ? "beatroad" : songs[static_cast<size_t>(adsSeen_) % songs.size()];
     ++adsSeen_;
+    cardShownFrame_ = engine::Time().FrameCount();
+    pressOnClose_ = false;
     const bool rewarded = ad.format == engine::AdFormat::Rewarded;
     if (headline) headline->SetText(promoted_);
     if (kind)
@@ -56,16 +59,23 @@ void AdOverlay::ShowCard() {
     if (closeLabel) closeLabel->SetText(CloseText(rewarded));
 }
 
-void AdOverlay::CloseOnTap() {
-    engine::AdScreen& screen = engine::Service<engine::AdScreen>::Get();
+void AdOverlay::FollowPointer(engine::AdScreen& screen) {
     if (!canvas || !closeButton) return;
-    for (engine::Vector2 tap : screen.TakenTaps()) {
-        const engine::Canvas::DrawItem* hit = canvas->Raycast(canvas->ScreenToCanvas(tap));
-        if (hit && hit->object && hit->object->GetTransform().IsChildOf(closeButton->GetTransform())) {
-            screen.Close();
-            return;
-        }
-    }
+    const engine::AdScreen::Pointer& pointer = screen.WithheldPointer();
+    const bool buttonDrawn = engine::Time().FrameCount() > cardShownFrame_;
+    // A frame folds its pointer events together: released and held again means an earlier
+    // press ended (where is not known) before a new one went down.
+    if (pointer.released && pointer.wentDown && pointer.held) pressOnClose_ = false;
+    if (pointer.wentDown) pressOnClose_ = buttonDrawn && OnCloseButton(pointer.position);
+    if (!pointer.released || pointer.held) return;
+    const bool closes = pressOnClose_ && OnCloseButton(pointer.position);
+    pressOnClose_ = false;
+    if (closes) screen.Close();
+}
+
+bool AdOverlay::OnCloseButton(engine::Vector2 screenPosition) const {
+    const engine::Canvas::DrawItem* hit = canvas->Raycast(canvas->ScreenToCanvas(screenPosition));
+    return hit && hit->object && hit->object->GetTransform().IsChildOf(closeButton->GetTransform());
 }
 
 } // namespace game

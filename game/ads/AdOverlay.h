@@ -4,7 +4,10 @@
 // with a count-down of the ad's remaining real seconds and a close button (before the end a
 // rewarded ad closes without its reward); while a banner is shown, a strip at the bottom of the
 // screen. The engine keeps the game paused, muted and without input meanwhile; the close
-// button is hit-tested here on the taps the ad screen withheld from the game.
+// button is hit-tested here on the pointer the ad screen withheld from the game. Only a press
+// that goes down on the close button after a frame with it was drawn, and is released on it,
+// closes the ad: a press held from the game into the ad, or one that lands where the button
+// is about to appear, does not.
 //
 // The scene builder gives it its widgets and the song names to promote (one per ad, in turn).
 // It lives for the run: it survives scene loads, and a second one destroys its own object.
@@ -12,11 +15,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Vector2.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace engine {
+class AdScreen;
 class Canvas;
 class GameObject;
 class Text;
@@ -48,11 +54,14 @@ public:
 
 private:
     void ShowCard();
-    void CloseOnTap();
+    void FollowPointer(engine::AdScreen& screen);
+    bool OnCloseButton(engine::Vector2 screenPosition) const;
 
     static inline engine::Handle<AdOverlay> instance_;
     int adsSeen_ = 0;
     std::string promoted_;
+    int64_t cardShownFrame_ = -1;  // frame whose Update put the card up; it is drawn after it
+    bool pressOnClose_ = false;    // the pointer went down on the drawn close button, not yet up
 };
 
 } // namespace game

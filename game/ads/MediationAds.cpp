@@ -104,8 +104,9 @@ void MediationAds::ScheduleRetry(int& attempt, void (MediationAds::*reload)()) {
     ++attempt;
     AdsManager* host = _target.Get();
     if (!host) return;
-    // The adapter belongs to the host: a reload is dropped with it.
-    Timer::DelayedCall(RetryDelaySeconds(attempt), [this, reload] { (this->*reload)(); }, false, host);
+    // The adapter belongs to the host: a reload is dropped with it. Loading goes on behind an
+    // ad on screen, as the network's own loads do.
+    Timer::DelayedCallBehindAds(RetryDelaySeconds(attempt), [this, reload] { (this->*reload)(); }, host);
 }
 
 void MediationAds::ReloadInterstitialOnHost() {

@@ -9,8 +9,13 @@
 
 namespace game {
 
+// Which clock a delayed call counts: app time (stands still behind a full-screen ad) or the
+// device's real time (the ad flow's own calls).
+enum class TimerClock { App, Real };
+
 struct DelayedAction {
-    engine::Nanos timeToExecute = 0;  // due time on the real-time clock (since the app started)
+    TimerClock clock = TimerClock::App;
+    engine::Nanos timeToExecute = 0;  // due time on `clock` (since the app started)
     engine::Action action;
     bool forceEvenIfTargetIsInactive = false;  // removed at the next scene unload
     // When set, the call belongs to this object: if the object was destroyed by the time the

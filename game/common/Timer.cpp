@@ -27,11 +27,20 @@ TimerComponent* Timer::FindOrCreateTimer() {
     return &created;
 }
 
-void Timer::DelayedCall(float delay, engine::Action action, bool forceEvenIfObjectIsInactive,
-                        const engine::Object* owner) {
+void Timer::Schedule(TimerClock clock, float delay, engine::Action action, bool forceEvenIfObjectIsInactive,
+                     const engine::Object* owner) {
     if (!engine::Service<engine::Engine>::Has()) return;
     if (TimerComponent* timer = FindOrCreateTimer())
-        timer->DelayedCall(delay, std::move(action), forceEvenIfObjectIsInactive, owner);
+        timer->DelayedCall(clock, delay, std::move(action), forceEvenIfObjectIsInactive, owner);
+}
+
+void Timer::DelayedCall(float delay, engine::Action action, bool forceEvenIfObjectIsInactive,
+                        const engine::Object* owner) {
+    Schedule(TimerClock::App, delay, std::move(action), forceEvenIfObjectIsInactive, owner);
+}
+
+void Timer::DelayedCallBehindAds(float delay, engine::Action action, const engine::Object* owner) {
+    Schedule(TimerClock::Real, delay, std::move(action), false, owner);
 }
 
 void Timer::AtEndOfFrame(engine::Action action, bool forceEvenIfObjectIsInactive, const engine::Object* owner) {

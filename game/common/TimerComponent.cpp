@@ -9,11 +9,21 @@
 
 namespace game {
 
-void TimerComponent::DelayedCall(float delay, engine::Action action, bool forceEvenIfTargetIsInactive,
+namespace {
+
+engine::Nanos NowOn(TimerClock clock) {
+    const engine::FrameTime& time = engine::Time();
+    return (clock == TimerClock::App ? time.AppClock() : time.RealClock()).Now();
+}
+
+} // namespace
+
+void TimerComponent::DelayedCall(TimerClock clock, float delay, engine::Action action, bool forceEvenIfTargetIsInactive,
                                  const engine::Object* owner) {
     SetEnabled(true);
     DelayedAction call;
-    call.timeToExecute = engine::Time().RealClock().Now() + engine::SecondsToNanos(std::max(delay, 0.0f));
+    call.clock = clock;
+    call.timeToExecute = NowOn(clock) + engine::SecondsToNanos(std::max(delay, 0.0f));
     call.action = std::move(action);
     call.forceEvenIfTargetIsInactive = forceEvenIfTargetIsInactive;
     if (owner) {
@@ -47,10 +57,11 @@ bool TimerComponent::TakeOut(uint64_t serial, DelayedAction& out) {
 }
 
 void TimerComponent::Update() {
-    const engine::Nanos now = engine::Time().RealClock().Now();
+    const engine::Nanos appNow = NowOn(TimerClock::App);
+    const engine::Nanos realNow = NowOn(TimerClock::Real);
     ready_.clear();
     for (const DelayedAction& call : delayedActions_)
-        if (now >= call.timeToExecute) ready_.push_back(call.serial);
+        if ((call.clock == TimerClock::App ? appNow : realNow) >= call.timeToExecute) ready_.push_back(call.serial);
     if (ready_.empty()) return;
 
     // Calls made by the actions below land in delayedActions_ and wait for the next step.

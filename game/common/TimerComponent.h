@@ -1,7 +1,8 @@
 #pragma once
 // Host of the timer's delayed calls, on the persistent object "Timer". Its per-frame step
-// runs the calls that are due on the real-time clock (the time scale does not slow them), in
-// the order they were made, and switches itself off when none is left. See Timer.
+// runs the calls that are due, each on its own clock (app time, or the device's real time for
+// the ad flow; the time scale slows neither), in the order they were made, and switches
+// itself off when none is left. See Timer.
 
 #include "game/common/DelayedAction.h"
 
@@ -13,7 +14,7 @@ namespace game {
 
 class TimerComponent : public engine::Component {
 public:
-    void DelayedCall(float delay, engine::Action action, bool forceEvenIfTargetIsInactive,
+    void DelayedCall(TimerClock clock, float delay, engine::Action action, bool forceEvenIfTargetIsInactive,
                      const engine::Object* owner = nullptr);
 
     size_t PendingCount() const { return delayedActions_.size(); }

@@ -1,5 +1,5 @@
 // The device's ad screen inside the engine's frame: what a full-screen ad does to the app
-// (pause, frozen game time, paused audio, withheld input) and how it ends.
+// (pause, frozen app and game time, paused audio, withheld input) and how it ends.
 #include "engine/ads/AdScreen.h"
 
 #include "engine/audio/AudioClip.h"
@@ -7,6 +7,8 @@
 #include "engine/audio/WavWriter.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/HeadlessHost.h"
+#include "engine/routine/RoutineRunner.h"
+#include "engine/tween/TweenManager.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,26 @@ public:
     void OnApplicationPause(bool paused) override { journal->push_back(paused ? "paused" : "resumed"); }
     void Update() override {
         if (GetInput().PointerWentDown()) ++pointerDowns;
+    }
+};
+
+// Where a timed call of the app fired: on which clocks, and whether an ad was on screen.
+struct Firing {
+    Nanos app = -1;
+    Nanos real = -1;
+    bool behindAd = false;
+};
+
+Firing Fire() {
+    return {Time().AppClock().Now(), Time().RealClock().Now(), Service<AdScreen>::Get().IsShowing()};
+}
+
+class RealTimeWaiter : public Component {
+public:
+    Firing fired;
+    Routine Wait(float seconds) {
+        co_await WaitForSecondsRealtime(seconds);
+        fired = Fire();
     }
 };
 
@@ -60,7 +82,7 @@ TEST(AdScreenTest, AnAdPausesTheAppFreezesGameTimeAndWithholdsInputUntilItEnds) 
     f.host.Tap({500, 500});
     f.host.Step(60);
     EXPECT_EQ(f.probe->pointerDowns, 0) << "the tap went to the ad, not the game";
-    EXPECT_EQ(f.screen.TakenTaps().size(), 0u) << "taps are kept only for their own frame";
+    EXPECT_FALSE(f.screen.WithheldPointer().wentDown) << "the pointer is kept only for its own frame";
     EXPECT_DOUBLE_EQ(f.host.GetEngine().Time().TimeSinceStart(), gameTime);
     EXPECT_NEAR(f.screen.Remaining(), 1.0, 1e-9);
     f.host.Step(60);
@@ -73,6 +95,37 @@ TEST(AdScreenTest, AnAdPausesTheAppFreezesGameTimeAndWithholdsInputUntilItEnds) 
     f.host.Tap({500, 500});
     f.host.Step();
     EXPECT_EQ(f.probe->pointerDowns, 1);
+}
+
+TEST(AdScreenTest, RealTimeWaitsOfTheAppHoldBehindAnAdAndKeepTheirRemainingTime) {
+    Fixture f;
+    RealTimeWaiter& waiter = f.host.GetScene().CreateObject("Waiter").AddComponent<RealTimeWaiter>();
+    Firing tweenCall;
+    float unscaledValue = 0;
+    const Nanos appStart = Time().AppClock().Now();
+    const Nanos realStart = Time().RealClock().Now();
+    StartRoutine(waiter, waiter.Wait(1));
+    Tweens().DelayedCall(1, [&] { tweenCall = Fire(); });
+    Tweens().Value(0, 1, 2, [&](float v) { unscaledValue = v; }).SetUnscaled();
+    f.host.Step(30);  // half of the waits gone
+    f.screen.Present(f.Ad(2));
+    f.host.Step();  // the ad goes on screen
+    const float valueUnderTheAd = unscaledValue;
+    const Nanos appUnderTheAd = Time().AppClock().Now();
+    ASSERT_TRUE(f.host.StepUntil([&] { return !f.screen.IsShowing(); }, 200));
+    EXPECT_EQ(Time().AppClock().Now(), appUnderTheAd) << "app time stands still behind the ad";
+    EXPECT_EQ(unscaledValue, valueUnderTheAd) << "an unscaled tween does not move behind the ad";
+    EXPECT_GE(Time().RealClock().Now() - realStart, SecondsToNanos(2.5)) << "the ad ran its 2 s on real time";
+    f.host.Step(40);
+    const std::pair<const char*, Firing> firings[] = {{"routine", waiter.fired}, {"tween", tweenCall}};
+    for (const auto& [name, firing] : firings) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(firing.behindAd);
+        EXPECT_EQ(firing.app - appStart, SecondsToNanos(1)) << "one second of app time, as asked";
+        // Half a second before the ad, two under it, then the half second it had left.
+        EXPECT_NEAR(NanosToSeconds(firing.real - realStart), 3.0, 2.5 / 60);
+    }
+    EXPECT_GT(unscaledValue, valueUnderTheAd) << "and moves on once the ad has closed";
 }
 
 TEST(AdScreenTest, ClosingBeforeTheEndIsNotAWatchedAd) {

@@ -1,6 +1,7 @@
 #include "game/common/Timer.h"
 #include "game/common/TimerComponent.h"
 
+#include "engine/ads/AdScreen.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/HeadlessHost.h"
@@ -40,6 +41,24 @@ TEST(TimerTest, RunsOnRealTimeWhileGameTimeIsFrozen) {
     EXPECT_EQ(f.ran, (std::vector<std::string>{"a"}));
     EXPECT_EQ(f.host.GetScene().FindObject("Timer")->Name(), "Timer");
     EXPECT_FALSE(f.Component().Enabled()) << "the step switches itself off when nothing is left";
+}
+
+TEST(TimerTest, CallsWaitBehindAFullScreenAdExceptTheAdFlowsOwn) {
+    Fixture f;
+    Timer::DelayedCall(1, f.Note("popup"));
+    Timer::DelayedCallBehindAds(1, f.Note("ad reload"));
+    f.host.Step(30);
+    engine::AdScreen::Presentation ad;
+    ad.seconds = 2;
+    ASSERT_TRUE(f.host.GetEngine().Ads().Present(std::move(ad)));
+    f.host.Step(31);  // on screen from the next frame, then half a second past both due times
+    EXPECT_EQ(f.ran, (std::vector<std::string>{"ad reload"})) << "nothing of the game's fires under the ad";
+    ASSERT_TRUE(f.host.StepUntil([&] { return !f.host.GetEngine().Ads().IsShowing(); }, 200));
+    EXPECT_EQ(f.ran.size(), 1u) << "the call does not jump to the end of the ad";
+    f.host.Step(28);
+    EXPECT_EQ(f.ran.size(), 1u);
+    f.host.Step();
+    EXPECT_EQ(f.ran, (std::vector<std::string>{"ad reload", "popup"})) << "the half second it had left";
 }
 
 TEST(TimerTest, CallsDueTogetherRunInTheOrderTheyWereMade) {

@@ -11,6 +11,7 @@
 #include "game/gameplay/Road.h"
 #include "game/gameplay/WinPopup.h"
 
+#include "engine/ads/AdScreen.h"
 #include "engine/core/Log.h"
 #include "engine/pool/Pool.h"
 #include "engine/render/BodyRenderer.h"
@@ -59,6 +60,26 @@ TEST(LevelEndingsTest, ResumingAfterADeathKeepsTheLevelLost) {
     EXPECT_FALSE(log.Contains("win"));
     EXPECT_EQ(f.song->Score(), 0) << "a lost level never raises the best score";
     EXPECT_EQ(DataManager::Diamond(), diamonds);
+}
+
+TEST(LevelEndingsTest, TheLosePopupWaitsBehindAFullScreenAdWithTheTimeItHadLeft) {
+    LevelFixture f;
+    f.StartSong();
+    f.DieStandingStill();  // the lose popup is due 3 s from this frame
+    f.host.Step(kSecond);
+    engine::AdScreen& screen = f.host.GetEngine().Ads();
+    engine::AdScreen::Presentation ad;
+    ad.seconds = 4;
+    ASSERT_TRUE(screen.Present(std::move(ad)));
+    bool openedUnderTheAd = false;
+    ASSERT_TRUE(f.host.StepUntil([&] {
+        openedUnderTheAd = openedUnderTheAd || f.Shown<LosePopup>();
+        return !screen.IsShowing();
+    }, 5 * kSecond));
+    EXPECT_FALSE(openedUnderTheAd);
+    f.host.Step(2 * kSecond - 3);
+    EXPECT_FALSE(f.Shown<LosePopup>()) << "the 2 s it had left run after the ad";
+    EXPECT_TRUE(f.host.StepUntil([&] { return f.Shown<LosePopup>(); }, 3));
 }
 
 TEST(LevelEndingsTest, ALosePopupReplacesThePauseAndNoThanksLeavesAtFullSpeed) {
