@@ -3,6 +3,8 @@
 #include "game/common/SoundManager.h"
 #include "game/common/TimingSettings.h"
 
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/time/FrameTime.h"
@@ -76,9 +78,9 @@ void CalibrationPopup::Update() {
 void CalibrationPopup::PlayDueClicks(double now) {
     const double due = start_ + clicksPlayed_ * kBeatSeconds;
     if (now < due) return;
-    SoundManager& sound = SoundManager::Instance();
-    sound.PlayOneShot(sound.GetSoundTable().click);
-    heard_.push_back(now + sound.music->OutputLatencySeconds());
+    BR_ASSERT(clickSource != nullptr, "the calibration screen needs its click source");
+    clickSource->PlayOneShot(SoundManager::Instance().GetSoundTable().click);
+    heard_.push_back(now + clickSource->OutputLatencySeconds());
     ++clicksPlayed_;
 }
 

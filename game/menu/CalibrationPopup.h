@@ -5,8 +5,12 @@
 // click is proposed as the audio offset, shown as a number and as marks on a ±150 ms scale,
 // and stored (TimingSettings) on Accept. The menu music pauses while it runs.
 //
-// Clock: real time (the frame clocks' unscaled time); works the same on the dummy audio driver,
-// whose latency is its buffer. Main thread only.
+// The clicks play on the screen's own source, not on the effects speaker: a player who muted
+// sounds still hears them (the screen exists to be heard), and the mute setting stays as it
+// was, for every other effect too.
+//
+// Clock: app time (the frame clocks' unscaled time, still behind an ad, as the audio is); works
+// the same on the dummy audio driver, whose latency is its buffer. Main thread only.
 
 #include "game/common/UIPopup.h"
 
@@ -18,6 +22,7 @@
 #include <vector>
 
 namespace engine {
+class AudioSource;
 class Text;
 }
 
@@ -36,6 +41,7 @@ public:
     std::vector<engine::GameObject*> marks;   // kTaps marks on the scale, by error
     float scaleHalfWidth = 360;               // canvas units for 150 ms
     engine::GameObject* acceptButton = nullptr;
+    engine::AudioSource* clickSource = nullptr;  // plays the click track; never muted
 
     // The offset for these tap errors (seconds): the median of those within 150 ms, in whole
     // milliseconds; nullopt when none is.

@@ -3,6 +3,7 @@
 #include "game/menu/CalibrationPopup.h"
 #include "game/scenes/UiFactory.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 
 #include <string>
@@ -52,6 +53,7 @@ CalibrationPopup& CalibrationBuilder::Build(UiFactory& ui, engine::GameObject& c
     engine::Button& accept = ui.MakeButton("AcceptButton", panel, {-200, -370}, {340, 120}, "Accept", "Art/button-green.svg");
     accept.onClick.AddListener(on(&CalibrationPopup::Accept));
     popup.acceptButton = &accept.GetGameObject();
+    popup.clickSource = &root.AddComponent<engine::AudioSource>(engine::VoiceKind::Effects);
     ui.MakeButton("RetryButton", panel, {200, -370}, {340, 120}, "Again").onClick.AddListener(on(&CalibrationPopup::Retry));
     ui.MakeButton("CalibrationCloseButton", panel, {0, -500}, {340, 110}, "Close", "Art/button-red.svg")
         .onClick.AddListener(on(&CalibrationPopup::Hide));

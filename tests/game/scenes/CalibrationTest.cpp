@@ -2,6 +2,7 @@
 // host: taps fed a known time after each click give the proposal, outliers left out; Accept
 // stores it; the settings survive a restart.
 #include "game/common/FixedWallClock.h"
+#include "game/common/SoundManager.h"
 #include "game/common/TimingSettings.h"
 #include "game/menu/CalibrationPopup.h"
 #include "game/menu/FakeLoading.h"
@@ -20,10 +21,12 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UiTest.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -48,8 +51,15 @@ struct SettingsMenu {
         return tapped;
     }
     SettingPopup& Settings() { return *host.GetScene().FindObjectOfType<SettingPopup>(true); }
-    size_t Clicks() {
-        return static_cast<engine::NullAudioBackend&>(host.GetEngine().GetAudio()->Backend()).OneShots().size();
+    const std::vector<engine::NullAudioBackend::OneShot>& Sounds() {
+        return static_cast<engine::NullAudioBackend&>(host.GetEngine().GetAudio()->Backend()).OneShots();
+    }
+    size_t Clicks() { return Sounds().size(); }
+    bool TapSoundToggle() {
+        engine::GameObject* toggle = host.GetScene().FindObject("Sound Toggle");
+        std::optional<engine::Vector2> aim =
+            toggle ? engine::UiTest::ScreenCenter(*toggle->GetComponent<engine::Toggle>()) : std::nullopt;
+        return aim && engine::UiTest::ClickAt(host, *aim);
     }
 };
 
@@ -91,6 +101,31 @@ TEST(CalibrationTest, TapsFortyMillisecondsLateProposeAndStorePlusForty) {
     EXPECT_EQ(calibration.resultLabel->GetText(), fmt::format("{:+} ms", *calibration.Proposal()));
     ASSERT_TRUE(m.Tap("AcceptButton"));
     EXPECT_EQ(TimingSettings::AudioOffsetMs(), *calibration.Proposal());
+}
+
+TEST(CalibrationTest, TheClickTrackIsHeardWithSoundsMutedAndTheMuteStays) {
+    for (bool muted : {true, false}) {
+        SCOPED_TRACE(muted ? "sounds muted" : "sounds on");
+        ::test::TempDir folder;
+        SettingsMenu m(folder);
+        if (muted) {
+            ASSERT_TRUE(m.TapSoundToggle());
+        }
+        ASSERT_EQ(SoundManager::IsMuteSound(), muted);
+        ASSERT_TRUE(m.Tap("CalibrateButton"));
+        const size_t before = m.Clicks();
+        ASSERT_TRUE(m.host.StepUntil([&] { return m.Clicks() >= before + 3; }, 4 * m.fps));
+        for (size_t i = before; i < m.Clicks(); ++i) EXPECT_EQ(m.Sounds()[i].volume, 1.0f) << "click " << i - before;
+        EXPECT_EQ(SoundManager::IsMuteSound(), muted) << "calibrating leaves the setting alone";
+        const size_t beforeRetry = m.Clicks();
+        ASSERT_TRUE(m.Tap("RetryButton"));
+        const bool mutedEffect = std::any_of(m.Sounds().begin() + static_cast<std::ptrdiff_t>(beforeRetry),
+                                             m.Sounds().end(), [](const auto& sound) { return sound.volume == 0; });
+        EXPECT_EQ(mutedEffect, muted) << "the button's own click is an effect, muted with the others";
+        ASSERT_TRUE(m.Tap("CalibrationCloseButton"));
+        EXPECT_EQ(SoundManager::IsMuteSound(), muted);
+        EXPECT_EQ(SoundManager::Instance().speaker->Mute(), muted);
+    }
 }
 
 TEST(CalibrationTest, TimingSettingsSurviveARestartAndShowInTheSettings) {
