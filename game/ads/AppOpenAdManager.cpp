@@ -92,7 +92,8 @@ void AppOpenAdManager::LoadAds(const std::string& id, int tier) {
         }
         engine::Log::Info("Failed to load New the ad. (reason: {}), tier {}", error, id);
         if (manager.GetAdsReady()) return;
-        Timer::DelayedCallBehindAds(kTierRetrySeconds, Through(manager.self_, [id, tier](AppOpenAdManager& m) { m.LoadAds(id, tier); }));
+        Timer::DelayedCallBehindAds(kTierRetrySeconds,
+                                    Through(manager.self_, [id, tier](AppOpenAdManager& m) { m.LoadAds(id, tier); }));
     }));
 }
 

@@ -75,7 +75,8 @@ TEST(AdOverlayTest, OnlyAPressThatBeginsAndEndsOnTheShownCloseButtonCloses) {
         bool closes;
     };
     const Case cases[] = {
-        {"pressed and released on the shown button", 30, Where::Button, std::nullopt, Where::Button, 31, Where::Button, true},
+        {"pressed and released on the shown button", 30, Where::Button, std::nullopt, Where::Button, 31, Where::Button,
+         true},
         {"a quick click inside one frame", 30, Where::Button, std::nullopt, Where::Button, 30, Where::Button, true},
         {"held from the game into the ad", 0, Where::Button, std::nullopt, Where::Button, 30, Where::Button, false},
         {"landing where the button appears", 1, Where::Button, std::nullopt, Where::Button, 2, Where::Button, false},
@@ -87,7 +88,9 @@ TEST(AdOverlayTest, OnlyAPressThatBeginsAndEndsOnTheShownCloseButtonCloses) {
         MenuWithAds m;
         ASSERT_NE(m.overlay, nullptr);
         engine::Input& input = m.host.GetInput();
-        auto at = [&](Where where) { return m.OnTheButton(where == Where::Button ? engine::Vector2{} : engine::Vector2{0, 200}); };
+        auto at = [&](Where where) {
+            return m.OnTheButton(where == Where::Button ? engine::Vector2{} : engine::Vector2{0, 200});
+        };
         if (c.downFrame == 0) {
             input.QueuePointerDown(at(c.down));
             m.host.Step();
