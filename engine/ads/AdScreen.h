@@ -8,7 +8,7 @@
 // engine broadcasts an app pause, freezes app time and game time (so the game's real-time
 // calls, routines and unscaled tweens wait behind the ad), pauses every playing audio source
 // and withholds pointer and keys from the game. The pointer it withheld is kept for the
-// overlay (Pointer) so that its close button can close the ad.
+// overlay (WithheldPointer) so that its close button can close the ad.
 //
 // An ad runs for `seconds` of real time. It ends watched when it reaches its end; closed
 // early when the viewer closes it before (Close, or the viewer's closeAfterSeconds). The end
