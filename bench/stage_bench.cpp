@@ -13,6 +13,7 @@
 #include "game/gameplay/ArrowModel.h"
 #include "game/gameplay/Character.h"
 #include "game/gameplay/LevelController.h"
+#include "game/gameplay/StageLook.h"
 #include "game/progress/DataManager.h"
 #include "game/scenes/StageBuilder.h"
 
@@ -78,7 +79,7 @@ struct StageFrame {
         {
             engine::Scene::AwakeBatch batch(scene);
             level = &scene.CreateObject("Level").AddComponent<BenchLevel>();
-            stage = game::StageBuilder::Build(scene);
+            stage = game::StageBuilder::Build(scene, game::StageLook::Plain());
         }
         auto error = stage.arrowManager->Init({game::DifficultType::Easy, kFlightSeconds}, Chart(noteMs), false);
         if (error) throw std::runtime_error(*error);

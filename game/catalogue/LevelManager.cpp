@@ -1,6 +1,7 @@
 #include "game/catalogue/LevelManager.h"
 
 #include "game/catalogue/MenuHero.h"
+#include "game/catalogue/SongTable.h"
 #include "game/common/CurrentInstance.h"
 #include "game/common/SoundManager.h"
 #include "game/common/UIManager.h"
@@ -14,8 +15,9 @@
 
 namespace game {
 
-void LevelManager::PlayNewSong(SongRef song) {
+void LevelManager::PlayNewSong(SongRef song, std::string nameMod) {
     currentSong = std::move(song);
+    currentMod = std::move(nameMod);
     ++generation_;
     failed_ = false;
     Loading* popup = UIManager::Instance().ShowPopup<Loading>({currentSong->nameSong});
@@ -103,9 +105,18 @@ void LevelManager::Back() {
     if (Loading* popup = loading.Get()) popup->Hide();
 }
 
-void LevelManager::ForcePlay(SongRef song) {
+void LevelManager::ForcePlay(SongRef song, std::string nameMod) {
     currentSong = std::move(song);
+    currentMod = std::move(nameMod);
     LoadToScenePlay();
+}
+
+std::string LevelManager::LevelModName() const {
+    if (!currentSong) return {};
+    if (!currentMod.empty()) return currentMod;
+    std::optional<SongTable> table = SongTable::Load(SongTable::ResourcePath);
+    const SongTable::Mod* listing = table ? table->FirstModOf(currentSong->Name()) : nullptr;
+    return listing ? listing->nameMod : std::string();
 }
 
 void LevelManager::LoadToScenePlay() {

@@ -1,5 +1,7 @@
 #pragma once
-// Moves the game between "Menu" and "Gameplay" and remembers the song of the next level.
+// Moves the game between "Menu" and "Gameplay" and remembers the song of the next level and
+// the mod it was started from (the song menu's pack; none for the tutorial, a song named on
+// the command line or the rainbow offer), which gives the level its look.
 // PlayNewSong shows the loading popup, makes every asset of the song ready (remote archives
 // downloaded into the cache, built-in ones given a short fixed progress run), and opens the
 // level when all are ready; the popup's back button cancels.
@@ -19,6 +21,7 @@
 #include "engine/routine/RoutineRunner.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace game {
@@ -30,13 +33,18 @@ public:
     static constexpr float LocalAssetSeconds = 1.0f;
 
     SongRef currentSong;
+    std::string currentMod;  // nameMod of the pack the song was picked in; empty: none
     std::vector<float> percentDown;
     std::vector<bool> totalDone;
     engine::Handle<Loading> loading;
     engine::RoutineHandle dependencyRoutine;
 
-    void PlayNewSong(SongRef song);
-    void ForcePlay(SongRef song);
+    void PlayNewSong(SongRef song, std::string nameMod = {});
+    void ForcePlay(SongRef song, std::string nameMod = {});
+    // The mod of the level: the one the song was started from, else the first mod of the song
+    // table ("Song Table") that lists the song; empty when none does (the tutorial) or there
+    // is no song.
+    std::string LevelModName() const;
     void Back();
     // Loads the current song again after a failed download.
     void Retry();

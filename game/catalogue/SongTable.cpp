@@ -172,6 +172,14 @@ void SongTable::SetNewHot(std::vector<SongRef> songs) {
     mod[NewHotIndex].songs = std::move(songs);
 }
 
+const SongTable::Mod* SongTable::FirstModOf(std::string_view songName) const {
+    auto lists = [songName](const Mod& m) {
+        return std::any_of(m.songs.begin(), m.songs.end(), [songName](const SongRef& s) { return s->Name() == songName; });
+    };
+    auto found = std::find_if(mod.begin(), mod.end(), lists);
+    return found != mod.end() ? &*found : nullptr;
+}
+
 std::optional<SongTable> SongTable::Load(std::string_view resourcePath) {
     std::optional<json> value = engine::Resources::LoadJson(resourcePath);
     if (!value) return std::nullopt;

@@ -45,6 +45,7 @@ public:
     static constexpr std::string_view NewHotDataKey = "NewHotData";
     static constexpr size_t NewHotSize = 20;
     static constexpr size_t NewHotIndex = 1;
+    static constexpr const char* ResourcePath = "Song Table";
 
     std::vector<Mod> mod;
 
@@ -52,6 +53,9 @@ public:
     // tutorial, in a random order. With fewer than 20 candidates all of them are drawn and a
     // warning is logged.
     std::vector<SongRef> GetRandomSong() const;
+
+    // The first mod, in table order, that lists the song of this asset name; null when none does.
+    const Mod* FirstModOf(std::string_view songName) const;
 
     // Makes today's "New Hot" list or restores the stored one into the mod at index 1.
     void InitNewHot();

@@ -71,8 +71,7 @@ void MenuController::EndStartup() {
         if (FakeLoading* loading = fakeLoading.Get()) GetGameObject().GetScene().Destroy(loading->GetGameObject());
         return;
     }
-    LevelManager::Instance().currentSong = tutorialSong;
-    LevelManager::Instance().LoadToScenePlay();
+    LevelManager::Instance().ForcePlay(tutorialSong);
     SoundManager::Instance().Init();
 }
 

@@ -1,7 +1,9 @@
 #include "game/scenes/GameplayScene.h"
 
 #include "game/common/UIManager.h"
+#include "game/catalogue/LevelManager.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/StageLook.h"
 #include "game/menu/RandomBackground.h"
 #include "game/scenes/LevelUiBuilder.h"
 #include "game/scenes/NoticePopupBuilder.h"
@@ -24,14 +26,13 @@ constexpr int kCountDownSounds = 4;
 constexpr engine::Vector2 kBackdropRange{90, 60};  // world z at the start and at the end
 constexpr float kBackdropWidth = 80;                // world units
 constexpr float kBackdropHeight = -8;               // world y of its centre
-const std::vector<std::string> kBackdrops{"city-night", "desert-dusk", "forest", "neon-grid"};
 
-void BuildBackdrop(engine::Scene& scene, GameManager& level) {
+void BuildBackdrop(engine::Scene& scene, GameManager& level, std::vector<std::string> pictures) {
     engine::GameObject& object = scene.CreateObject("Background");
     object.GetTransform().SetPosition({0, kBackdropHeight, kBackdropRange.x});
     RandomBackground& backdrop = object.AddComponent<RandomBackground>();
     object.AddComponent<engine::SpriteRenderer>().SetPixelsPerUnit(backdrop.pictureSize.x / kBackdropWidth);
-    backdrop.texture = kBackdrops;
+    backdrop.texture = std::move(pictures);
     backdrop.range = kBackdropRange;
     backdrop.level = &level;
 }
@@ -47,7 +48,11 @@ std::vector<engine::AudioClip> CountDownSounds() {
 } // namespace
 
 void GameplayScene::Build(engine::Scene& scene) {
-    Stage stage = StageBuilder::Build(scene);
+    // The level's look follows the mod its song was started from; the scene is built after
+    // LevelManager took the song.
+    LevelManager& levels = LevelManager::Instance();
+    StageLook look = StageLook::ForLevel(levels.currentSong.get(), levels.LevelModName());
+    Stage stage = StageBuilder::Build(scene, look);
     LevelUi ui = LevelUiBuilder::Build(scene);
     UIManager& popups = scene.CreateObject("UIManager").AddComponent<UIManager>();
     popups.popupProperties = ui.popups;
@@ -65,7 +70,7 @@ void GameplayScene::Build(engine::Scene& scene) {
     level.tutorialHints = ui.tutorialHints;
     level.beginSound = CountDownSounds();
     if (std::optional<Song> song = Song::Load(DefaultSong)) level.song = std::make_shared<Song>(*song);
-    BuildBackdrop(scene, level);
+    BuildBackdrop(scene, level, std::move(look.backdrops));
 }
 
 } // namespace game

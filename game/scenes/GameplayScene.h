@@ -1,5 +1,6 @@
 #pragma once
-// Builds the scene "Gameplay": the stage (StageBuilder), the level's screens
+// Builds the scene "Gameplay": the stage (StageBuilder) and its backdrop in the look of the
+// mod the song was started from (StageLook, LevelManager::LevelModName), the level's screens
 // (LevelUiBuilder), their popup manager and the level controller wired to both.
 
 namespace engine {

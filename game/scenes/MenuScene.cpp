@@ -306,7 +306,7 @@ void BindButtons(const MainMenuButtons& buttons, const UIManager& manager) {
 
 std::shared_ptr<SongTable> LoadSongs(MenuController& controller) {
     std::shared_ptr<SongTable> table;
-    if (std::optional<SongTable> loaded = SongTable::Load("Song Table")) {
+    if (std::optional<SongTable> loaded = SongTable::Load(SongTable::ResourcePath)) {
         table = std::make_shared<SongTable>(std::move(*loaded));
         for (const SongTable::Mod& mod : table->mod)
             controller.requestable.insert(controller.requestable.end(), mod.songs.begin(), mod.songs.end());

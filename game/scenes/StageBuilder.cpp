@@ -14,6 +14,7 @@
 #include "game/gameplay/Road.h"
 #include "game/gameplay/SplitArrow.h"
 #include "game/gameplay/StageComponents.h"
+#include "game/gameplay/StageLook.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -43,7 +44,6 @@ using engine::Vector3;
 constexpr Vector3 kCameraPosition{0, 7.5f, -11};
 constexpr Vector3 kCameraAngles{24, 0, 0};
 constexpr float kCameraFieldOfView = 65;  // vertical, degrees; wide enough for a 9:20 phone
-constexpr Color kSky{0.06f, 0.04f, 0.12f};
 
 // Lanes, Left, Down, Up, Right: colours of the player arrows, their glow and their hit
 // effects. Violet, cyan, green and yellow keep well away from the opponent's red, so no lane
@@ -70,6 +70,12 @@ constexpr Vector3 kOpponentPosition{0, 0, 34};
 constexpr float kOpponentScale = 1.8f;
 constexpr Vector3 kPropPosition{0, 0, 39};
 constexpr Vector3 kCustomOpponentLocal{4.5f, 0, -3};
+// The stage lights: lamps on the booth's speaker stacks (prop-local), their beams rising into
+// the sky above the booth and leaning outwards; world units and degrees from upright.
+constexpr Vector3 kLampLocal{3.8f, 6.5f, 0.2f};
+constexpr float kBeamLean = 22;
+constexpr float kBeamWidth = 3.5f;
+constexpr float kBeamLength = 14;  // reaches past the top of the view at the booth's depth
 
 // Camera-space spots of the praise, the count-down and the drag hint. The praise sits low,
 // below the lane targets, where arrows have already passed the hero: it never hides one
@@ -116,7 +122,7 @@ engine::ParticleSettings Burst(int count, const char* texture, engine::ParticleR
 
 // --- Parts ---------------------------------------------------------------------------------
 
-engine::Camera& BuildCamera(engine::Scene& scene) {
+engine::Camera& BuildCamera(engine::Scene& scene, Color sky) {
     GameObject& object = scene.CreateObject("Main Camera");
     object.SetTag(engine::Camera::kMainCameraTag);
     object.GetTransform().SetPosition(kCameraPosition);
@@ -124,7 +130,7 @@ engine::Camera& BuildCamera(engine::Scene& scene) {
     auto& camera = object.AddComponent<engine::Camera>();
     camera.SetFieldOfView(kCameraFieldOfView);
     camera.SetClipPlanes(0.3f, 200);
-    camera.SetBackgroundColor(kSky);
+    camera.SetBackgroundColor(sky);
     return camera;
 }
 
@@ -199,13 +205,13 @@ void BuildLanes(engine::Scene& scene, ArrowManager& arrows) {
     arrows.splitArrow = {SplitTemplate("Split sideways", false), SplitTemplate("Split upright", false)};
 }
 
-Road& BuildRoad(engine::Scene& scene) {
+Road& BuildRoad(engine::Scene& scene, Color tint) {
     GameObject& object = scene.CreateObject("Road");
     const float length = kRoadFar - kRoadNear;
     object.GetTransform().SetPosition({0, 0, (kRoadNear + kRoadFar) / 2});
     object.GetTransform().SetEulerAngles({90, 0, 0});  // lying on the road, its texture's top far away
     object.GetTransform().SetLocalScale({kRoadWidth, length, 1});
-    auto material = TexturedMaterial("Road", "Art/road.svg");
+    auto material = TexturedMaterial("Road", "Art/road.svg", tint);
     material->SetMainTextureScale({1, length / kRoadRepeat});
     object.AddComponent<engine::BodyRenderer>(engine::BodyShape::Quad, material);
     return object.AddComponent<Road>();
@@ -311,7 +317,21 @@ Enemy& BuildOpponent(engine::Scene& scene) {
     return enemy;
 }
 
-Buc& BuildProp(engine::Scene& scene) {
+// The stage lights' beams: each turns about its lamp, the beam art standing on the lamp.
+void BuildBeams(engine::Scene& scene, engine::Transform& prop, Color color) {
+    const engine::SpriteRef beam = Art("light-beam.svg", 256, 1024);
+    for (float side : {-1.0f, 1.0f}) {
+        GameObject& lamp = scene.CreateObject(side < 0 ? "Lamp left" : "Lamp right", &prop);
+        lamp.GetTransform().SetLocalPosition({side * kLampLocal.x, kLampLocal.y, kLampLocal.z});
+        lamp.GetTransform().SetLocalEulerAngles({0, 0, -side * kBeamLean});
+        GameObject& object = scene.CreateObject("Beam", &lamp.GetTransform());
+        object.GetTransform().SetLocalPosition({0, kBeamLength / 2, 0});
+        object.GetTransform().SetLocalScale({1, kBeamLength / (kBeamWidth * 4), 1});  // the art is 1 by 4
+        AddSprite(object, beam, kBeamWidth).SetColor(color);
+    }
+}
+
+Buc& BuildProp(engine::Scene& scene, const StageLook& look) {
     GameObject& object = scene.CreateObject("Stage prop");
     object.GetTransform().SetPosition(kPropPosition);
     GameObject& booth = scene.CreateObject("Booth", &object.GetTransform());
@@ -329,7 +349,7 @@ Buc& BuildProp(engine::Scene& scene) {
         s.startLifetime = {0.8f, 1.4f};
         s.startSpeed = {1.5f, 3};
         s.startSize = {0.25f, 0.5f};
-        s.startColor = side < 0 ? kLaneColor[0] : kLaneColor[1];
+        s.startColor = look.lights[side < 0 ? 0 : 1];
         s.endColor = Color::White().WithAlpha(0);
         s.gravityModifier = 0.2f;
         s.coneAngle = 35;
@@ -337,6 +357,7 @@ Buc& BuildProp(engine::Scene& scene) {
         s.texture = "Art/particle-dot.svg";
         buc.allParticle.push_back(&speaker.AddComponent<engine::ParticleSystem>(s));
     }
+    if (look.HasBeams()) BuildBeams(scene, object.GetTransform(), look.beam);
     buc.customPos = &scene.CreateObject("Custom opponent", &object.GetTransform());
     buc.customPos->GetTransform().SetLocalPosition(kCustomOpponentLocal);
     return buc;
@@ -344,17 +365,17 @@ Buc& BuildProp(engine::Scene& scene) {
 
 } // namespace
 
-Stage StageBuilder::Build(engine::Scene& scene) {
+Stage StageBuilder::Build(engine::Scene& scene, const StageLook& look) {
     ModelComponents::Register();
     // The level loads its song's custom stage after this, with its skeletal opponent.
     StageComponents::Register();
     engine::Scene::AwakeBatch batch(scene);
     Stage stage;
     // The camera first: the praise finds it when it awakes.
-    stage.camera = &BuildCamera(scene);
+    stage.camera = &BuildCamera(scene, look.sky);
     stage.arrowManager = &scene.CreateObject("Arrows").AddComponent<ArrowManager>();
     BuildLanes(scene, *stage.arrowManager);
-    stage.road = &BuildRoad(scene);
+    stage.road = &BuildRoad(scene, look.road);
     stage.character = &BuildHero(scene);
     stage.floatText = &BuildPraise(scene, *stage.camera);
 
@@ -373,7 +394,7 @@ Stage StageBuilder::Build(engine::Scene& scene) {
         .SetLoops(-1, engine::LoopType::Yoyo);
 
     stage.enemy = &BuildOpponent(scene);
-    stage.buc = &BuildProp(scene);
+    stage.buc = &BuildProp(scene, look);
 
     // The busiest levels keep a few hundred arrows and their tweens in play.
     if (auto* physics = engine::Service<engine::PhysicsWorld>::TryGet()) physics->Reserve(512);

@@ -1,7 +1,9 @@
 #pragma once
 // Builds the world of a level into a scene: the main camera, the road with its four lanes,
 // the arrow and burst templates with the arrow manager, the hero with its sensor and effects,
-// the praise and count-down sprites, the drag hint, the opponent and the stage prop. The
+// the praise and count-down sprites, the drag hint, the opponent and the stage prop, in the
+// colours of a StageLook (sky, road tint, stage lights and their beams; the backdrop is the
+// "Gameplay" scene builder's). The
 // level controller (GameManager) is made by the "Gameplay" scene builder and is handed the
 // pointers of the returned Stage; the UI is that builder's too.
 //
@@ -40,6 +42,7 @@ class Character;
 class Enemy;
 class FloatText;
 class Road;
+struct StageLook;
 
 struct Stage {
     ArrowManager* arrowManager = nullptr;
@@ -64,7 +67,7 @@ public:
     static constexpr float HeroSpeed = 0.15f;
     static constexpr float HeroClamp = 3;
 
-    static Stage Build(engine::Scene& scene);
+    static Stage Build(engine::Scene& scene, const StageLook& look);
 };
 
 } // namespace game

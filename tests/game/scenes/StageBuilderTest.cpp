@@ -10,6 +10,7 @@
 #include "game/gameplay/Enemy.h"
 #include "game/gameplay/FloatText.h"
 #include "game/gameplay/Road.h"
+#include "game/gameplay/StageLook.h"
 #include "game/progress/ModelInfo.h"
 
 #include "engine/assets/JsonPrefab.h"
@@ -41,7 +42,7 @@ struct BuiltStage {
         engine::Scene& scene = host.GetScene();
         engine::Scene::AwakeBatch batch(scene);
         level = &scene.CreateObject("level").AddComponent<FakeLevel>();
-        stage = StageBuilder::Build(scene);
+        stage = StageBuilder::Build(scene, StageLook::Plain());
     }
 
     void Play(const std::vector<ChartNote>& notes, float duration, float seconds = 20) {
