@@ -80,9 +80,10 @@ engine::Color SongItem::CoverColor(std::string_view name) {
     return kPalette[generator.Next() % std::size(kPalette)];
 }
 
-void SongItem::Init(SongRef song) {
+void SongItem::Init(SongRef song, std::string_view mod) {
     BR_ASSERT(song != nullptr, "a song item is filled with a song");
     songData = std::move(song);
+    nameMod.assign(mod);  // keeps its capacity: refills of a recycled view allocate nothing
     if (nameSong) nameSong->SetText(songData->nameSong);
     ShowPicture();
     if (score) {
@@ -156,12 +157,12 @@ void SongItem::Try() {
         return;
     }
     // The song of this moment: by the time the video ends the view may show another song.
-    ads->ShowRewardedVideo([song = songData] { LevelManager::Instance().PlayNewSong(song); }, nullptr);
+    ads->ShowRewardedVideo([song = songData, mod = nameMod] { LevelManager::Instance().PlayNewSong(song, mod); }, nullptr);
 }
 
 void SongItem::Play() {
     if (!songData) return;
-    LevelManager::Instance().PlayNewSong(songData);
+    LevelManager::Instance().PlayNewSong(songData, nameMod);
     if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial(nullptr);
 }
 

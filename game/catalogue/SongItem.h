@@ -7,7 +7,8 @@
 //
 // Stored values (Song accessors): the chosen difficulty is written on every display, also
 // when it did not change; buying stores the bought flag. Buy spends through DiamondLabel,
-// Try and Play ask the ad facade (AdsManager) and start the level through LevelManager.
+// Try and Play ask the ad facade (AdsManager) and start the level through LevelManager, from
+// the mod the view was filled for.
 // Main thread only.
 
 #include "game/catalogue/Song.h"
@@ -17,6 +18,7 @@
 #include "engine/render/Sprite.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -45,9 +47,10 @@ public:
     std::vector<engine::SpriteRef> background;  // at least BackgroundCount
 
     SongRef songData;
+    std::string nameMod;  // the mod whose list shows this view
     int32_t indexDiff = 0;  // the chosen DifficultType, 0..2
 
-    void Init(SongRef song);
+    void Init(SongRef song, std::string_view mod);
     // Moves the difficulty by `amount`, wrapping at both ends, and shows and stores it.
     void ChangeDifficult(int amount);
     void Buy();

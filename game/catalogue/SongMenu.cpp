@@ -40,7 +40,8 @@ void SongMenu::OnFill(int index, engine::GameObject& view) {
     if (index < 0 || index >= SongCount(currentMod)) return;
     auto* item = view.GetComponent<SongItem>();
     BR_ASSERT(item != nullptr, "a song list view carries a SongItem");
-    item->Init(songTable->mod[static_cast<size_t>(currentMod)].songs[static_cast<size_t>(index)]);
+    const SongTable::Mod& mod = songTable->mod[static_cast<size_t>(currentMod)];
+    item->Init(mod.songs[static_cast<size_t>(index)], mod.nameMod);
 }
 
 } // namespace game

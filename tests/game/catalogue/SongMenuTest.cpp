@@ -325,6 +325,9 @@ TEST(SongMenuTest, TryingStartsTheSongOnlyAfterAWatchedVideoAndNeverOwnsIt) {
         const bool started = LevelManager::Instance().currentSong == f.starter[1];
         EXPECT_EQ(started, viewing == Viewing::Watched) << static_cast<int>(viewing);
         EXPECT_EQ(LevelManager::Instance().currentSong == nullptr, viewing != Viewing::Watched);
+        if (started) {
+            EXPECT_EQ(LevelManager::Instance().currentMod, "Starter") << "the mod of the tried card";
+        }
         EXPECT_EQ(f.ads->rewardedShows, viewing == Viewing::NotReady ? 0 : 1);
         EXPECT_FALSE(f.starter[1]->IsBought());
     }
@@ -336,8 +339,19 @@ TEST(SongMenuTest, PlayingStartsTheSongAndAsksForAnInterstitial) {
     LevelManager::Instance().currentSong = nullptr;
     f.Card(0).Play();
     EXPECT_EQ(LevelManager::Instance().currentSong, f.starter[0]);
+    EXPECT_EQ(LevelManager::Instance().currentMod, "Starter");
     EXPECT_EQ(f.ads->interstitialShows, 1);
     EXPECT_EQ(AdsManager::InterPass(), 1);
+}
+
+// The level's look follows the pack the song was played from: a card refilled for another
+// pack (the same views, as both packs hold as many songs) starts its song from that pack.
+TEST(SongMenuTest, PlayingFromAnotherPackStartsTheLevelFromThatPack) {
+    SongMenuFixture f;
+    f.ChooseTab(2);
+    f.Card(0).Play();
+    EXPECT_EQ(LevelManager::Instance().currentSong, f.neon[0]);
+    EXPECT_EQ(LevelManager::Instance().currentMod, "Neon");
 }
 
 } // namespace

@@ -146,6 +146,7 @@ TEST(SongMenuSceneTest, PlayingAnOwnedSongOpensTheLoadingOfItsLevel) {
     ASSERT_TRUE(menu.Tap(menu.Card(0).GetGameObject(), "SongPlayButton"));
     ASSERT_NE(LevelManager::Instance().currentSong, nullptr);
     EXPECT_EQ(LevelManager::Instance().currentSong.get(), &menu.SongOf(0, 0));
+    EXPECT_EQ(LevelManager::Instance().currentMod, "Starter Beats") << "the level's look follows its pack";
     ASSERT_TRUE(menu.host.StepUntil([&] { return menu.host.GetScene().FindObjectOfType<SongMenu>() == nullptr; }, 300))
         << "the level scene replaces the menu";
 }
