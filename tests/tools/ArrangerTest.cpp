@@ -1,6 +1,8 @@
 // The music is arranged from the chart: every arrow is heard at its time, on its owner's
-// instrument, at a pitch that rises with the lane.
+// instrument, at a pitch that rises with the lane, and the melody moves between the arrows
+// through softer passing and neighbour tones that keep out of their way.
 #include "tools/content/Arranger.h"
+#include "tools/content/MelodyOrnaments.h"
 #include "tools/content/SongFolder.h"
 #include "tools/content/SongJob.h"
 
@@ -53,6 +55,60 @@ TEST_F(ArrangerTest, EveryChartNoteIsHeardOnItsOwnersInstrument) {
     ASSERT_TRUE(player && opponent);
     EXPECT_NE(player->program, opponent->program);
     EXPECT_EQ(ChannelOf(score, Arranger::kDrumChannel)->bank, 128);
+}
+
+TEST_F(ArrangerTest, EverySongsMelodyMovesBetweenItsArrowsWithoutCoveringThem) {
+    ASSERT_TRUE(folder_);
+    int passing = 0, neighbours = 0;
+    for (const SongSource& song : folder_->Songs()) {
+        SCOPED_TRACE(song.nameJson);
+        const Style& style = *folder_->Styles().Find(song.style);
+        SongJob job(song, style);
+        const std::vector<TimelineNote> timeline = job.MakeChart().Timeline();
+        const Score score = job.MakeScore(job.MakeChart());
+        const SongTiming timing = job.Timing().Swung(style.swing, style.swingSixteenths);
+        const MelodyOrnaments scale(timing, style, song.keyPitch >= 0 ? song.keyPitch : style.keyPitch, 0, 0.0);
+        auto isArrow = [&](const ScoreNote& note) {
+            return std::any_of(timeline.begin(), timeline.end(), [&](const TimelineNote& arrow) {
+                return std::abs(arrow.seconds - note.start) < 0.001 &&
+                       (arrow.mustHit ? Arranger::kPlayerChannel : Arranger::kOpponentChannel) == note.channel;
+            });
+        };
+        // Each owner's line as heard, the ending chord left out.
+        const double endingBar = timing.BarStart(timing.Bars() - 1) - 1e-6;
+        for (int channel : {Arranger::kPlayerChannel, Arranger::kOpponentChannel}) {
+            std::vector<const ScoreNote*> line;
+            for (const ScoreNote& note : score.notes)
+                if (note.channel == channel && note.start < endingBar) line.push_back(&note);
+            int quietestArrow = 127;
+            for (const ScoreNote* note : line)
+                if (isArrow(*note)) quietestArrow = std::min(quietestArrow, note->velocity);
+            for (size_t i = 0; i < line.size(); ++i) {
+                const ScoreNote& note = *line[i];
+                if (i + 1 < line.size() && line[i + 1]->start > note.start + 1e-6) {
+                    EXPECT_LE(note.start + note.length, line[i + 1]->start) << "held over the next note at " << note.start;
+                }
+                if (isArrow(note)) continue;
+                ASSERT_TRUE(i > 0 && i + 1 < line.size()) << "an ornament outside the arrows at " << note.start;
+                EXPECT_LT(note.velocity, quietestArrow - 16) << note.start;
+                for (const TimelineNote& arrow : timeline)
+                    EXPECT_GE(std::abs(arrow.seconds - note.start), MelodyOrnaments::kClearanceSeconds - 1e-9)
+                        << "an ornament at " << note.start << " s next to an arrow";
+                const double beats = note.start / timing.BeatSeconds();
+                EXPECT_GT(std::abs(beats - std::round(beats)), 0.05) << "an ornament on the beat at " << note.start;
+                // Reached by a scale step and left by one: a passing or a neighbour tone.
+                const std::optional<int> degree = scale.DegreeIndex(note.key);
+                const std::optional<int> before = scale.DegreeIndex(line[i - 1]->key);
+                const std::optional<int> after = scale.DegreeIndex(line[i + 1]->key);
+                ASSERT_TRUE(degree && before && after) << note.start;
+                EXPECT_EQ(std::abs(*degree - *before), 1) << note.start;
+                EXPECT_EQ(std::abs(*after - *degree), 1) << note.start;
+                (*before == *after ? neighbours : passing)++;
+            }
+        }
+    }
+    EXPECT_GT(passing, 0);
+    EXPECT_GT(neighbours, 0);
 }
 
 TEST_F(ArrangerTest, PitchRisesFromLeftToRightLaneInEveryBar) {

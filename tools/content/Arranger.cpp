@@ -1,5 +1,7 @@
 #include "tools/content/Arranger.h"
 
+#include "tools/content/MelodyOrnaments.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -21,6 +23,10 @@ constexpr double kLegato = 0.92;
 constexpr int kHumanizeVelocity = 6;
 constexpr int kBassVelocity = 84;
 constexpr int kPadVelocity = 64;
+constexpr int kPlayerVelocity = 104;
+constexpr int kOpponentVelocity = 96;
+// Ornaments sit well below the quietest chart note, so the arrows' notes stand out.
+constexpr double kOrnamentLoudness = 0.62;
 
 int StepVelocity(char step) {
     switch (step) {
@@ -53,7 +59,7 @@ int Scaled(int velocity, double loudness) { return static_cast<int>(std::lround(
 
 Arranger::Arranger(const SongTiming& timing, const Style& style, int keyPitch, std::uint64_t seed)
     : timing_(timing.Swung(style.swing, style.swingSixteenths)), style_(style),
-      keyPitch_(keyPitch >= 0 ? keyPitch : style.keyPitch), random_(seed, "music") {
+      keyPitch_(keyPitch >= 0 ? keyPitch : style.keyPitch), seed_(seed), random_(seed, "music") {
     PickPrograms();
     chords_ = PlanChords();
 }
@@ -279,17 +285,30 @@ void Arranger::AddEnding(Score& score) {
 }
 
 void Arranger::AddMelody(Score& score, const std::vector<TimelineNote>& melody) {
-    for (size_t i = 0; i < melody.size(); ++i) {
-        const TimelineNote& note = melody[i];
-        double gap = timing_.BeatSeconds();
-        for (size_t j = i + 1; j < melody.size(); ++j) {
-            if (melody[j].mustHit != note.mustHit || melody[j].seconds <= note.seconds + 1e-6) continue;
-            gap = std::min(gap, melody[j].seconds - note.seconds);
-            break;
-        }
-        int velocity = (note.mustHit ? 104 : 96) + random_.Range(-kHumanizeVelocity, kHumanizeVelocity);
-        AddNote(score, note.seconds, gap * kLegato, note.mustHit ? kPlayerChannel : kOpponentChannel,
-                MelodyKey(note.seconds, note.lane, note.mustHit), velocity);
+    std::vector<MelodyOrnaments::MelodyNote> heard;
+    for (const TimelineNote& note : melody)
+        heard.push_back({note.seconds, MelodyKey(note.seconds, note.lane, note.mustHit), note.mustHit});
+    const std::vector<MelodyOrnaments::Ornament> ornaments =
+        MelodyOrnaments(timing_, style_, keyPitch_, seed_, style_.ornamentChance).Between(heard);
+    // Each note of an owner's line is held until the line's next onset, a beat at most.
+    std::array<std::vector<double>, 2> onsets; // by owner: [opponent, player]
+    for (const MelodyOrnaments::MelodyNote& note : heard) onsets[note.mustHit].push_back(note.seconds);
+    for (const MelodyOrnaments::Ornament& ornament : ornaments) onsets[ornament.mustHit].push_back(ornament.seconds);
+    for (std::vector<double>& line : onsets) std::sort(line.begin(), line.end());
+    auto hold = [&](bool mustHit, double start) {
+        const std::vector<double>& line = onsets[mustHit];
+        auto next = std::upper_bound(line.begin(), line.end(), start + 1e-6);
+        return std::min(timing_.BeatSeconds(), next == line.end() ? timing_.BeatSeconds() : *next - start) * kLegato;
+    };
+    auto channel = [](bool mustHit) { return mustHit ? kPlayerChannel : kOpponentChannel; };
+    for (const MelodyOrnaments::MelodyNote& note : heard) {
+        int velocity = (note.mustHit ? kPlayerVelocity : kOpponentVelocity) + random_.Range(-kHumanizeVelocity, kHumanizeVelocity);
+        AddNote(score, note.seconds, hold(note.mustHit, note.seconds), channel(note.mustHit), note.key, velocity);
+    }
+    for (const MelodyOrnaments::Ornament& ornament : ornaments) {
+        const int velocity = Scaled(ornament.mustHit ? kPlayerVelocity : kOpponentVelocity, kOrnamentLoudness);
+        AddNote(score, ornament.seconds, hold(ornament.mustHit, ornament.seconds), channel(ornament.mustHit), ornament.key,
+                velocity);
     }
 }
 

@@ -7,7 +7,9 @@
 //
 // The song is arranged in sections of eight bars (intro, verse, chorus, breakdown with a
 // build into the next chorus, outro) that change the drums, the bass and the loudness; a drum
-// fill closes each phrase; the bass walks into each new chord through a passing tone. Each
+// fill closes each phrase; the bass walks into each new chord through a passing tone; the
+// melody moves between the chart's notes through softer passing and neighbour tones
+// (MelodyOrnaments), never close to an arrow's own note. Each
 // song picks its own instruments among the style's and its own order of the style's chord
 // progressions from its seed. Swing styles play every part on the swung grid.
 
@@ -64,6 +66,7 @@ private:
     SongTiming timing_;
     const Style& style_;
     int keyPitch_;
+    std::uint64_t seed_;
     SeededRandom random_;
     std::vector<int> chords_; // scale degree of each bar's chord
     InstrumentPart bass_, pad_, player_, opponent_; // the style's parts with this song's programs

@@ -47,6 +47,7 @@ struct Style {
     double pairChance = 0.25;          // chance that a section's owner keeps the next section too
     double restChance = 0.1;           // chance of a bar without notes
     double opponentDoubleChance = 0.0; // chance of an opponent chord of two lanes on a downbeat
+    double ornamentChance = 0.5;       // chance of a passing or neighbour tone where the melody has room
     std::vector<std::vector<int>> progressions; // chords as scale degrees 0..6, one per bar
 };
 

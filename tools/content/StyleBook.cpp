@@ -129,7 +129,8 @@ Style ReadStyle(const std::string& name, const nlohmann::json& object) {
     style.pairChance = object.value("pairChance", 0.25);
     style.restChance = object.value("restChance", 0.1);
     style.opponentDoubleChance = object.value("opponentDoubleChance", 0.0);
-    for (double chance : {style.pairChance, style.restChance, style.opponentDoubleChance})
+    style.ornamentChance = object.value("ornamentChance", 0.5);
+    for (double chance : {style.pairChance, style.restChance, style.opponentDoubleChance, style.ornamentChance})
         Require(chance >= 0.0 && chance <= 1.0, "chances must be in [0, 1]");
     Require(object.contains("progressions") && object["progressions"].is_array() && !object["progressions"].empty(),
             "missing \"progressions\"");
