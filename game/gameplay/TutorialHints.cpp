@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace game {
@@ -12,11 +13,26 @@ namespace {
 
 constexpr float kNever = std::numeric_limits<float>::infinity();
 
+// Notes off the four lanes never fly.
+bool OnLane(const NoteData& note) { return note.type >= 0 && note.type <= 3; }
+
 // Music time at which the first arrow among the notes from `begin` that is the player's
 // (`player`) or the opponent's appears; kNever when none does.
 float FirstSpawn(const std::vector<NoteData>& notes, size_t begin, float flight, bool player) {
     for (size_t i = begin; i < notes.size(); ++i)
-        if (notes[i].type >= 0 && notes[i].type <= 3 && notes[i].mustHit == player) return std::max(0.0f, notes[i].time - flight);
+        if (OnLane(notes[i]) && notes[i].mustHit == player) return std::max(0.0f, notes[i].time - flight);
+    return kNever;
+}
+
+// Music time at which the first arrow among the notes from `begin` appears that arrives
+// within `together` seconds of an arrow of the other kind; kNever when none does.
+float FirstTogether(const std::vector<NoteData>& notes, size_t begin, float flight, float together) {
+    for (size_t i = begin; i < notes.size(); ++i) {
+        if (!OnLane(notes[i])) continue;
+        for (const NoteData& other : notes)
+            if (OnLane(other) && other.mustHit != notes[i].mustHit && std::abs(other.time - notes[i].time) <= together)
+                return std::max(0.0f, notes[i].time - flight);
+    }
     return kNever;
 }
 
@@ -32,7 +48,7 @@ size_t FirstAfter(const std::vector<NoteData>& notes, float spawn, float flight)
 std::vector<TutorialHints::Step> TutorialHints::Plan(const std::vector<NoteData>& notes, float flight) {
     const float strike = FirstSpawn(notes, 0, flight, true);
     const float avoid = FirstSpawn(notes, 0, flight, false);
-    const float both = avoid < kNever ? FirstSpawn(notes, FirstAfter(notes, avoid, flight), flight, true) : kNever;
+    const float both = avoid < kNever ? FirstTogether(notes, FirstAfter(notes, avoid, flight), flight, TogetherSeconds) : kNever;
     // Steering is taught until the first arrow shows (a hint's time when none ever does).
     std::vector<Step> steps{{0, std::max(std::min(strike, avoid) < kNever ? std::min(strike, avoid) : 0.0f, HintSeconds), Steer}};
     if (strike < kNever) steps.push_back({strike, strike + HintSeconds, Strike});

@@ -3,8 +3,8 @@
 // timed on the music clock (SoundManager.MusicTime, seconds) from the level's note timeline.
 // Steer until the first arrow appears; strike your coloured arrows when the first player
 // arrow appears; keep clear of the dark spiked ones when the first opponent arrow appears;
-// both together when the first player arrow after an opponent's appears. An arrow appears
-// one flight time before its note. A level that is no tutorial never calls Begin and shows
+// both together when, after that, the first arrow appears that arrives within TogetherSeconds
+// of an arrow of the other kind. An arrow appears one flight time before its note. A level that is no tutorial never calls Begin and shows
 // nothing. Main thread only.
 
 #include "game/gameplay/NoteData.h"
@@ -24,6 +24,7 @@ public:
     static constexpr std::string_view Avoid = "Avoid the dark spiked ones";
     static constexpr std::string_view Both = "Now both together!";
     static constexpr float HintSeconds = 3;  // a hint shows this long, or until the next one
+    static constexpr float TogetherSeconds = 1;  // a player and an opponent note this close come together
 
     struct Step {
         float from = 0;   // music seconds

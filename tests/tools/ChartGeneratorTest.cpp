@@ -44,7 +44,7 @@ TEST_P(EverySong, ChartTextReadsBackInTheChartFormat) {
     ASSERT_TRUE(text["song"]["notes"].is_array());
     for (const nlohmann::json& section : text["song"]["notes"]) {
         EXPECT_TRUE(section["mustHitSection"].is_boolean());
-        EXPECT_EQ(section["lengthInStep"], 16);
+        EXPECT_TRUE(section["lengthInStep"].is_number_integer()); // the lengths are checked below
         for (const nlohmann::json& note : section["sectionNotes"]) {
             ASSERT_EQ(note.size(), 3u);
             EXPECT_TRUE(note[0].is_number() && note[1].is_number() && note[2] == 0);
@@ -63,17 +63,25 @@ TEST_P(EverySong, ObeysThePlayRules) {
         ADD_FAILURE() << Song().nameJson << ": " << problem;
 }
 
-TEST_P(EverySong, SectionsAreBarsAlternatingBetweenOwners) {
+// A section of one bar is a bar of one owner's notes; only the tutorial splits a bar into
+// one-beat sections, where both kinds come in the same bar.
+TEST_P(EverySong, SectionsCoverTheBarsAndAlternateBetweenOwners) {
     SongJob job = JobFor(Song());
     const Style& style = *Songs().Styles().Find(Song().style);
     SongTiming timing = job.Timing().Swung(style.swing, style.swingSixteenths);
     Chart chart = job.MakeChart();
-    ASSERT_EQ(static_cast<int>(chart.sections.size()), timing.Bars());
     bool previousOwner = false;
     int run = 0;
     int playerSections = 0, opponentSections = 0;
-    for (int bar = 0; bar < timing.Bars(); ++bar) {
-        const ChartSection& section = chart.sections[bar];
+    int step = 0; // sixteenths from the start of the music to the section
+    for (const ChartSection& section : chart.sections) {
+        const int bar = step / 16;
+        const bool wholeBar = section.lengthInStep == 16;
+        EXPECT_TRUE(wholeBar || (Song().tutorial && section.lengthInStep == 4 && step % 4 == 0))
+            << Song().nameJson << ": a section of " << section.lengthInStep << " steps at bar " << bar;
+        ASSERT_GT(section.lengthInStep, 0);
+        const double from = timing.StepTime(0, step), until = timing.StepTime(0, step + section.lengthInStep);
+        step += section.lengthInStep;
         bool hasNotes = !section.notes.empty();
         if (bar < timing.FirstNoteBar() || bar >= timing.EndNoteBar()) {
             EXPECT_FALSE(hasNotes) << "bar " << bar << " is intro or outro";
@@ -81,18 +89,20 @@ TEST_P(EverySong, SectionsAreBarsAlternatingBetweenOwners) {
         if (!hasNotes) continue;
         for (const ChartNote& note : section.notes) {
             double seconds = note.timeMs / 1000.0;
-            EXPECT_GE(seconds, timing.BarStart(bar) - PlayRules::kTimeEpsilon) << "bar " << bar;
-            EXPECT_LT(seconds, timing.BarStart(bar + 1) - PlayRules::kTimeEpsilon) << "bar " << bar;
+            EXPECT_GE(seconds, from - PlayRules::kTimeEpsilon) << "bar " << bar;
+            EXPECT_LT(seconds, until - PlayRules::kTimeEpsilon) << "bar " << bar;
             bool onGrid = false;
             for (int eighth = 0; eighth < 8; ++eighth)
                 onGrid = onGrid || std::abs(timing.StepTime(bar, 2 * eighth) - seconds) < 0.001;
             EXPECT_TRUE(onGrid) << "off the (swung) eighth grid at " << seconds << " s";
         }
+        if (!wholeBar) continue;
         (section.mustHitSection ? playerSections : opponentSections)++;
         run = (run > 0 && section.mustHitSection == previousOwner) ? run + 1 : 1;
         previousOwner = section.mustHitSection;
         EXPECT_LE(run, 2) << Song().nameJson << ": one owner holds more than two sections in a row at bar " << bar;
     }
+    EXPECT_EQ(step, 16 * timing.Bars()) << "the sections cover the music's bars";
     EXPECT_GT(playerSections, 0);
     EXPECT_GT(opponentSections, 0);
 }
@@ -234,29 +244,54 @@ TEST(ChartGenerator, ManySeedsStayPlayable) {
     }
 }
 
-TEST(TutorialChart, AlternatesSingleLaneBarsWithRests) {
+// The tutorial's notes bar by bar: for each bar with notes, the lanes of its player notes and
+// of its opponent notes.
+struct TutorialBar {
+    std::vector<int> player, opponent;
+};
+
+std::map<int, TutorialBar> BarsOf(const std::vector<TimelineNote>& timeline, const SongTiming& timing) {
+    std::map<int, TutorialBar> bars;
+    for (const TimelineNote& note : timeline) {
+        // Chart times are whole milliseconds: a note on a downbeat may stand a little before it.
+        TutorialBar& bar = bars[static_cast<int>(std::floor(note.seconds / timing.BarSeconds() + 0.01))];
+        (note.mustHit ? bar.player : bar.opponent).push_back(note.lane);
+    }
+    return bars;
+}
+
+TEST(TutorialChart, TeachesEachKindInItsOwnBarsThenBothInTheSameBars) {
     SongJob job = JobFor(SongNamed("tutorial"));
     SongTiming timing = job.Timing();
-    Chart chart = job.MakeChart();
+    std::map<int, TutorialBar> bars = BarsOf(job.MakeChart().Timeline(), timing);
+    ASSERT_FALSE(bars.empty());
     int lastPlayerLane = -1;
-    for (int bar = timing.FirstNoteBar(); bar < timing.EndNoteBar(); ++bar) {
-        const ChartSection& section = chart.sections[bar];
-        int inPhrase = (bar - timing.FirstNoteBar()) % 4;
-        if (inPhrase % 2 == 1 || section.notes.empty()) {
-            EXPECT_TRUE(section.notes.empty()) << "bar " << bar << " should rest";
-            continue;
+    int mixedBars = 0;
+    for (const auto& [bar, notes] : bars) {
+        SCOPED_TRACE("bar " + std::to_string(bar));
+        EXPECT_FALSE(bars.contains(bar + 1)) << "every bar with notes is followed by a rest bar";
+        const bool mixed = !notes.player.empty() && !notes.opponent.empty();
+        if (!mixed) {
+            EXPECT_EQ(mixedBars == 0 ? 4u : 1u, notes.player.size() + notes.opponent.size())
+                << "one note per beat, and one last note after the mix";
+            EXPECT_TRUE(mixedBars == 0 || notes.opponent.empty()) << "the lesson ends on the player's note";
         }
-        EXPECT_EQ(section.mustHitSection, inPhrase == 0) << "bar " << bar;
-        ASSERT_EQ(section.notes.size(), 4u) << "one note per beat";
-        for (size_t i = 1; i < section.notes.size(); ++i)
-            EXPECT_LE(std::abs(section.notes[i].lane - section.notes[i - 1].lane), 1);
-        // The opponent plays where the player just was, so the player learns to step aside.
-        if (section.mustHitSection) {
-            lastPlayerLane = section.notes.back().lane;
-        } else {
-            EXPECT_EQ(section.notes.front().lane, lastPlayerLane);
+        for (const std::vector<int>* lanes : {&notes.player, &notes.opponent})
+            for (size_t i = 1; i < lanes->size(); ++i) EXPECT_LE(std::abs((*lanes)[i] - (*lanes)[i - 1]), 1);
+        if (mixed) {
+            // Each kind on its own lane, the player's on beats one and three between the opponent's.
+            ++mixedBars;
+            EXPECT_EQ(notes.player.size(), 2u);
+            EXPECT_EQ(notes.opponent.size(), 2u);
+            EXPECT_NE(notes.player.front(), notes.opponent.front());
+        } else if (mixedBars == 0 && notes.opponent.empty()) {
+            lastPlayerLane = notes.player.back();
+        } else if (mixedBars == 0) {
+            // The opponent plays where the player just was, so the player learns to step aside.
+            EXPECT_EQ(notes.opponent.front(), lastPlayerLane);
         }
     }
+    EXPECT_EQ(mixedBars, 2) << "the mixed bars come last, after every lesson of one kind";
     EXPECT_LT(timing.Bpm(), 100.0);
 }
 
@@ -265,8 +300,17 @@ TEST(TutorialChart, IsPlayableAsANewPlayerMeetsIt) {
     std::vector<TimelineNote> timeline = job.MakeChart().Timeline();
     Chart::ReverseEnemyHit(timeline, SongJob::kTutorialReversePercent);
     EXPECT_TRUE(timeline.front().mustHit);
-    EXPECT_FALSE(timeline.back().mustHit);
     EXPECT_TRUE(PlayabilityCheck::Check(timeline, job.Timing().MusicSeconds()).empty());
+    // The first run turns whole bars into the player's: the first opponent bar left is whole,
+    // and the mixed bars still mix.
+    std::map<int, TutorialBar> bars = BarsOf(timeline, job.Timing());
+    auto firstOpponent = std::find_if(bars.begin(), bars.end(), [](const auto& bar) { return !bar.second.opponent.empty(); });
+    ASSERT_NE(firstOpponent, bars.end());
+    EXPECT_EQ(firstOpponent->second.opponent.size(), 4u);
+    EXPECT_TRUE(firstOpponent->second.player.empty());
+    int mixedBars = 0;
+    for (const auto& [bar, notes] : bars) mixedBars += !notes.player.empty() && !notes.opponent.empty();
+    EXPECT_EQ(mixedBars, 2);
 }
 
 } // namespace

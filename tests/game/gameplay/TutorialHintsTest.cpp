@@ -20,10 +20,14 @@ TEST(TutorialHintsTest, EachLessonShowsAsItsFirstArrowAppearsAndGivesWayToTheNex
         std::vector<Step> steps;
     };
     const Case cases[] = {
-        {"the tutorial's order: player bars, then opponent bars, then both",
-         {Player(6), Player(7), Opponent(12), Opponent(13), Player(17)},
+        {"the tutorial's order: player bars, then opponent bars, then both in the same bars",
+         {Player(6), Player(7), Opponent(12), Opponent(13), Player(17), Opponent(17.5f), Player(18)},
          2,
          {{0, 4, kSteer}, {4, 7, kStrike}, {10, 13, kAvoid}, {15, 18, kBoth}}},
+        {"a player bar after an opponent bar is no mix yet; an opponent arrow may open the mix",
+         {Player(6), Opponent(12), Player(17), Opponent(21.5f), Player(22)},
+         2,
+         {{0, 4, kSteer}, {4, 7, kStrike}, {10, 13, kAvoid}, {19.5f, 22.5f, kBoth}}},
         {"lessons close together cut each other short",
          {Player(3.5f), Opponent(4), Player(4.5f)},
          3,
@@ -31,10 +35,12 @@ TEST(TutorialHintsTest, EachLessonShowsAsItsFirstArrowAppearsAndGivesWayToTheNex
         {"no opponent arrows: nothing to avoid, nothing to combine", {Player(10), Player(11)}, 3, {{0, 7, kSteer}, {7, 10, kStrike}}},
         {"an empty chart still teaches steering", {}, 3, {{0, 3, kSteer}}},
         {"notes off the four lanes never fly", {Player(2, 7), Opponent(3, -1), Player(9)}, 1, {{0, 8, kSteer}, {8, 11, kStrike}}},
-        {"an opponent arrow first: the player's after it teaches both",
-         {Opponent(5), Player(9)},
+        {"an opponent arrow first: the first player arrow near one teaches both",
+         {Opponent(5), Player(9), Opponent(9.5f)},
          1,
          {{0, 4, kSteer}, {4, 7, kAvoid}, {8, 11, kBoth}}},
+        {"kinds that never come together teach no mix", {Opponent(5), Player(9), Opponent(13)}, 1,
+         {{0, 4, kSteer}, {4, 7, kAvoid}, {8, 11, kStrike}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -56,7 +56,7 @@ TEST(LevelFlowTest, TheOpponentOfABuiltInSongPosesToItsOwnSetWithNoDownload) {
 // The hint on screen each frame of a level's first `seconds` of music, with what flies then.
 struct HintLog {
     std::vector<std::string> shown;  // each hint once, in order
-    std::vector<std::pair<bool, bool>> flying;  // a tenth of a second into each hint: player arrows, opponent arrows
+    std::vector<std::pair<bool, bool>> flying;  // a second into each hint: player arrows, opponent arrows
 };
 
 HintLog WatchHints(LevelFixture& f, float seconds) {
@@ -71,7 +71,7 @@ HintLog WatchHints(LevelFixture& f, float seconds) {
         const engine::GameObject& label = hints->label->GetGameObject();
         if (!label.ActiveInHierarchy() || (!log.shown.empty() && log.shown.back() == hints->label->GetText())) continue;
         log.shown.push_back(hints->label->GetText());
-        f.host.Step(6);
+        f.host.Step(60);
         std::vector<ArrowModel*> arrows;
         f.host.GetScene().FindObjectsOfType(arrows);
         auto any = [&](bool player) {
@@ -92,7 +92,7 @@ TEST(LevelFlowTest, TheFirstLevelTeachesInStepsWithAHintOnScreenAsEachKindOfArro
     EXPECT_EQ(log.flying[0], std::make_pair(false, false)) << "steering comes before any arrow";
     EXPECT_EQ(log.flying[1], std::make_pair(true, false)) << "the first arrows are the player's";
     EXPECT_TRUE(log.flying[2].second) << "the spiked ones are on their way";
-    EXPECT_TRUE(log.flying[3].first) << "and then the player's again";
+    EXPECT_EQ(log.flying[3], std::make_pair(true, true)) << "and then both kinds at once";
 }
 
 TEST(LevelFlowTest, ALevelAfterTheTutorialShowsNoHints) {
