@@ -100,7 +100,7 @@ TEST(ScriptedInputTest, ARecordedPlayReplaysToItsScore) {
     EXPECT_NEAR(r["musicSeconds"].get<double>(), 31.89, 0.01);
     EXPECT_EQ(r["paused"], 1);
     EXPECT_EQ(r["tutorial"], true);
-    EXPECT_EQ(r["notes"], 40) << "the tutorial chart";
+    EXPECT_EQ(r["notes"], 41) << "the tutorial chart, its mixed bars included";
 
     // The same steps fed by their times alone, on frames of the host's own pace, play out
     // differently (the hero is hit at another moment): the replay owes its result to the

@@ -125,7 +125,7 @@ std::optional<MelodyOrnaments::Gap> MelodyOrnaments::MakeGap(const MelodyNote& f
     SeededRandom draw = DrawFor(phrase, from.mustHit, fromStep - kStepsPerBar * bar, toStep - fromStep, degrees);
     const bool ornamented = draw.Chance(chance_);
     const bool above = draw.Chance(0.5);
-    return Gap{&from, &to, std::move(slots), degrees, phrase, ornamented, above};
+    return Gap{&from, std::move(slots), degrees, phrase, ornamented, above};
 }
 
 SeededRandom MelodyOrnaments::DrawFor(int phrase, bool mustHit, int fromStep, int steps, int degrees) const {
@@ -143,22 +143,15 @@ int MelodyOrnaments::LeadingSlot(const std::vector<int>& slots) {
 
 void MelodyOrnaments::AddOrnaments(const Gap& gap, std::vector<Ornament>& out) const {
     const MelodyNote& from = *gap.from;
-    if (gap.degrees == 0) {
-        const int key = ScaleStep(from.key, gap.above ? 1 : -1);
-        out.push_back({timing_.StepTime(0, LeadingSlot(gap.slots)), key, from.mustHit, Kind::Neighbour});
-        return;
-    }
-    // Passing tones walk into the next note on the last free steps before it.
+    const Kind kind = gap.degrees == 0 ? Kind::Neighbour : Kind::Passing;
+    std::vector<int> keys;
+    if (kind == Kind::Neighbour) keys.push_back(ScaleStep(from.key, gap.above ? 1 : -1));
     const int direction = gap.degrees > 0 ? 1 : -1;
-    const int count = std::abs(gap.degrees) - 1;
-    if (count == 1) {
-        const int key = ScaleStep(from.key, direction);
-        out.push_back({timing_.StepTime(0, LeadingSlot(gap.slots)), key, from.mustHit, Kind::Passing});
-        return;
-    }
-    for (int i = 0; i < count; ++i) {
-        const int step = gap.slots[gap.slots.size() - static_cast<size_t>(count - i)];
-        out.push_back({timing_.StepTime(0, step), ScaleStep(from.key, direction * (i + 1)), from.mustHit, Kind::Passing});
+    for (int tone = 1; tone < std::abs(gap.degrees); ++tone) keys.push_back(ScaleStep(from.key, direction * tone));
+    // A walk of two passing tones runs into the next note on the last free steps before it.
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const int step = keys.size() == 1 ? LeadingSlot(gap.slots) : gap.slots[gap.slots.size() - keys.size() + i];
+        out.push_back({timing_.StepTime(0, step), keys[i], from.mustHit, kind});
     }
 }
 

@@ -57,10 +57,9 @@ public:
 
 private:
     struct Gap {
-        const MelodyNote* from;
-        const MelodyNote* to;
+        const MelodyNote* from;  // the gap's first note; the second follows `degrees` scale steps away
         std::vector<int> slots; // free weak sixteenth steps between them, counted from the first bar
-        int degrees;            // scale steps from `from` to `to`
+        int degrees;
         int phrase;
         bool ornamented;
         bool above; // a neighbour's side

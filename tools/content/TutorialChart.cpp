@@ -40,9 +40,11 @@ int Ms(double seconds) { return static_cast<int>(std::lround(seconds * 1000.0));
 
 ChartSection BarSection(bool mustHit) { return ChartSection{mustHit, kStepsPerBar, {}}; }
 
-void FillQuarters(const SongTiming& timing, int bar, const std::array<int, 4>& lanes, ChartSection& section) {
+ChartSection QuarterBar(const SongTiming& timing, int bar, bool mustHit, const std::array<int, 4>& lanes) {
+    ChartSection section = BarSection(mustHit);
     for (int beat = 0; beat < kBeatsPerBar; ++beat)
         section.notes.push_back({Ms(timing.BarStart(bar) + beat * timing.BeatSeconds()), lanes[beat]});
+    return section;
 }
 
 // One section per beat, so that each arrow's owner is its own section's.
@@ -58,28 +60,29 @@ void AddMixedBar(const SongTiming& timing, int bar, const MixedBar& lanes, Chart
 } // namespace
 
 Chart TutorialChart::Generate(const SongTiming& timing) {
-    const int mixedBar = timing.FirstNoteBar() + kBarsPerPhrase * static_cast<int>(kPhrases.size());
-    const int finalBar = mixedBar + 2 * static_cast<int>(kMixedBars.size());
-    BR_ASSERT(finalBar < timing.EndNoteBar(), "the tutorial song is too short for its lessons");
     Chart chart;
-    for (int bar = 0; bar < timing.Bars(); ++bar) {
-        const int fromFirst = bar - timing.FirstNoteBar();
-        const int mixed = (bar - mixedBar) / 2;
-        if (bar >= mixedBar && (bar - mixedBar) % 2 == 0 && mixed < static_cast<int>(kMixedBars.size())) {
-            AddMixedBar(timing, bar, kMixedBars[static_cast<size_t>(mixed)], chart);
-            continue;
-        }
-        ChartSection section = BarSection(fromFirst >= 0 && fromFirst % kBarsPerPhrase == 0);
-        if (fromFirst >= 0 && bar < mixedBar && fromFirst % 2 == 0) {
-            const Phrase& phrase = kPhrases[static_cast<size_t>(fromFirst / kBarsPerPhrase)];
-            FillQuarters(timing, bar, section.mustHitSection ? phrase.player : phrase.opponent, section);
-        }
-        if (bar == finalBar) {
-            section.mustHitSection = true;
-            section.notes.push_back({Ms(timing.BarStart(bar)), kFinalLane});
-        }
-        chart.sections.push_back(std::move(section));
+    auto rest = [&] { chart.sections.push_back(BarSection(false)); };
+    for (int bar = 0; bar < timing.FirstNoteBar(); ++bar) rest();
+    int bar = timing.FirstNoteBar();
+    // One kind at a time: a player bar, a rest, an opponent bar, a rest.
+    for (const Phrase& phrase : kPhrases) {
+        chart.sections.push_back(QuarterBar(timing, bar, true, phrase.player));
+        rest();
+        chart.sections.push_back(QuarterBar(timing, bar + 2, false, phrase.opponent));
+        rest();
+        bar += kBarsPerPhrase;
     }
+    // Both kinds in the same bars, a rest after each.
+    for (const MixedBar& mixed : kMixedBars) {
+        AddMixedBar(timing, bar, mixed, chart);
+        rest();
+        bar += 2;
+    }
+    BR_ASSERT(bar < timing.EndNoteBar(), "the tutorial song is too short for its lessons");
+    ChartSection last = BarSection(true);
+    last.notes.push_back({Ms(timing.BarStart(bar)), kFinalLane});
+    chart.sections.push_back(std::move(last));
+    while (++bar < timing.Bars()) rest();
     return chart;
 }
 
