@@ -37,7 +37,8 @@ void HttpRequest::Cancel() {
     HttpTransfer& transfer = Transfer();
     if (transfer.IsDone()) return;
     // An unfinished transfer is always still in its client: a closing client ends its
-    // transfers first.
+    // transfers first. Its job may be mid-write on the network thread: Abort has that thread
+    // drop it and removes the .part file at once.
     transfer.Client()->Remove(transfer);
     transfer.Abort("cancelled");
 }

@@ -1,8 +1,9 @@
 #pragma once
 // A handle on one GET of an http://, https:// or file:// address, started by HttpClient::Get.
-// The client advances the transfer inside HttpClient::Poll, once per frame on the main
-// thread; between two polls nothing in the handle changes, so every reader in one frame sees
-// the same progress and result.
+// The bytes move on the client's network thread; the handle takes in their progress and the
+// result inside HttpClient::Poll, once per frame on the main thread. Between two polls
+// nothing in the handle changes, so every reader in one frame sees the same progress and
+// result.
 //
 // Releasing the handle (destroying it, assigning over it or calling Release) before the
 // transfer finished cancels it: it leaves the client at once and its temporary file is
@@ -30,8 +31,8 @@ struct HttpRequestOptions {
     // Empty: the body is kept in memory (HttpRequest::Body). Otherwise it is streamed to a
     // temporary file beside this path ("<path>.part-<random>") and renamed onto the path only
     // when the transfer succeeds; a file already at the path is left alone on failure.
-    // Missing parent folders are created. Use this for anything large: a growing memory body
-    // costs a copy per frame.
+    // Missing parent folders are created. Use this for anything large: a memory body is held
+    // whole in memory.
     std::filesystem::path destinationFile;
 };
 

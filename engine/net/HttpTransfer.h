@@ -1,15 +1,18 @@
 #pragma once
-// Internal to engine/net: the state of one GET behind an HttpRequest handle: its curl easy
-// handle, where the body goes (memory or a temporary file) and how it ended. Created by
-// HttpClient::Get, advanced by the curl callbacks inside HttpClient::Poll, owned by the
-// handle. Main thread only.
+// Internal to engine/net: the main thread's side of one GET behind an HttpRequest handle:
+// what the handle reads (progress, result, error, body), the stall watch, and the .part file's
+// name (the main thread renames it into place or removes it). The bytes themselves are moved
+// by its HttpJob on the network thread; HttpClient::Poll copies the job's report in with
+// ReadShared and then finishes or stall-checks the transfer. Created by HttpClient::Get,
+// owned by the handle. Main thread only.
 
+#include "engine/net/HttpJob.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/time/Clock.h"
 
-#include <cstdio>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,17 +29,21 @@ public:
     HttpTransfer(const HttpTransfer&) = delete;
     HttpTransfer& operator=(const HttpTransfer&) = delete;
 
-    // Creates the curl handle and, in file mode, the temporary file. False when the
-    // transfer cannot start; it is then already finished as a NetworkError.
-    bool Prepare(const HttpClientSettings& settings, std::string_view partSuffix);
+    // Makes the job (its curl handle and, in file mode, the temporary file). False when the
+    // transfer cannot start; it is then already finished. `now` is the deadline clock's time.
+    bool Prepare(const HttpClientSettings& settings, std::string_view partSuffix, Nanos now);
+    const std::shared_ptr<HttpJob>& Job() const { return job_; }
 
-    void* EasyHandle() const { return easy_; }  // CURL*
     HttpClient* Client() const { return client_; }
     void Detach() { client_ = nullptr; }
 
-    // curl reported the end of the transfer with this CURLcode.
-    void Complete(int curlCode);
-    // Ends an unfinished transfer that curl no longer runs.
+    // Inside Poll, with the network thread's mutex held: takes in what the job published.
+    void ReadShared();
+    // Inside Poll, after ReadShared: finishes the transfer once its job ended; otherwise
+    // checks the stall deadline at `now` and ends it as a NetworkError once it passed (the
+    // client then cancels the job). True when the transfer finished.
+    bool Advance(Nanos now);
+    // Ends an unfinished transfer whose job was cancelled.
     void Abort(std::string why);
 
     const std::string& Url() const { return url_; }
@@ -48,47 +55,34 @@ public:
     const std::string& Error() const { return error_; }
     const std::vector<uint8_t>& Body() const { return body_; }
 
-    // Called by curl's callbacks inside Poll. WriteBody returns the bytes taken (fewer ends
-    // the transfer); CheckStalled is true once no byte came for the stall timeout.
-    size_t WriteBody(const char* data, size_t size);
-    bool CheckStalled();
-    // Paused by WriteBody once the Poll's byte budget was spent; HttpClient resumes it.
-    bool Paused() const { return paused_; }
-    void Resume();
-
 private:
-    bool OpenPartFile(size_t bufferBytes, std::string_view partSuffix);
+    bool OpenPartFile(std::FILE*& file, size_t bufferBytes, std::string_view partSuffix);
+    void Complete();
     bool CommitPartFile();
     void DiscardPartFile();
-    void Fail(std::string why);  // NetworkError, logged
+    void Fail(std::string why);         // NetworkError, logged
     void FailStorage(std::string why);  // StorageError, logged
     void Finish(HttpResult result, std::string error);
-    void ReleaseEasyHandle();
 
     HttpClient* client_;
     std::string url_;
     std::filesystem::path destination_;  // empty: memory mode
-    std::filesystem::path partPath_;
-    std::FILE* partFile_ = nullptr;
-    void* easy_ = nullptr;
-    char curlError_[256] = {};
+    std::filesystem::path partPath_;     // the job writes it; the main thread renames or removes it
+    std::shared_ptr<HttpJob> job_;       // shared with the network thread until the transfer finished
 
     HttpResult result_ = HttpResult::Pending;
     std::string error_;
-    std::string failure_;  // set by a callback that ended the transfer: it explains curl's code
-    bool storageFailed_ = false;  // failure_ is a write to the device that failed
     long status_ = 0;
-    int64_t contentLength_ = -1;  // -1 until the headers said it
+    int64_t contentLength_ = -1;
     uint64_t received_ = 0;
     std::vector<uint8_t> body_;
+    HttpJobReport end_;  // the job's final report, once it ended
 
-    // Stall watch on the client's deadline clock.
+    // Stall watch on the client's deadline clock: the time of the Poll that last saw the byte
+    // count move (or of the Get).
     Nanos stallTimeout_ = 0;
-    Nanos lastByteAt_ = 0;
+    Nanos lastMovedAt_ = 0;
     uint64_t receivedAtLastCheck_ = 0;
-    bool stalled_ = false;
-    bool budgeted_ = false;  // counts against the Poll's byte budget (http and https)
-    bool paused_ = false;
 };
 
 } // namespace engine

@@ -96,19 +96,19 @@ protected:
     }
     ~HttpClientTest() override { fs::remove_all(folder_); }
 
-    // One frame: the host polls the client, then real time moves on by one frame.
-    void Step(HttpClient& client) {
+    // One frame: the host polls the client, then real time moves on by `frame`.
+    void Step(HttpClient& client, Nanos frame = kFrame) {
         client.Poll();
-        clock_.Advance(kFrame);
+        clock_.Advance(frame);
     }
 
-    // Steps frames until `done`, waiting on the sockets between frames. The bytes come from
+    // Steps frames until `done`, waiting for the network between frames. The bytes come from
     // a real socket, so the watchdog is real time.
-    bool StepUntil(HttpClient& client, const std::function<bool()>& done) {
+    bool StepUntil(HttpClient& client, const std::function<bool()>& done, Nanos frame = kFrame) {
         auto deadline = std::chrono::steady_clock::now() + 20s;
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
-            Step(client);
+            Step(client, frame);
             if (!done()) client.WaitForActivity(10ms);
         }
         return true;
@@ -244,12 +244,13 @@ TEST_P(HttpStallTest, SilentServerEndsAsNetworkErrorAfterTheStallTimeout) {
     ScriptedServer server({sendsPartOfTheBody ? ScriptedServer::Head(1000) : "", sendsPartOfTheBody ? "0123456789" : "",
                            ScriptedServer::After::Stall, ""});
     HttpRequest request = client.Get(server.Url(), ToFile(Destination()));
-    ASSERT_TRUE(StepUntil(client, [&] {
-        return sendsPartOfTheBody ? request.BytesReceived() == 10 : server.RequestReceived();
-    }));
+    // The deadline clock stands still while the server gets going, however long that takes
+    // on a busy machine: the count below starts at the Get, or at the Poll that saw the bytes.
+    ASSERT_TRUE(StepUntil(
+        client, [&] { return sendsPartOfTheBody ? request.BytesReceived() == 10 : server.RequestReceived(); }, 0));
 
-    // The clock restarts counting from the last byte: one frame short of a second is not a stall.
-    for (int frame = 0; frame < 59; ++frame) Step(client);
+    // Polls 0 to 59 frames after the last byte: less than a second is not a stall.
+    for (int frame = 0; frame < 60; ++frame) Step(client);
     EXPECT_FALSE(request.IsDone()) << request.Error();
     Step(client);
     Step(client);
@@ -300,30 +301,58 @@ TEST_F(HttpClientTest, ProgressWithoutContentLengthStaysZeroUntilDone) {
     EXPECT_EQ(AsText(request.Body()), "first-second");
 }
 
-// However fast the connection, one Poll takes at most the byte budget from all transfers
-// together; the rest waits in curl, and nothing is lost or reordered.
-TEST_F(HttpClientTest, OnePollTakesAtMostTheByteBudgetAndTheBodiesArriveWhole) {
+// Two large bodies at once, one in memory and one streamed to a file: nothing is lost or
+// reordered on the way from the network thread.
+TEST_F(HttpClientTest, LargeBodiesArriveWholeSideBySide) {
     AssetServer server;
-    constexpr size_t kBudget = 64 * 1024;
-    HttpClient client(clock_, HttpClientSettings{.pollByteBudget = kBudget});
-    HttpRequest inMemory = client.Get(server.Url("/song.zip"));
-    HttpRequest toFile = client.Get(server.Url("/song.zip"), ToFile(Destination()));
-    uint64_t before = 0;
-    int polls = 0;
-    size_t most = 0;
-    ASSERT_TRUE(StepUntil(client, [&] {
-        const uint64_t now = inMemory.BytesReceived() + toFile.BytesReceived();
-        most = std::max<size_t>(most, now - before);
-        before = now;
-        ++polls;
-        return inMemory.IsDone() && toFile.IsDone();
-    }));
-    EXPECT_LE(most, kBudget);
-    EXPECT_GE(polls, static_cast<int>(2 * server.songBytes.size() / kBudget));
+    HttpRequest inMemory = client_.Get(server.Url("/song.zip"));
+    HttpRequest toFile = client_.Get(server.Url("/song.zip"), ToFile(Destination()));
+    ASSERT_TRUE(StepUntil(client_, [&] { return inMemory.IsDone() && toFile.IsDone(); }));
     ASSERT_EQ(inMemory.Result(), HttpResult::Success) << inMemory.Error();
     ASSERT_EQ(toFile.Result(), HttpResult::Success) << toFile.Error();
     EXPECT_EQ(inMemory.Body(), server.songBytes);
     EXPECT_EQ(ReadFile(Destination()), AsText(server.songBytes));
+}
+
+// The network thread moves bytes whenever they come, but a handle only changes in Poll: a
+// frame reads one consistent state, and the next Poll takes in everything that moved.
+TEST_F(HttpClientTest, TheHandleChangesOnlyWhenPolled) {
+    ScriptedServer server({ScriptedServer::Head(2000), std::string(1000, 'a'), ScriptedServer::After::Hold, std::string(1000, 'b')});
+    HttpRequest request = client_.Get(server.Url());
+    ASSERT_TRUE(StepUntil(client_, [&] { return request.BytesReceived() == 1000; }));
+
+    server.ReleaseHeld();
+    client_.WaitForActivity(20s);  // returns once the network thread has news
+    EXPECT_EQ(request.BytesReceived(), 1000u);
+    EXPECT_FLOAT_EQ(request.Progress(), 0.5f);
+    EXPECT_FALSE(request.IsDone());
+
+    Step(client_);
+    EXPECT_GT(request.BytesReceived(), 1000u);
+    ASSERT_TRUE(StepUntilDone(request));
+    EXPECT_EQ(AsText(request.Body()), std::string(1000, 'a') + std::string(1000, 'b'));
+}
+
+// A cancel lands while the network thread is still writing a large body into the .part file:
+// the file goes at once, and nothing of that transfer shows up later.
+TEST_F(HttpClientTest, CancellingWhileTheBodyPoursInLeavesNoFile) {
+    const std::string pouring(4 * 1024 * 1024, 'x');
+    ScriptedServer server({ScriptedServer::Head(static_cast<long>(2 * pouring.size())), pouring, ScriptedServer::After::Hold, pouring});
+    HttpRequest request = client_.Get(server.Url(), ToFile(Destination()));
+    ASSERT_TRUE(StepUntil(client_, [&] { return request.BytesReceived() > 0; }));
+
+    request.Cancel();
+    EXPECT_EQ(request.Error(), "cancelled");
+    EXPECT_EQ(PartFiles(folder_), std::vector<std::string>{});
+    server.ReleaseHeld();
+
+    // A later transfer ends after the network thread dropped the cancelled one.
+    AssetServer assets;
+    HttpRequest later = client_.Get(assets.Url("/song.zip"), ToFile(folder_ / "later.zip"));
+    ASSERT_TRUE(StepUntilDone(later));
+    EXPECT_EQ(later.Result(), HttpResult::Success) << later.Error();
+    EXPECT_EQ(PartFiles(folder_), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(Destination()));
 }
 
 TEST_F(HttpClientTest, TransfersRunTogetherAndFinishInAnyOrder) {
