@@ -5,9 +5,11 @@
 //
 // Reports throughput (bytes_per_second) and, for the game's path, the longest frame
 // (longest_frame_ms: one HeadlessHost::Step, which is everything the download costs a frame:
-// the poll that moves the bytes, the routine, its progress line and callbacks, the final
-// rename). Between frames the loop waits on the sockets for up to 1 ms, as a frame loop that
-// waits for vsync gives the network time. It never steps again at once: the headless host's
+// the poll that takes in what the network thread moved, the routine, its progress line and
+// callbacks, the final rename; but also the host's own wait of up to one frame for news from
+// the network, so a headless run never outruns the server). Between frames the loop waits for
+// the network for up to 1 ms more, as a frame loop that waits for vsync gives the network
+// time. It never steps again at once: the headless host's
 // clock moves 1/60 s per frame whatever the wall clock does, so a busy loop would run through
 // the HTTP client's 30 s stall timeout in a few milliseconds and end the transfer.
 #include "support/LoopbackDownloads.h"

@@ -3,8 +3,8 @@
 // file. Reports throughput (bytes_per_second) and, for HttpClient, the longest single Poll()
 // (longest_poll_ms): the time a download can take out of one frame.
 //
-// Between frames the client loop either waits on the sockets for up to 1 ms (as a frame loop
-// that sleeps or waits for vsync gives the network time) or polls again at once (busy).
+// Between frames the client loop either waits for news from the network thread for up to
+// 1 ms (as a frame loop that sleeps or waits for vsync) or polls again at once (busy).
 #include "support/LoopbackDownloads.h"
 
 #include "engine/net/HttpClient.h"

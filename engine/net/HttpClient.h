@@ -36,7 +36,8 @@ struct HttpClientSettings {
     double stallTimeoutSeconds = 30.0;  // seconds of the client's clock without a received byte before giving up
     long connectTimeoutSeconds = 30;    // curl's own clock: DNS, TCP and TLS set-up
     long maxRedirects = 5;              // http(s) redirects followed; never to file://
-    // curl's receive buffer on the network thread: the most bytes one body write takes.
+    // curl's receive buffer on the network thread: the most bytes one body write takes. 16 KiB
+    // costs about a fifth of loopback throughput in calls and wake-ups (bench/net_bench.cpp).
     long receiveBufferBytes = 64 * 1024;
     size_t fileBufferBytes = 256 * 1024;  // stdio buffer of a streamed body: bytes per write(2)
     // PEM file of the certificate authorities to trust for https:// (a private asset server);
@@ -53,8 +54,8 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    // Starts a GET; the transfer begins moving on the next Poll. A request that cannot even
-    // start (its temporary file cannot be created) is returned already finished.
+    // Starts a GET; the network thread takes it up at once. A request that cannot even start
+    // (its temporary file cannot be created) is returned already finished.
     HttpRequest Get(const std::string& url, const HttpRequestOptions& options = {});
 
     // Once per frame: takes in what the network thread moved, finishes ended requests and

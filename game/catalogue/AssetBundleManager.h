@@ -1,9 +1,9 @@
 #pragma once
 // Runs the game's downloads of remote asset archives. Each transfer is a waiting routine of
 // this single-instance component, resumed once per frame on the main thread after the engine
-// has moved the network's bytes (engine::HttpClient, polled in the frame's clock phase), so
-// progress and result callbacks run on the main thread, once per frame, in any order among
-// several transfers. A transfer ends with the component (its request is cancelled and its
+// has taken in what its network thread moved (engine::HttpClient, polled in the frame's clock
+// phase), so progress and result callbacks run on the main thread, once per frame, in any
+// order among several transfers. A transfer ends with the component (its request is cancelled and its
 // temporary file removed); there is no retry and no time limit beyond the HTTP client's stall
 // timeout.
 //
