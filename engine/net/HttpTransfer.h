@@ -11,6 +11,7 @@
 #include "engine/time/Clock.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
