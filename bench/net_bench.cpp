@@ -105,7 +105,7 @@ void BM_HttpClientFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_HttpClientFrames)
     ->ArgNames({"buffer_kib", "wait"})
-    ->ArgsProduct({{16, 32, 64}, {1, 0}})
+    ->ArgsProduct({{16, 64, 128}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -36,9 +36,10 @@ struct HttpClientSettings {
     double stallTimeoutSeconds = 30.0;  // seconds of the client's clock without a received byte before giving up
     long connectTimeoutSeconds = 30;    // curl's own clock: DNS, TCP and TLS set-up
     long maxRedirects = 5;              // http(s) redirects followed; never to file://
-    // curl's receive buffer on the network thread: the most bytes one body write takes. 16 KiB
-    // costs about a fifth of loopback throughput in calls and wake-ups (bench/net_bench.cpp).
-    long receiveBufferBytes = 64 * 1024;
+    // curl's receive buffer on the network thread: the most bytes one body write takes. On
+    // loopback 128 KiB keeps up with the curl tool; 64 KiB is about 5% slower, 16 KiB about
+    // 20% (bench/net_bench.cpp).
+    long receiveBufferBytes = 128 * 1024;
     size_t fileBufferBytes = 256 * 1024;  // stdio buffer of a streamed body: bytes per write(2)
     // PEM file of the certificate authorities to trust for https:// (a private asset server);
     // empty: the system's store. Certificates are always verified.
