@@ -135,7 +135,7 @@ void CanvasDrawer::DrawImage(const Canvas::DrawItem& item, const Image& image, G
         } else {
             pixels = std::max(rect.width, rect.height) * scale_;
         }
-        region = textures_.Get(sprite->path, pixels);
+        region = textures_.Get(*sprite, pixels);
     }
     const bool drawsSprite = region.IsValid();
     if (!drawsSprite) region = textures_.White();  // no sprite, or a missing image: its colour
@@ -188,7 +188,7 @@ void CanvasDrawer::DrawText(const Canvas::DrawItem& item, const Text& text, Geom
             if (!sprite || sprite->size.y <= 0) continue;
             Segment segment;
             segment.width = lineHeight * sprite->size.x / sprite->size.y;
-            segment.sprite = textures_.Get(sprite->path, std::max(segment.width, lineHeight) * scale_);
+            segment.sprite = textures_.Get(*sprite, std::max(segment.width, lineHeight) * scale_);
             segment.line = line;
             lineWidths[line] += segment.width;
             segments_.push_back(segment);

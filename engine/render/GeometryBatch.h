@@ -1,7 +1,8 @@
 #pragma once
 // Triangles on their way to SDL_RenderGeometry: consecutive draws with the same texture are
 // gathered into one call, and a change of texture sends the gathered triangles first, so the
-// order of the draws is kept exactly. Positions are screen pixels of the current render target
+// order of the draws is kept exactly. A call made only of opaque draws is sent without
+// blending; one opaque draw among blended ones of its texture is blended with them. Positions are screen pixels of the current render target
 // (origin at the top left, y down); texture coordinates are 0..1 of the whole texture (v down).
 // The buffers keep their capacity, so steady frames allocate nothing. Main thread only, between
 // the host's clear and present.
@@ -49,8 +50,10 @@ public:
     explicit GeometryBatch(SDL_Renderer* renderer) : renderer_(renderer) {}
 
     // Adds triangles drawn with `texture` (null: plain vertex colour); `indices` count from the
-    // first of `vertices`, three per triangle.
-    void Add(SDL_Texture* texture, std::span<const RenderVertex> vertices, std::span<const int> indices);
+    // first of `vertices`, three per triangle. `opaque` triangles (an opaque texture, opaque
+    // vertex colours) are drawn without blending: what they cover is not read.
+    void Add(SDL_Texture* texture, std::span<const RenderVertex> vertices, std::span<const int> indices,
+             bool opaque = false);
     // A convex polygon (a fan around its first vertex).
     void AddPolygon(SDL_Texture* texture, std::span<const RenderVertex> vertices);
     // Sends the gathered triangles.
@@ -61,10 +64,11 @@ public:
     void ResetStats() { drawCalls_ = 0; }
 
 private:
-    void Use(SDL_Texture* texture);
+    void Use(SDL_Texture* texture, bool opaque);
 
     SDL_Renderer* renderer_;
     SDL_Texture* texture_ = nullptr;
+    bool opaque_ = false;
     std::vector<RenderVertex> vertices_;
     std::vector<int> indices_;
     int drawCalls_ = 0;

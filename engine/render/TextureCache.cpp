@@ -38,6 +38,69 @@ SDL_Surface* MakeSurface(int width, int height) {
     return SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
 }
 
+bool IsOpaque(const SDL_Surface* surface) {
+    const auto* pixels = static_cast<const uint8_t*>(surface->pixels);
+    for (int y = 0; y < surface->h; ++y)
+        for (int x = 0; x < surface->w; ++x)
+            if (pixels[static_cast<ptrdiff_t>(y) * surface->pitch + x * 4 + 3] != 255) return false;
+    return true;
+}
+
+// A layer's image with its longest side `pixels` long, in RGBA byte order; null if unreadable.
+SDL_Surface* RasteriseLayer(const SpriteLayer& layer, int pixels) {
+    if (!Resources::Exists(layer.path)) return nullptr;
+    std::optional<std::vector<uint8_t>> bytes = Resources::LoadBytes(layer.path);
+    if (!bytes || bytes->empty()) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    SDL_Surface* image = AsRgba(IMG_isSVG(rw) ? IMG_LoadSizedSVG_RW(rw, pixels, pixels) : IMG_Load_RW(rw, 0));
+    SDL_RWclose(rw);
+    if (!image || std::max(image->w, image->h) == pixels) return image;
+    const float scale = static_cast<float>(pixels) / static_cast<float>(std::max(image->w, image->h));
+    SDL_Surface* fitted = MakeSurface(std::max(1, static_cast<int>(std::lround(static_cast<float>(image->w) * scale))),
+                                      std::max(1, static_cast<int>(std::lround(static_cast<float>(image->h) * scale))));
+    if (fitted) {
+        SDL_SetSurfaceBlendMode(image, SDL_BLENDMODE_NONE);
+        SDL_BlitScaled(image, nullptr, fitted, nullptr);
+    }
+    SDL_FreeSurface(image);
+    return fitted;
+}
+
+// Lays `image`, tinted and turned by quarter turns counter-clockwise, centred over `frame`
+// ("over" on straight alpha; both RGBA byte order).
+void LayOver(SDL_Surface* frame, const SDL_Surface* image, Color tint, int quarterTurns) {
+    const int turns = ((quarterTurns % 4) + 4) % 4;
+    const int turnedW = turns % 2 ? image->h : image->w, turnedH = turns % 2 ? image->w : image->h;
+    const int left = (frame->w - turnedW) / 2, top = (frame->h - turnedH) / 2;
+    const float tintRgba[4] = {tint.r, tint.g, tint.b, tint.a};
+    const auto* source = static_cast<const uint8_t*>(image->pixels);
+    auto* target = static_cast<uint8_t*>(frame->pixels);
+    for (int y = 0; y < image->h; ++y) {
+        for (int x = 0; x < image->w; ++x) {
+            // A quarter turn counter-clockwise on screen (y down) takes (x, y) to (y, w - 1 - x).
+            int tx = x, ty = y, w = image->w, h = image->h;
+            for (int t = 0; t < turns; ++t) {
+                const int nx = ty, ny = w - 1 - tx;
+                tx = nx;
+                ty = ny;
+                std::swap(w, h);
+            }
+            const int fx = left + tx, fy = top + ty;
+            if (fx < 0 || fy < 0 || fx >= frame->w || fy >= frame->h) continue;
+            const uint8_t* s = source + static_cast<ptrdiff_t>(y) * image->pitch + x * 4;
+            uint8_t* d = target + static_cast<ptrdiff_t>(fy) * frame->pitch + fx * 4;
+            const float sa = s[3] / 255.0f * tintRgba[3], da = d[3] / 255.0f;
+            const float outA = sa + da * (1 - sa);
+            if (outA <= 0) continue;
+            for (int c = 0; c < 3; ++c) {
+                const float sc = s[c] / 255.0f * tintRgba[c], dc = d[c] / 255.0f;
+                d[c] = static_cast<uint8_t>(std::lround(std::clamp((sc * sa + dc * da * (1 - sa)) / outA, 0.0f, 1.0f) * 255));
+            }
+            d[3] = static_cast<uint8_t>(std::lround(outA * 255));
+        }
+    }
+}
+
 } // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -83,9 +146,9 @@ int TextureCache::Bucket(float pixels) {
     return kBuckets.back();
 }
 
-TextureCache::Region TextureCache::Get(std::string_view path, float pixels) {
+TextureCache::Region TextureCache::Get(std::string_view path, float pixels, std::span<const SpriteLayer> layers) {
     auto it = entries_.find(path);
-    Entry& entry = it != entries_.end() ? it->second : Load(path);
+    Entry& entry = it != entries_.end() ? it->second : layers.empty() ? Load(path) : Compose(path, layers);
     if (entry.missing) return {};
     const int bucket = entry.vector ? std::min(Bucket(pixels), maxPixels_) : 0;
     for (const auto& [size, region] : entry.sizes)
@@ -111,11 +174,39 @@ TextureCache::Entry& TextureCache::Load(std::string_view path) {
     return entry;
 }
 
+TextureCache::Entry& TextureCache::Compose(std::string_view name, std::span<const SpriteLayer> layers) {
+    Entry& entry = entries_.emplace(std::string(name), Entry{}).first->second;
+    entry.vector = true;
+    entry.layers.assign(layers.begin(), layers.end());
+    return entry;
+}
+
+SDL_Surface* TextureCache::Layered(std::string_view name, const Entry& entry, int side) {
+    SDL_Surface* frame = MakeSurface(side, side);  // cleared to transparent
+    if (!frame) return nullptr;
+    for (const SpriteLayer& layer : entry.layers) {
+        const int pixels = std::max(1, static_cast<int>(std::lround(static_cast<float>(side) * layer.scale)));
+        SDL_Surface* image = RasteriseLayer(layer, pixels);
+        if (!image) {
+            Log::Warning("render: no image {} for the layers of {}", layer.path, name);
+            continue;
+        }
+        LayOver(frame, image, layer.tint, layer.quarterTurns);
+        SDL_FreeSurface(image);
+    }
+    return frame;
+}
+
 TextureCache::Region TextureCache::Make(std::string_view path, Entry& entry, int bucket) {
-    SDL_RWops* rw = SDL_RWFromConstMem(entry.bytes.data(), static_cast<int>(entry.bytes.size()));
-    // IMG_LoadSizedSVG_RW keeps the aspect ratio: the longest side becomes the bucket.
-    SDL_Surface* surface = AsRgba(entry.vector ? IMG_LoadSizedSVG_RW(rw, bucket, bucket) : IMG_Load_RW(rw, 0));
-    SDL_RWclose(rw);
+    SDL_Surface* surface = nullptr;
+    if (!entry.layers.empty()) {
+        surface = Layered(path, entry, bucket);
+    } else {
+        SDL_RWops* rw = SDL_RWFromConstMem(entry.bytes.data(), static_cast<int>(entry.bytes.size()));
+        // IMG_LoadSizedSVG_RW keeps the aspect ratio: the longest side becomes the bucket.
+        surface = AsRgba(entry.vector ? IMG_LoadSizedSVG_RW(rw, bucket, bucket) : IMG_Load_RW(rw, 0));
+        SDL_RWclose(rw);
+    }
     if (!surface) {
         MarkMissing(path, entry, SDL_GetError());
         return {};
@@ -152,6 +243,12 @@ void TextureCache::MarkMissing(std::string_view path, Entry& entry, std::string_
 }
 
 TextureCache::Region TextureCache::Upload(SDL_Surface* surface) {
+    Region region = Place(surface);
+    region.opaque = region.IsValid() && IsOpaque(surface);
+    return region;
+}
+
+TextureCache::Region TextureCache::Place(SDL_Surface* surface) {
     if (surface->w > kMaxAtlasImage || surface->h > kMaxAtlasImage) return Own(surface);
     const int w = surface->w + 2 * kPadding;
     const int h = surface->h + 2 * kPadding;

@@ -10,14 +10,24 @@
 // draw in one call; larger ones get a texture of their own. Plain-colour geometry uses the
 // White() block of the first page and so batches with sprites too.
 //
+// A composed sprite (Sprite.h) is cached under its name like an SVG: per bucket, its layers
+// rasterised at their share of the bucket, tinted, turned and laid over each other. A layer
+// whose image is missing is logged and left out.
+//
+// A region whose pixels are all opaque says so (Region::opaque): the world drawer draws it
+// without blending when its colour is opaque too, which saves the renderer reading back what
+// lies under it (the road).
+//
 // A missing or unreadable image is logged once ("render: no image <path>") and gives an empty
 // region; the caller draws a plain rectangle of its colour. Lookups of images already made
 // allocate nothing. Main thread only; made and destroyed with its SDL renderer.
 
+#include "engine/render/Sprite.h"
 #include "engine/render/StringHash.h"
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -42,6 +52,7 @@ public:
         float v1 = 1;
         int width = 0;   // pixels of the rasterised image
         int height = 0;
+        bool opaque = false;  // every pixel has full alpha
 
         bool IsValid() const { return texture != nullptr; }
         float U(float u) const { return u0 + (u1 - u0) * u; }
@@ -59,8 +70,10 @@ public:
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    // The image for drawing about `pixels` pixels on its longest side.
-    Region Get(std::string_view path, float pixels);
+    // The image for drawing about `pixels` pixels on its longest side. With `layers`, the
+    // composed image of those layers cached under the name `path`.
+    Region Get(std::string_view path, float pixels, std::span<const SpriteLayer> layers = {});
+    Region Get(const Sprite& sprite, float pixels) { return Get(sprite.path, pixels, sprite.layers); }
     // A white block: plain-colour geometry.
     Region White() const { return white_; }
     // A soft round white dot fading to transparent at its rim (particles without a texture).
@@ -74,8 +87,9 @@ public:
 private:
     struct Entry {
         bool missing = false;
-        bool vector = false;                   // SVG: rasterised per bucket
+        bool vector = false;                   // SVG or composed: rasterised per bucket
         std::vector<uint8_t> bytes;            // the file, kept to rasterise other buckets
+        std::vector<SpriteLayer> layers;       // a composed image's layers
         std::vector<std::pair<int, Region>> sizes;  // bucket (0 for raster images) -> region
     };
     struct Page {
@@ -86,8 +100,12 @@ private:
     };
 
     Entry& Load(std::string_view path);
+    Entry& Compose(std::string_view name, std::span<const SpriteLayer> layers);
     Region Make(std::string_view path, Entry& entry, int bucket);
+    // The layers of a composed image laid over each other in a square of `side` pixels.
+    SDL_Surface* Layered(std::string_view name, const Entry& entry, int side);
     Region Upload(SDL_Surface* surface);
+    Region Place(SDL_Surface* surface);  // in an atlas page or a texture of its own
     bool PlaceInAtlas(int width, int height, Page*& page, int& x, int& y);
     bool AddPage();
     Region Own(SDL_Surface* surface);

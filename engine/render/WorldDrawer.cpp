@@ -116,7 +116,7 @@ void WorldDrawer::Draw(const RenderWorld& world, const Camera& camera, Vector2 f
     });
     for (const Item& item : items_)
         batch.Add(item.texture, {vertices_.data() + item.firstVertex, item.vertexCount},
-                  {indices_.data() + item.firstIndex, item.indexCount});
+                  {indices_.data() + item.firstIndex, item.indexCount}, item.opaque);
 }
 
 Vector2 WorldDrawer::Project(Vector3 view) const {
@@ -132,9 +132,10 @@ void WorldDrawer::BeginItem(float depth, int order) {
     item.firstIndex = static_cast<uint32_t>(indices_.size());
     items_.push_back(item);
     density_ = 0;
+    opaqueColor_ = true;
 }
 
-void WorldDrawer::EndItem(std::string_view path, TextureCache::Region plain) {
+void WorldDrawer::EndItem(std::string_view path, TextureCache::Region plain, std::span<const SpriteLayer> layers) {
     Item& item = items_.back();
     item.vertexCount = static_cast<uint32_t>(vertices_.size()) - item.firstVertex;
     item.indexCount = static_cast<uint32_t>(indices_.size()) - item.firstIndex;
@@ -144,9 +145,10 @@ void WorldDrawer::EndItem(std::string_view path, TextureCache::Region plain) {
         items_.pop_back();
         return;
     }
-    TextureCache::Region region = path.empty() ? TextureCache::Region{} : textures_.Get(path, density_);
+    TextureCache::Region region = path.empty() ? TextureCache::Region{} : textures_.Get(path, density_, layers);
     if (!region.IsValid()) region = plain;  // also for a missing image
     item.texture = region.texture;
+    item.opaque = region.opaque && opaqueColor_;
     for (uint32_t i = item.firstVertex; i < item.firstVertex + item.vertexCount; ++i) {
         vertices_[i].u = region.U(vertices_[i].u);
         vertices_[i].v = region.V(vertices_[i].v);
@@ -186,6 +188,7 @@ bool WorldDrawer::AddPolygon(const ViewVertex* corners, int count, Rgba8 color) 
         if (span > 1e-3f) density_ = std::max(density_, (screen[j] - screen[i]).Magnitude() / span);
     }
 
+    opaqueColor_ = opaqueColor_ && color.a == 255;
     const int base = static_cast<int>(vertices_.size()) - static_cast<int>(items_.back().firstVertex);
     for (int i = 0; i < n; ++i)
         vertices_.push_back(MakeVertex(screen[i].x, screen[i].y, color, clipped[i].u, clipped[i].v));
@@ -350,7 +353,7 @@ void WorldDrawer::AddSprite(const SpriteRenderer& sprite) {
     };
     BeginItem(centre.z, sprite.SortingOrder());
     AddPolygon(corners, 4, ToRgba8(color));
-    EndItem(image->path, textures_.White());
+    EndItem(image->path, textures_.White(), image->layers);
 }
 
 void WorldDrawer::AddSkeleton(const SkeletalPlayer& player) {

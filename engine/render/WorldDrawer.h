@@ -22,6 +22,9 @@
 // middle towards tip and root, its width across), every bone at the object's depth in bone
 // order.
 //
+// An opaque image drawn in an opaque colour (the road) is drawn without blending; the frame
+// is the same, but the renderer does not read back the pixels it covers.
+//
 // All buffers keep their capacity: a steady frame allocates nothing. Main thread only, once per
 // frame after the engine's frame step.
 
@@ -33,6 +36,7 @@
 #include "engine/render/TextureCache.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -71,6 +75,7 @@ private:
         int order = 0;
         uint32_t sequence = 0;
         SDL_Texture* texture = nullptr;
+        bool opaque = false;  // an opaque image in an opaque colour: drawn without blending
         uint32_t firstVertex = 0;
         uint32_t vertexCount = 0;
         uint32_t firstIndex = 0;
@@ -94,7 +99,7 @@ private:
     // Ends the item with the image at `path` sized for its largest drawn texel density (the
     // `plain` region without a path or for a missing image) and maps its texture coordinates
     // into the image's region. An item that drew nothing is dropped.
-    void EndItem(std::string_view path, TextureCache::Region plain);
+    void EndItem(std::string_view path, TextureCache::Region plain, std::span<const SpriteLayer> layers = {});
     // Clips a convex view-space polygon at the near plane, projects it and appends it to the
     // current item. Returns whether anything was added.
     bool AddPolygon(const ViewVertex* corners, int count, Rgba8 color);
@@ -116,6 +121,7 @@ private:
     float focalY_ = 1;
     Vector2 frame_;
     float density_ = 0;  // pixels per image side of the item being built
+    bool opaqueColor_ = true;  // every polygon of the item being built has full alpha
 
     std::vector<Item> items_;
     std::vector<RenderVertex> vertices_;

@@ -271,6 +271,34 @@ TEST_P(SdlRenderBackendTest, HalfTransparentSpriteBlendsOverTheBackground) {
     EXPECT_TRUE(Near(AtWorld(image, {-3.2f, 1.5f, 12}), kBackground, 2));
 }
 
+TEST_P(SdlRenderBackendTest, RoadInAHalfTransparentColourStillBlends) {
+    // The road's image is opaque; its colour is not, so it may not be drawn without blending.
+    road->GetMaterial().SetColor({1, 1, 1, 0.5f});
+    FrameImage image = renderer->Render();
+    EXPECT_TRUE(Near(AtWorld(image, {0, 0, 27.5f}), {100, 100, 140, 255}, 8)) << "half light, half background";
+}
+
+TEST_P(SdlRenderBackendTest, ComposedSpriteLaysItsLayersTintedAndTurnedIntoOneQuad) {
+    // A blue square under the stripes at half its size, turned a quarter counter-clockwise (the
+    // light upper half goes left) in half-transparent red; a missing layer is left out.
+    const float side = 64 * 3 / SpriteRenderer::kDefaultPixelsPerUnit;  // world units
+    GameObject& object = Make("Composed");
+    object.GetTransform().SetPosition({0, 1.2f, 8});
+    object.GetTransform().SetLocalScale({3, 3, 3});
+    object.AddComponent<SpriteRenderer>(MakeComposedSprite(
+        "Test/composed", 64,
+        {{"Art/white.svg", {0, 0, 1}, 1, 0}, {"Art/stripes.svg", {1, 0, 0, 0.5f}, 0.5f, 1}, {"Art/none.svg", {}, 1, 0}}));
+    host.Step();
+    FrameImage image = renderer->Render();
+    ASSERT_FALSE(image.IsEmpty());
+    auto at = [&](float x, float y) { return AtWorld(image, {x * side, 1.2f + y * side, 8}); };
+    EXPECT_TRUE(Near(at(-0.4f, 0), {0, 0, 255, 255}, 8)) << "the square, beside the stripes";
+    EXPECT_TRUE(Near(at(0, 0.4f), {0, 0, 255, 255}, 8)) << "the square, above the turned stripes";
+    EXPECT_TRUE(Near(at(-0.12f, 0), {100, 0, 128, 255}, 10)) << "the light half, turned to the left";
+    EXPECT_TRUE(Near(at(0.12f, 0), {30, 0, 128, 255}, 10)) << "the dark half, turned to the right";
+    EXPECT_EQ(log.Count("render: no image Art/none.svg for the layers of Test/composed"), 1);
+}
+
 TEST_P(SdlRenderBackendTest, LiveParticlesAreDrawnAtTheirPositions) {
     FrameImage image = renderer->Render();
     EXPECT_TRUE(Near(AtWorld(image, {3.2f, 1.5f, 12}), {255, 0, 255, 255}, 16));
