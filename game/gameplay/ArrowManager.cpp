@@ -102,7 +102,7 @@ void WarmUp(const engine::Prefab& prefab, int count, void (Component::*prepare)(
 // copy of an object or a material is made during play.
 void ArrowManager::Cache() {
     // An arrow lives for its approach and a quarter of that again for its pass.
-    if (arrow) WarmUp(*arrow, std::max(4, MostArrowsInFlight(duration * 1.25f, false)), &ArrowModel::MakeOwnMaterials);
+    if (arrow) engine::GetPool().Prewarm(*arrow, std::max(4, MostArrowsInFlight(duration * 1.25f, false)));
     int bursts = std::max(1, MostArrowsInFlight(kBurstSeconds, true));
     for (const engine::PrefabRef& split : splitArrow)
         if (split) WarmUp(*split, bursts, &SplitArrow::MakeOwnMaterials);
@@ -159,10 +159,10 @@ void ArrowManager::CreateNotes(float ignore, float late) {
 
     engine::GameObject& object = engine::GetPool().Spawn(
         *arrow, spawn, engine::Quaternion::Euler(0, 0, ArrowEx::GetAngle(lane.arrowDirection)));
-    const DataArrow& dress = note.mustHit ? lane : enemyHit;
     ArrowModel* model = object.GetComponent<ArrowModel>();
     BR_ASSERT(model, "the arrow template carries an ArrowModel");
-    model->Init(dress.color, dress.fakeLight, lane.arrowDirection, note.mustHit, duration, late);
+    model->Init(note.mustHit ? lane.color : enemyHit.color, note.mustHit ? lane.look : lane.opponentLook,
+                lane.arrowDirection, note.mustHit, duration, late);
 }
 
 } // namespace game

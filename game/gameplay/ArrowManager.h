@@ -35,7 +35,7 @@ class ArrowManager : public Singleton<ArrowManager> {
 public:
     // Timeline, set by the scene unless said otherwise.
     std::array<DataArrow, 4> dataArrow;     // the lanes, indexed by note type
-    DataArrow enemyHit;                     // colour and glow of every opponent arrow
+    DataArrow enemyHit;                     // colour of every opponent arrow (their looks are the lanes')
     RootJsonItem dataSong;                  // the parsed chart (Init)
     std::vector<NoteData> noteData;         // the timeline (Init)
     float duration = 0;                     // seconds an arrow flies to the hero (Init)

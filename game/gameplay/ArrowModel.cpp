@@ -10,29 +10,18 @@
 #include "engine/tween/TweenManager.h"
 
 namespace game {
-namespace {
 
-constexpr float kGlowAlpha = 0.75f;
-
-} // namespace
-
-void ArrowModel::Init(engine::Color color, const engine::SpriteRef& fakeLight, ArrowDirection direction, bool mustHit,
+void ArrowModel::Init(engine::Color color, const ArrowLook& dress, ArrowDirection direction, bool mustHit,
                       float duration, float flown) {
     currentColor = color;
-    if (light) {
-        light->SetEnabled(!TimingSettings::LowPower());  // low power draws no glows
-        light->SetSprite(fakeLight);
-        // A player arrow glows in its lane's colour; the opponent's glow art carries its own red.
-        light->SetColor((mustHit ? color : engine::Color::White()).WithAlpha(kGlowAlpha));
-        // The glow stays upright whatever the arrow's turn.
-        if (engine::Transform* holder = light->GetTransform().Parent())
+    if (look) {
+        look->SetSprite(TimingSettings::LowPower() ? dress.plain : dress.glowing);  // low power draws no glows
+        // The look is turned in its image, its glow upright: the holder undoes the arrow's turn.
+        if (engine::Transform* holder = look->GetTransform().Parent())
             holder->SetRotation(engine::Quaternion::Identity());
     }
     currentDirection_ = direction;
     mustHit_ = mustHit;
-    if (renderer) renderer->GetMaterial().SetColor(color);
-    for (engine::BodyRenderer* part : outline)
-        part->GetMaterial().SetColor(mustHit ? engine::Color::Black() : engine::Color::Red());
 
     const float originZ = GetTransform().Position().z;  // where it appeared
     DrawAhead(originZ / duration * static_cast<float>(TimingSettings::VisualOffsetMs()) / 1000.0f);
@@ -54,25 +43,17 @@ void ArrowModel::Init(engine::Color color, const engine::SpriteRef& fakeLight, A
 }
 
 void ArrowModel::DrawAhead(float distance) {
-    // The parts' own depths are taken on the first flight; the offset is laid over them on
-    // every flight. No list is built: this runs for every arrow spawned.
-    const bool first = partDepths_.empty();
-    size_t index = 0;
-    auto place = [&](engine::Transform& part) {
-        if (&part == &GetTransform()) return;  // a part on the arrow itself flies with it
-        if (first) partDepths_.push_back(part.LocalPosition().z);
-        engine::Vector3 at = part.LocalPosition();
-        at.z = partDepths_[index++] - distance;
-        part.SetLocalPosition(at);
-    };
-    if (renderer) place(renderer->GetTransform());
-    for (engine::BodyRenderer* part : outline) place(part->GetTransform());
-    if (light && light->GetTransform().Parent()) place(*light->GetTransform().Parent());
-}
-
-void ArrowModel::MakeOwnMaterials() {
-    if (renderer) renderer->GetMaterial();
-    for (engine::BodyRenderer* part : outline) part->GetMaterial();
+    // The holder's own depth is taken on the first flight; the offset is laid over it on every
+    // flight.
+    engine::Transform* holder = look ? look->GetTransform().Parent() : nullptr;
+    if (!holder || holder == &GetTransform()) return;  // a look on the arrow itself flies with it
+    if (!lookDepthTaken_) {
+        lookDepth_ = holder->LocalPosition().z;
+        lookDepthTaken_ = true;
+    }
+    engine::Vector3 at = holder->LocalPosition();
+    at.z = lookDepth_ - distance;
+    holder->SetLocalPosition(at);
 }
 
 void ArrowModel::Arrive() {

@@ -28,8 +28,10 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace game {
 namespace {
@@ -51,7 +53,15 @@ constexpr float kCameraFieldOfView = 65;  // vertical, degrees; wide enough for 
 constexpr std::array<Color, 4> kLaneColor{Color(0.76f, 0.29f, 0.96f), Color(0.0f, 0.84f, 1.0f),
                                           Color(0.2f, 0.95f, 0.35f), Color(1.0f, 0.86f, 0.15f)};
 constexpr Color kOpponentArrow{0.3f, 0.08f, 0.12f};
-constexpr float kArrowSize = 0.8f;  // world units, the body; the outline is a little larger
+constexpr float kArrowSize = 0.8f;  // world units: an arrow's size (the frame of a struck arrow's halves)
+// An arrow's look is one composed image: its glow, twice the arrow's size and upright, under
+// the body and its outline, both turned the lane's way. The outline's outer edge spans 214 of
+// its art's 256 pixels.
+constexpr float kLookPixelsPerUnit = 160;
+constexpr float kGlowSize = 2 * kArrowSize;               // world units across
+constexpr float kOutlinedArrow = 1.18f * kArrowSize;      // world units tip to tail, outline included
+constexpr float kBodyFrame = kOutlinedArrow * 256 / 214;  // world units across the body art's frame
+constexpr float kGlowAlpha = 0.75f;
 
 // Road: the texture's four lanes are 108 of its 512 pixels apart, our lanes 2 units.
 constexpr float kRoadWidth = 512.0f / 108.0f * 2.0f;
@@ -135,9 +145,7 @@ engine::Camera& BuildCamera(engine::Scene& scene, Color sky) {
 }
 
 engine::PrefabRef ArrowTemplate() {
-    auto bodyMaterial = std::make_shared<engine::Material>("Arrow body");
-    auto outlineMaterial = std::make_shared<engine::Material>("Arrow outline", Color::Black());
-    return engine::MakePrefab("Arrow", [bodyMaterial, outlineMaterial](GameObject& root) {
+    return engine::MakePrefab("Arrow", [](GameObject& root) {
         engine::Scene& scene = root.GetScene();
         root.SetTag(CheckCollider::ArrowTag);
         auto& collider = root.AddComponent<engine::BoxCollider>(
@@ -145,21 +153,29 @@ engine::PrefabRef ArrowTemplate() {
         collider.SetSensor(false);
         ArrowModel& model = root.AddComponent<ArrowModel>();
 
-        GameObject& body = scene.CreateObject("Body", &root.GetTransform());
-        body.GetTransform().SetLocalScale(Vector3::One() * kArrowSize);
-        model.renderer = &body.AddComponent<engine::BodyRenderer>(engine::BodyShape::Arrow, bodyMaterial);
-
-        GameObject& outline = scene.CreateObject("Outline", &root.GetTransform());
-        outline.GetTransform().SetLocalPosition({0, 0, 0.05f});
-        outline.GetTransform().SetLocalScale({kArrowSize * 1.18f, kArrowSize * 1.18f, kArrowSize * 0.5f});
-        model.outline.push_back(&outline.AddComponent<engine::BodyRenderer>(engine::BodyShape::Arrow, outlineMaterial));
-
-        GameObject& holder = scene.CreateObject("Glow holder", &root.GetTransform());
-        holder.GetTransform().SetLocalPosition({0, 0, 0.15f});
-        GameObject& glow = scene.CreateObject("Glow", &holder.GetTransform());
-        model.light = &AddSprite(glow, nullptr, 1);
-        model.light->SetPixelsPerUnit(256.0f / (kArrowSize * 2));
+        GameObject& holder = scene.CreateObject("Look holder", &root.GetTransform());
+        GameObject& look = scene.CreateObject("Look", &holder.GetTransform());
+        model.look = &AddSprite(look, nullptr, 1);
+        model.look->SetPixelsPerUnit(kLookPixelsPerUnit);
     });
+}
+
+// The look of the arrows of one lane and kind, with its glow and without.
+ArrowLook MakeArrowLook(size_t lane, Color body, bool opponent) {
+    const int turns = static_cast<int>(std::lround(ArrowEx::GetAngle(static_cast<ArrowDirection>(lane)) / 90));
+    const char* outline = opponent ? "Art/arrow-outline-opponent.svg" : "Art/arrow-outline-player.svg";
+    // A player arrow glows in its lane's colour; the opponent's spiked glow carries its own red.
+    const engine::SpriteLayer glow{opponent ? "Art/glow-opponent.svg" : "Art/glow-lane.svg",
+                                   (opponent ? Color::White() : body).WithAlpha(kGlowAlpha), 1, 0};
+    auto arrow = [&](float share) {
+        return std::vector<engine::SpriteLayer>{{"Art/arrow-body.svg", body, share, turns},
+                                                {outline, Color::White(), share, turns}};
+    };
+    const std::string name = fmt::format("Arrow look {} {}", lane, opponent ? "opponent" : "player");
+    std::vector<engine::SpriteLayer> glowing = arrow(kBodyFrame / kGlowSize);
+    glowing.insert(glowing.begin(), glow);
+    return {engine::MakeComposedSprite(name, kGlowSize * kLookPixelsPerUnit, std::move(glowing)),
+            engine::MakeComposedSprite(name + " plain", kBodyFrame * kLookPixelsPerUnit, arrow(1))};
 }
 
 // The burst of a struck arrow: two halves drawn in the whole arrow's frame.
@@ -182,12 +198,12 @@ engine::PrefabRef SplitTemplate(const char* name, bool isReverse) {
 }
 
 void BuildLanes(engine::Scene& scene, ArrowManager& arrows) {
-    const engine::SpriteRef laneGlow = Art("glow-lane.svg", 256, 256);
     const engine::SpriteRef targetArt = Art("lane-target.svg", 256, 256);
     for (size_t lane = 0; lane < 4; ++lane) {
         GameObject& point = scene.CreateObject(fmt::format("Lane {}", lane));
         point.GetTransform().SetPosition({StageBuilder::LaneX[lane], StageBuilder::ArrowHeight, StageBuilder::LaneZ});
-        arrows.dataArrow[lane] = {kLaneColor[lane], laneGlow, static_cast<ArrowDirection>(lane), &point};
+        arrows.dataArrow[lane] = {kLaneColor[lane], MakeArrowLook(lane, kLaneColor[lane], false),
+                                  MakeArrowLook(lane, kOpponentArrow, true), static_cast<ArrowDirection>(lane), &point};
 
         // The lane's mark on the hero's line, lying on the road, its chevron turned to the
         // lane's direction (the art points up the road before the turn).
@@ -197,7 +213,7 @@ void BuildLanes(engine::Scene& scene, ArrowManager& arrows) {
                                           ArrowEx::GetQuaternion(static_cast<ArrowDirection>(lane)));
         AddSprite(target, targetArt, 1.4f).SetColor(kLaneColor[lane].WithAlpha(0.8f));
     }
-    arrows.enemyHit = {kOpponentArrow, Art("glow-opponent.svg", 256, 256), ArrowDirection::Left, nullptr};
+    arrows.enemyHit.color = kOpponentArrow;
     // Where the thinning of opponent notes sits as the song goes on (0..1 over the song).
     arrows.curve = {engine::AnimationCurve::Linear(0, 0.2f, 1, 0.8f), engine::AnimationCurve::Linear(0, 0.8f, 1, 0.2f),
                     engine::AnimationCurve({{0, 0.25f, 0, 0}, {0.5f, 0.75f, 0, 0}, {1, 0.25f, 0, 0}})};

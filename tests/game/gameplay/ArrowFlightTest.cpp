@@ -27,8 +27,8 @@ TEST(ArrowFlightTest, ArrowOfALateNoteStartsPartWayAndArrivesOnItsNote) {
     const float musicTime = SoundManager::Instance().MusicTime();
     EXPECT_NEAR(arrow.GetTransform().Position().z, StageFixture::kSpawnZ * (0.5f - musicTime) / 2.0f, 1e-3f)
         << "the flight began 1.5 s before the music did: three quarters of the way done";
-    EXPECT_EQ(arrow.renderer->DrawnMaterial().GetColor(), f.manager->enemyHit.color);
-    EXPECT_EQ(arrow.outline[0]->DrawnMaterial().GetColor(), engine::Color::Red());
+    EXPECT_EQ(arrow.currentColor, f.manager->enemyHit.color);
+    EXPECT_EQ(arrow.look->GetSprite(), f.manager->dataArrow[2].opponentLook.glowing) << "the opponent's look of its lane";
     EXPECT_EQ(arrow.GetTransform().EulerAngles().z, 0.0f);
     f.host.StepUntil([&] { return !f.level->poses.empty(); }, 200);
     EXPECT_GE(SoundManager::Instance().MusicTime(), 0.5f);
@@ -87,16 +87,16 @@ TEST(ArrowFlightTest, EveryArrowOfAWholeChartCrossesTheHeroLineOnItsNoteTime) {
     }
 }
 
-TEST(ArrowFlightTest, PlayerArrowsTakeTheirLaneColourAndBlackOutlines) {
+TEST(ArrowFlightTest, PlayerArrowsTakeTheirLanesColourAndLook) {
     StageFixture f;
     f.Start({{500, 3, true}}, 1.0f);
     f.host.Step();
     ArrowModel& arrow = *f.ArrowsInFlight().at(0);
-    EXPECT_EQ(arrow.renderer->DrawnMaterial().GetColor(), f.manager->dataArrow[3].color);
-    EXPECT_EQ(arrow.outline[0]->DrawnMaterial().GetColor(), engine::Color::Black());
+    EXPECT_EQ(arrow.currentColor, f.manager->dataArrow[3].color);
+    EXPECT_EQ(arrow.look->GetSprite(), f.manager->dataArrow[3].look.glowing);
     EXPECT_NEAR(arrow.GetTransform().EulerAngles().z, 270.0f, 0.01f) << "Right is -90 degrees";
-    EXPECT_EQ(arrow.light->GetTransform().Parent()->Rotation(), engine::Quaternion::Identity())
-        << "the glow stays upright";
+    EXPECT_EQ(arrow.look->GetTransform().Parent()->Rotation(), engine::Quaternion::Identity())
+        << "the look is turned in its image: its holder stays upright";
 }
 
 TEST(ArrowFlightTest, EasyThinsOpponentNotesNearTheIgnorePoint) {
@@ -229,15 +229,11 @@ TEST(ArrowFlightTest, PoolIsWarmedForTheBusiestMomentOfTheChart) {
     f.Start(notes, 3.0f);
     int created = f.host.GetEngine().GetPool().CreatedCount(*f.arrowPrefab);
     EXPECT_GE(created, 40);
-    // Every copy already has the materials its first flight would copy.
     std::vector<ArrowModel*> copies;
     f.host.GetScene().FindObjectsOfType(copies, true);
     ASSERT_EQ(copies.size(), static_cast<size_t>(created));
-    for (ArrowModel* copy : copies) {
-        EXPECT_FALSE(copy->GetGameObject().ActiveSelf()) << "back in the pool";
-        EXPECT_TRUE(copy->renderer->HasOwnMaterial());
-        EXPECT_TRUE(copy->outline.at(0)->HasOwnMaterial());
-    }
+    for (ArrowModel* copy : copies) EXPECT_FALSE(copy->GetGameObject().ActiveSelf()) << "back in the pool";
+    // Every burst already has the materials its first use would copy.
     std::vector<SplitArrow*> bursts;
     f.host.GetScene().FindObjectsOfType(bursts, true);
     ASSERT_FALSE(bursts.empty());

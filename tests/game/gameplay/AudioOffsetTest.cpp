@@ -77,7 +77,7 @@ TEST(VisualOffsetTest, ArrowsAreDrawnAheadWhileWhatStrikesThemFliesOnTheClock) {
         const float root = arrow.GetTransform().Position().z;
         EXPECT_NEAR(root, StageFixture::kSpawnZ * (1.0f - SoundManager::Instance().MusicTime()) / 2.0f, 1e-3f)
             << "the arrow itself (its collider) flies on the music clock";
-        EXPECT_NEAR(arrow.outline[0]->GetTransform().Position().z, root - speed * visualMs / 1000.0f, 1e-3f)
+        EXPECT_NEAR(arrow.look->GetTransform().Position().z, root - speed * visualMs / 1000.0f, 1e-3f)
             << "the drawn parts lead it";
     }
 }
@@ -91,7 +91,7 @@ TEST(LowPowerTest, ArrowsLoseTheirGlowAndParticlesHalve) {
     f.Start({{1000, 2, true}}, 2.0f);
     f.host.Step();
     ASSERT_EQ(f.ArrowsInFlight().size(), 1u);
-    EXPECT_FALSE(f.ArrowsInFlight()[0]->light->Enabled());
+    EXPECT_EQ(f.ArrowsInFlight()[0]->look->GetSprite(), f.manager->dataArrow[2].look.plain) << "the look without its glow";
 }
 
 } // namespace

@@ -43,7 +43,7 @@ struct HeroFixture {
         contactArrow = engine::MakePrefab("Contact arrow", [](engine::GameObject& root) {
             root.SetTag(CheckCollider::ArrowTag);
             root.AddComponent<engine::BoxCollider>(engine::Vector3{1, 1, 0.5f});
-            root.AddComponent<ArrowModel>().renderer = &root.AddComponent<engine::BodyRenderer>(engine::BodyShape::Arrow);
+            root.AddComponent<ArrowModel>().look = &root.AddComponent<engine::SpriteRenderer>();
         });
     }
 
@@ -52,7 +52,7 @@ struct HeroFixture {
         engine::GameObject& object =
             engine::GetPool().Spawn(*contactArrow, {x, 1, kArrowStartZ}, engine::Quaternion::Identity());
         ArrowModel& arrow = *object.GetComponent<ArrowModel>();
-        arrow.Init(engine::Color::White(), nullptr, direction, mustHit, seconds, 0);
+        arrow.Init(engine::Color::White(), {}, direction, mustHit, seconds, 0);
         return arrow;
     }
 

@@ -65,6 +65,12 @@ struct StageFixture {
     engine::PrefabRef arrowPrefab;
     engine::PrefabRef splitPrefab[2];
 
+    // Distinct looks per lane and kind, so a test sees which one an arrow wears.
+    static ArrowLook Look(int lane, const char* kind) {
+        return {engine::MakeSprite(fmt::format("look {} {}", lane, kind), {256, 256}),
+                engine::MakeSprite(fmt::format("look {} {} plain", lane, kind), {160, 160})};
+    }
+
     explicit StageFixture(engine::HeadlessHost::Options options = {}) : host(options) {
         DataManager::SetTutorial(true);
         engine::Scene& scene = host.GetScene();
@@ -73,12 +79,9 @@ struct StageFixture {
         arrowPrefab = engine::MakePrefab("Arrow", [](engine::GameObject& root) {
             root.SetTag("Arrow");
             ArrowModel& model = root.AddComponent<ArrowModel>();
-            model.renderer = &root.AddComponent<engine::BodyRenderer>(engine::BodyShape::Arrow);
-            engine::GameObject& outline = root.GetScene().CreateObject("outline", &root.GetTransform());
-            model.outline.push_back(&outline.AddComponent<engine::BodyRenderer>(engine::BodyShape::Arrow));
-            engine::GameObject& holder = root.GetScene().CreateObject("glow holder", &root.GetTransform());
-            engine::GameObject& glow = root.GetScene().CreateObject("glow", &holder.GetTransform());
-            model.light = &glow.AddComponent<engine::SpriteRenderer>();
+            engine::GameObject& holder = root.GetScene().CreateObject("look holder", &root.GetTransform());
+            engine::GameObject& look = root.GetScene().CreateObject("look", &holder.GetTransform());
+            model.look = &look.AddComponent<engine::SpriteRenderer>();
         });
         for (int i = 0; i < 2; ++i)
             splitPrefab[i] = engine::MakePrefab(i == 0 ? "Split sideways" : "Split upright", [](engine::GameObject& root) {
@@ -94,8 +97,9 @@ struct StageFixture {
         for (int lane = 0; lane < 4; ++lane) {
             engine::GameObject& point = scene.CreateObject(fmt::format("lane {}", lane));
             point.GetTransform().SetPosition({kLaneX[lane], 0, kSpawnZ});
-            manager->dataArrow[static_cast<size_t>(lane)] = {engine::Color(0.1f * lane, 1, 0), nullptr,
-                                                            static_cast<ArrowDirection>(lane), &point};
+            manager->dataArrow[static_cast<size_t>(lane)] = {engine::Color(0.1f * lane, 1, 0), Look(lane, "player"),
+                                                            Look(lane, "opponent"), static_cast<ArrowDirection>(lane),
+                                                            &point};
         }
         manager->enemyHit.color = engine::Color(0.5f, 0, 0.5f);
         manager->arrow = arrowPrefab;

@@ -175,7 +175,7 @@ TEST(LevelEndingsTest, ALateOpponentArrowChangesNothingAfterTheWin) {
     const DataArrow& lane = arrows.dataArrow[static_cast<size_t>(hero.Lane())];
     engine::GameObject& object =
         engine::GetPool().Spawn(*arrows.arrow, lane.pos->GetTransform().Position(), engine::Quaternion::Identity());
-    object.GetComponent<ArrowModel>()->Init(arrows.enemyHit.color, nullptr, lane.arrowDirection, false, 0.25f, 0);
+    object.GetComponent<ArrowModel>()->Init(arrows.enemyHit.color, lane.opponentLook, lane.arrowDirection, false, 0.25f, 0);
     ASSERT_TRUE(f.host.StepUntil([&] { return f.Shown<WinPopup>(); }, 2 * kSecond));
     f.host.Step(kSecond);
     EXPECT_FALSE(hero.isDead);

@@ -2,6 +2,7 @@
 
 #include "../gameplay/StageFixture.h"
 
+#include "game/gameplay/ArrowEx.h"
 #include "game/gameplay/ArrowManager.h"
 #include "game/gameplay/ArrowModel.h"
 #include "game/gameplay/Buc.h"
@@ -114,7 +115,7 @@ TEST(StageBuilderTest, NoLaneSharesAHueWithTheOpponentsArrowsOrWithAnotherLane) 
             EXPECT_GE(HueDistance(arrows.dataArrow[a].color, arrows.dataArrow[b].color), 45) << a << " and " << b;
 }
 
-TEST(StageBuilderTest, PlayerArrowsGlowInTheirLaneColourAndOpponentArrowsInTheirOwnArt) {
+TEST(StageBuilderTest, PlayerArrowsGlowInTheirLaneColourAndOpponentArrowsInTheirOwnSpikedArt) {
     BuiltStage s;
     const ArrowManager& arrows = *s.stage.arrowManager;
     s.PlaceHero(StageBuilder::LaneX[0]);
@@ -126,12 +127,35 @@ TEST(StageBuilderTest, PlayerArrowsGlowInTheirLaneColourAndOpponentArrowsInTheir
     ASSERT_EQ(flying.size(), 5u);
     for (ArrowModel* arrow : flying) {
         const auto lane = static_cast<size_t>(arrow->CurrentDirection());
-        const engine::Color glow = arrow->light->GetColor();
-        const engine::Color expected = arrow->MustHit() ? arrows.dataArrow[lane].color : engine::Color::White();
-        SCOPED_TRACE(::testing::Message() << "lane " << lane << (arrow->MustHit() ? " player" : " opponent"));
-        EXPECT_EQ(glow.WithAlpha(1), expected.WithAlpha(1));
-        EXPECT_GT(glow.a, 0.5f);
-        EXPECT_EQ(arrow->light->GetSprite(), arrow->MustHit() ? arrows.dataArrow[lane].fakeLight : arrows.enemyHit.fakeLight);
+        const bool player = arrow->MustHit();
+        SCOPED_TRACE(::testing::Message() << "lane " << lane << (player ? " player" : " opponent"));
+        const ArrowLook& look = player ? arrows.dataArrow[lane].look : arrows.dataArrow[lane].opponentLook;
+        ASSERT_TRUE(look.glowing && look.plain);
+        EXPECT_EQ(arrow->look->GetSprite(), look.glowing);
+        EXPECT_NE(look.glowing->path, look.plain->path) << "each composition is cached under its own name";
+
+        // Glow, body, outline; the glow upright, body and outline turned the lane's way.
+        const std::vector<engine::SpriteLayer>& layers = look.glowing->layers;
+        ASSERT_EQ(layers.size(), 3u);
+        const engine::Color glowTint = player ? arrows.dataArrow[lane].color : engine::Color::White();
+        EXPECT_EQ(layers[0].path, player ? "Art/glow-lane.svg" : "Art/glow-opponent.svg");
+        EXPECT_EQ(layers[0].tint.WithAlpha(1), glowTint.WithAlpha(1));
+        EXPECT_GT(layers[0].tint.a, 0.5f);
+        EXPECT_EQ(layers[0].quarterTurns, 0);
+        EXPECT_EQ(layers[1].path, "Art/arrow-body.svg");
+        EXPECT_EQ(layers[1].tint, player ? arrows.dataArrow[lane].color : arrows.enemyHit.color);
+        EXPECT_EQ(layers[2].path, player ? "Art/arrow-outline-player.svg" : "Art/arrow-outline-opponent.svg")
+            << "the opponent's saw-toothed outline reads at the far end of the road";
+        const int turns = static_cast<int>(std::lround(ArrowEx::GetAngle(arrow->CurrentDirection()) / 90));
+        for (size_t i : {1u, 2u}) EXPECT_EQ((layers[i].quarterTurns - turns) % 4, 0) << "layer " << i;
+        EXPECT_LT(layers[1].scale, 1.0f) << "the glow reaches beyond the arrow";
+
+        // Low power: the same arrow without its glow, the arrow the same size in the world.
+        const std::vector<engine::SpriteLayer>& plain = look.plain->layers;
+        ASSERT_EQ(plain.size(), 2u);
+        EXPECT_EQ(plain[0].path, layers[1].path);
+        EXPECT_EQ(plain[1].path, layers[2].path);
+        EXPECT_NEAR(look.plain->size.x * plain[0].scale, look.glowing->size.x * layers[1].scale, 1e-3f);
     }
 }
 
