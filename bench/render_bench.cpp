@@ -1,9 +1,10 @@
 // An offscreen 1080×1920 frame of a busy level: the scrolling road, 300 arrows in four lanes
-// (each a lit arrow body, an outline quad and a glow sprite), and a UI canvas with a filled
+// (each one quad of its composed look: glow, body and outline), and a UI canvas with a filled
 // bar, a sliced button and labels with an inline sprite. Each iteration moves the arrows and
 // scrolls the road, draws the frame and waits for the renderer to finish it (one pixel read
 // back). Reports time per frame and heap allocations per steady frame. Targets on Mesa
-// llvmpipe (SDL_VIDEODRIVER=offscreen): under 8 ms per frame, 0 allocations.
+// llvmpipe (SDL_VIDEODRIVER=offscreen): at most 4 ms per frame (1.5 ms of it on the main
+// thread), 0 allocations.
 #include "support/AllocationCounter.h"
 
 #include "engine/platform/HeadlessHost.h"
@@ -20,6 +21,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -28,6 +30,8 @@ using namespace engine;
 
 constexpr int kArrows = 300;
 constexpr float kFar = 60;  // arrows fly from here to the hero's line at z = 0
+constexpr float kLookSize = 1.6f;   // world units across an arrow's look (its glow)
+constexpr float kLookPixels = 256;  // sprite pixels across it
 
 struct Level {
     explicit Level(HeadlessHost& host) : scene(host.GetScene()) {
@@ -45,25 +49,19 @@ struct Level {
         roadMaterial->SetMainTextureScale({1, 10});
         road = &roadObject.AddComponent<BodyRenderer>(BodyShape::Quad, roadMaterial);
 
+        // Every third arrow is the opponent's: its dark body in a red saw-toothed outline on
+        // a spiked red glow. A look is composed once per lane and kind, as the game does.
         const Color laneColors[4] = {{0.9f, 0.2f, 0.8f}, {0.2f, 0.8f, 1}, {0.3f, 1, 0.3f}, {1, 0.3f, 0.2f}};
-        auto outline = std::make_shared<Material>("Outline", Color::White(), "Art/arrow-outline-player.svg");
-        auto glow = MakeSprite("Art/glow-lane.svg", {256, 256});
+        SpriteRef looks[2][4];
+        for (int lane = 0; lane < 4; ++lane) {
+            looks[0][lane] = Look(lane, laneColors[lane], false);
+            looks[1][lane] = Look(lane, {0.3f, 0.08f, 0.12f}, true);
+        }
         for (int i = 0; i < kArrows; ++i) {
             const int lane = i % 4;
             GameObject& arrow = scene.CreateObject("Arrow");
             arrow.GetTransform().SetPosition({static_cast<float>(lane) * 1.1f - 1.65f, 0.6f, 0});
-            arrow.GetTransform().SetLocalScale({0.8f, 0.8f, 0.8f});
-            arrow.GetTransform().SetEulerAngles({0, 0, static_cast<float>(lane) * 90});
-            arrow.AddComponent<BodyRenderer>(BodyShape::Arrow, std::make_shared<Material>("Body", laneColors[lane]));
-            GameObject& ring = scene.CreateObject("Outline", &arrow.GetTransform());
-            ring.GetTransform().SetLocalPosition({0, 0, -0.11f});
-            ring.AddComponent<BodyRenderer>(BodyShape::Quad, outline).SetSortingOrder(1);
-            GameObject& light = scene.CreateObject("Glow", &arrow.GetTransform());
-            light.GetTransform().SetLocalPosition({0, 0, 0.2f});
-            light.GetTransform().SetLocalScale({0.6f, 0.6f, 0.6f});
-            auto& lightSprite = light.AddComponent<SpriteRenderer>(glow);
-            lightSprite.SetColor(laneColors[lane].WithAlpha(0.7f));
-            lightSprite.SetSortingOrder(-1);
+            arrow.AddComponent<SpriteRenderer>(looks[i % 3 == 2][lane]).SetPixelsPerUnit(kLookPixels / kLookSize);
             arrows.push_back(&arrow.GetTransform());
         }
 
@@ -85,6 +83,18 @@ struct Level {
         diamonds.SetText("+30<sprite=0>");
         diamonds.SetFontSize(70);
         diamonds.SetSpriteSet({MakeSprite("Art/diamond.svg", {128, 128})});
+    }
+
+    // An arrow about 0.9 units long pointing its lane's way on an upright glow of 1.6.
+    static SpriteRef Look(int lane, Color color, bool opponent) {
+        constexpr float arrowShare = 0.944f * 256 / 214 / kLookSize;  // the outlined arrow spans 214 of 256 pixels
+        const Color glowTint = opponent ? Color::White().WithAlpha(0.75f) : color.WithAlpha(0.75f);
+        return MakeComposedSprite(
+            "Bench/arrow-" + std::to_string(lane) + (opponent ? "-opponent" : "-player"), kLookPixels,
+            {{opponent ? "Art/glow-opponent.svg" : "Art/glow-lane.svg", glowTint, 1, 0},
+             {"Art/arrow-body.svg", color, arrowShare, lane},
+             {opponent ? "Art/arrow-outline-opponent.svg" : "Art/arrow-outline-player.svg", Color::White(), arrowShare,
+              lane}});
     }
 
     GameObject& MakeRect(std::string name, Rect rect) {
