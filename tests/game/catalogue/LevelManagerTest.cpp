@@ -235,6 +235,38 @@ TEST_F(LevelManagerTest, DownloadFaultMatrix) {
     }
 }
 
+// A server that sends the end of the archive a byte at a time is slow, not broken: the bar
+// moves with the bytes and no stall ends it. Back only stops the waiting: the transfer runs
+// on, saves the archive whole and leaves nothing else behind, and the next try finds it in the
+// cache (the dripping server answers one connection only).
+TEST_F(LevelManagerTest, ASlowDripMovesTheBarAndBackLetsItFinishIntoTheCache) {
+    using ::test::ScriptedServer;
+    const std::string good = Publish(Remote("Music", "track"), {{"track.mp3", "music"}});
+    constexpr size_t kDripped = 20;  // bytes, one every ScriptedServer::kTrickleInterval
+    const size_t head = good.size() - kDripped;
+    ScriptedServer drip({ScriptedServer::Head(static_cast<long>(good.size())), good.substr(0, head),
+                         ScriptedServer::After::Trickle, good.substr(head)});
+    AssetPath music = Remote("Music", "track");
+    SetRemoteBase(drip.Url("/Android/"));
+    LevelManager& levels = LevelManager::Instance();
+    levels.PlayNewSong(MakeSong(music));
+    ASSERT_TRUE(StepUntil([&] { return !levels.percentDown.empty() && levels.percentDown[0] > 0; }));
+    const float first = levels.percentDown[0];
+    ASSERT_TRUE(StepUntil([&] { return levels.percentDown[0] > first; })) << "the drip keeps moving the bar";
+
+    ASSERT_TRUE(engine::UiTest::ClickButton(host_, "Back"));
+    host_.Step(20);
+    EXPECT_FALSE(loading->GetGameObject().ActiveSelf());
+    ASSERT_TRUE(StepUntil([&] { return music.IsDownloaded(); }, 6000)) << "the transfer runs on after Back";
+    EXPECT_FALSE(levels.Failed());
+    EXPECT_EQ(Scene(), "Menu") << "the cancelled loading never opens the level";
+    EXPECT_EQ(ReadText(*music.CacheFile()), good);
+    EXPECT_TRUE(LeftOverFiles(data_.Path()).empty());
+
+    levels.PlayNewSong(MakeSong(music));
+    ASSERT_TRUE(StepUntil([&] { return Scene() == "Gameplay"; }));
+}
+
 TEST_F(LevelManagerTest, PercentLabelRoundsHalvesAwayFromZero) {
     struct Case {
         float f;
