@@ -222,7 +222,7 @@ TextureCache::Region TextureCache::Make(std::string_view path, Entry& entry, int
         if (!surface) return {};
     }
     ++rasterisations_;
-    Region region = Upload(surface);
+    Region region = Upload(surface, !entry.layers.empty());
     SDL_FreeSurface(surface);
     if (!region.IsValid()) {
         MarkMissing(path, entry, SDL_GetError());
@@ -242,19 +242,19 @@ void TextureCache::MarkMissing(std::string_view path, Entry& entry, std::string_
         Log::Warning("render: no image {}: {}", path, why);
 }
 
-TextureCache::Region TextureCache::Upload(SDL_Surface* surface) {
-    Region region = Place(surface);
+TextureCache::Region TextureCache::Upload(SDL_Surface* surface, bool sharp) {
+    Region region = Place(surface, sharp);
     region.opaque = region.IsValid() && IsOpaque(surface);
     return region;
 }
 
-TextureCache::Region TextureCache::Place(SDL_Surface* surface) {
+TextureCache::Region TextureCache::Place(SDL_Surface* surface, bool sharp) {
     if (surface->w > kMaxAtlasImage || surface->h > kMaxAtlasImage) return Own(surface);
     const int w = surface->w + 2 * kPadding;
     const int h = surface->h + 2 * kPadding;
     Page* page = nullptr;
     int x = 0, y = 0;
-    if (!PlaceInAtlas(w, h, page, x, y)) return Own(surface);
+    if (!PlaceInAtlas(w, h, sharp, page, x, y)) return Own(surface);
 
     // The image with its edge pixels repeated into the padding.
     std::vector<uint32_t> padded(static_cast<size_t>(w) * static_cast<size_t>(h));
@@ -281,7 +281,7 @@ TextureCache::Region TextureCache::Place(SDL_Surface* surface) {
     return region;
 }
 
-bool TextureCache::PlaceInAtlas(int width, int height, Page*& page, int& x, int& y) {
+bool TextureCache::PlaceInAtlas(int width, int height, bool sharp, Page*& page, int& x, int& y) {
     auto fits = [&](Page& p) {
         if (p.cursorX + width > kPageSize) {  // next shelf
             p.shelfY += p.shelfHeight;
@@ -296,12 +296,13 @@ bool TextureCache::PlaceInAtlas(int width, int height, Page*& page, int& x, int&
         page = &p;
         return true;
     };
-    // Only the newest page takes images: an older one closed its shelf when it filled.
-    if (!pages_.empty() && fits(pages_.back())) return true;
-    return AddPage() && fits(pages_.back());
+    // Only the newest page of a filter takes images: an older one closed its shelf when it filled.
+    auto newest = std::find_if(pages_.rbegin(), pages_.rend(), [&](const Page& p) { return p.sharp == sharp; });
+    if (newest != pages_.rend() && fits(*newest)) return true;
+    return AddPage(sharp) && fits(pages_.back());
 }
 
-bool TextureCache::AddPage() {
+bool TextureCache::AddPage(bool sharp) {
     if (static_cast<int>(pages_.size()) >= kMaxPages) return false;
     SDL_Texture* texture =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize);
@@ -310,9 +311,10 @@ bool TextureCache::AddPage() {
         return false;
     }
     Prepare(texture);
+    if (sharp) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     std::vector<uint32_t> clear(static_cast<size_t>(kPageSize) * kPageSize, 0);
     SDL_UpdateTexture(texture, nullptr, clear.data(), kPageSize * 4);
-    pages_.push_back(Page{texture});
+    pages_.push_back(Page{texture, sharp});
     return true;
 }
 

@@ -13,6 +13,9 @@
 // A composed sprite (Sprite.h) is cached under its name like an SVG: per bucket, its layers
 // rasterised at their share of the bucket, tinted, turned and laid over each other. A layer
 // whose image is missing is logged and left out.
+// Composed sprites go on pages of their own, sampled nearest: a bucket is never drawn more
+// than ~1.5× smaller than it was rasterised, so nearest looks the same there, and it saves
+// llvmpipe most of the fill cost of hundreds of large blended arrows. Other images stay linear.
 //
 // A region whose pixels are all opaque says so (Region::opaque): the world drawer draws it
 // without blending when its colour is opaque too, which saves the renderer reading back what
@@ -94,6 +97,7 @@ private:
     };
     struct Page {
         SDL_Texture* texture = nullptr;
+        bool sharp = false;   // sampled nearest (composed sprites), else linear
         int shelfY = 0;       // top of the shelf being filled
         int shelfHeight = 0;
         int cursorX = 0;
@@ -104,10 +108,10 @@ private:
     Region Make(std::string_view path, Entry& entry, int bucket);
     // The layers of a composed image laid over each other in a square of `side` pixels.
     SDL_Surface* Layered(std::string_view name, const Entry& entry, int side);
-    Region Upload(SDL_Surface* surface);
-    Region Place(SDL_Surface* surface);  // in an atlas page or a texture of its own
-    bool PlaceInAtlas(int width, int height, Page*& page, int& x, int& y);
-    bool AddPage();
+    Region Upload(SDL_Surface* surface, bool sharp = false);
+    Region Place(SDL_Surface* surface, bool sharp);  // in an atlas page or a texture of its own
+    bool PlaceInAtlas(int width, int height, bool sharp, Page*& page, int& x, int& y);
+    bool AddPage(bool sharp);
     Region Own(SDL_Surface* surface);
     void MarkMissing(std::string_view path, Entry& entry, std::string_view why);
 
