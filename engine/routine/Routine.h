@@ -23,7 +23,7 @@
 
 namespace engine {
 
-enum class WaitKind { None, NextFrame, GameTime, RealTime, Until, EndOfFrame };
+enum class WaitKind { None, NextFrame, GameTime, AppTime, Until, EndOfFrame };
 
 class Routine {
 public:
@@ -97,7 +97,7 @@ public:
     explicit WaitForSecondsRealtime(float seconds) : seconds_(seconds) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::CoroutineHandle h) const {
-        detail::SuspendOn(h.promise(), WaitKind::RealTime, detail::AppNow() + SecondsToNanos(seconds_));
+        detail::SuspendOn(h.promise(), WaitKind::AppTime, detail::AppNow() + SecondsToNanos(seconds_));
     }
     void await_resume() const noexcept {}
 

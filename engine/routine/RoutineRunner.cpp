@@ -62,7 +62,7 @@ bool RoutineRunner::IsDue(const Routine::promise_type& promise, bool endOfFrame)
     case WaitKind::None:
     case WaitKind::NextFrame: return true;
     case WaitKind::GameTime: return Time().GameClock().Now() >= promise.until;
-    case WaitKind::RealTime: return Time().AppClock().Now() >= promise.until;
+    case WaitKind::AppTime: return Time().AppClock().Now() >= promise.until;
     case WaitKind::Until: return promise.predicate && promise.predicate();
     case WaitKind::EndOfFrame: return false;
     }
