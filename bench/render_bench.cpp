@@ -8,9 +8,9 @@
 #include "support/AllocationCounter.h"
 
 #include "engine/platform/HeadlessHost.h"
+#include "engine/platform/OffscreenRenderer.h"
 #include "engine/render/BodyRenderer.h"
 #include "engine/render/Camera.h"
-#include "engine/render/OffscreenRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

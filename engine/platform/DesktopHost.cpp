@@ -1,7 +1,7 @@
 #include "engine/platform/DesktopHost.h"
 
 #include "engine/core/Log.h"
-#include "engine/render/SdlRenderBackend.h"
+#include "engine/platform/SdlRenderBackend.h"
 
 #include <SDL.h>
 

@@ -1,7 +1,7 @@
 #include "game/ads/AppOpenAdLauncher.h"
 
 #include "game/ads/AppOpenAdManager.h"
-#include "game/progress/GlobalData.h"
+#include "game/common/GlobalData.h"
 
 #include "engine/ads/AdNetworkSdk.h"
 #include "engine/core/Log.h"

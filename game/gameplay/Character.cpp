@@ -4,11 +4,11 @@
 #include "game/common/VibrateManager.h"
 #include "game/gameplay/ArrowManager.h"
 #include "game/gameplay/ArrowModel.h"
-#include "game/gameplay/CharacterModel.h"
 #include "game/gameplay/CheckCollider.h"
 #include "game/gameplay/FloatText.h"
 #include "game/gameplay/LevelController.h"
 #include "game/gameplay/ParticleColor.h"
+#include "game/progress/CharacterModel.h"
 #include "game/progress/DataManager.h"
 #include "game/progress/ModelInfo.h"
 

@@ -1,6 +1,6 @@
 #include "game/progress/ItemFields.h"
 
-#include "game/gameplay/ModelComponents.h"
+#include "game/progress/ModelComponents.h"
 
 #include "engine/assets/JsonPrefab.h"
 #include "engine/assets/Resources.h"

@@ -1,10 +1,10 @@
 #include "game/scenes/GameplayScene.h"
 
-#include "game/common/UIManager.h"
 #include "game/catalogue/LevelManager.h"
+#include "game/common/UIManager.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/RandomBackground.h"
 #include "game/gameplay/StageLook.h"
-#include "game/menu/RandomBackground.h"
 #include "game/scenes/LevelUiBuilder.h"
 #include "game/scenes/NoticePopupBuilder.h"
 #include "game/scenes/StageBuilder.h"

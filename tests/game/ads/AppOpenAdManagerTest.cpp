@@ -7,7 +7,7 @@
 #include "SimulatedAdsFixture.h"
 
 #include "game/common/FixedWallClock.h"
-#include "game/progress/GlobalData.h"
+#include "game/common/GlobalData.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"

@@ -1,6 +1,6 @@
 #include "HeroFixture.h"
 
-#include "game/gameplay/CharacterModel.h"
+#include "game/progress/CharacterModel.h"
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"

@@ -7,11 +7,11 @@
 #include "game/gameplay/ArrowManager.h"
 #include "game/gameplay/ArrowModel.h"
 #include "game/gameplay/Enemy.h"
-#include "game/gameplay/TutorialHints.h"
 #include "game/gameplay/LosePopup.h"
 #include "game/gameplay/MainPopup.h"
+#include "game/gameplay/RandomBackground.h"
+#include "game/gameplay/TutorialHints.h"
 #include "game/gameplay/WinPopup.h"
-#include "game/menu/RandomBackground.h"
 
 #include "engine/assets/AssetArchiveWriter.h"
 #include "engine/assets/WritableFolder.h"

@@ -5,9 +5,9 @@
 #include "game/ads/AppOpenAdManager.h"
 #include "game/catalogue/LevelManager.h"
 #include "game/common/FixedWallClock.h"
+#include "game/common/GlobalData.h"
 #include "game/menu/StartRequest.h"
 #include "game/progress/DataManager.h"
-#include "game/progress/GlobalData.h"
 #include "game/progress/LuckyPopup.h"
 #include "game/scenes/GameScenes.h"
 

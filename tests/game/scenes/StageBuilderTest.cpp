@@ -7,11 +7,11 @@
 #include "game/gameplay/ArrowModel.h"
 #include "game/gameplay/Buc.h"
 #include "game/gameplay/Character.h"
-#include "game/gameplay/CharacterModel.h"
 #include "game/gameplay/Enemy.h"
 #include "game/gameplay/FloatText.h"
 #include "game/gameplay/Road.h"
 #include "game/gameplay/StageLook.h"
+#include "game/progress/CharacterModel.h"
 #include "game/progress/ModelInfo.h"
 
 #include "engine/assets/JsonPrefab.h"

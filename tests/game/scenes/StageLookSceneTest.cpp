@@ -3,9 +3,9 @@
 // lights; songs that bring their own stage keep the default look.
 #include "game/catalogue/LevelManager.h"
 #include "game/gameplay/Buc.h"
+#include "game/gameplay/RandomBackground.h"
 #include "game/gameplay/Road.h"
 #include "game/gameplay/StageLook.h"
-#include "game/menu/RandomBackground.h"
 #include "game/progress/DataManager.h"
 #include "game/scenes/GameScenes.h"
 

@@ -1,4 +1,4 @@
-#include "game/gameplay/Figure.h"
+#include "game/progress/Figure.h"
 
 #include "engine/core/Scene.h"
 #include "engine/render/SpriteRenderer.h"

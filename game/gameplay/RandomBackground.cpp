@@ -1,4 +1,4 @@
-#include "game/menu/RandomBackground.h"
+#include "game/gameplay/RandomBackground.h"
 
 #include "game/common/Utils.h"
 #include "game/gameplay/GameManager.h"

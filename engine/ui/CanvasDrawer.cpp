@@ -1,4 +1,4 @@
-#include "engine/render/CanvasDrawer.h"
+#include "engine/ui/CanvasDrawer.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"

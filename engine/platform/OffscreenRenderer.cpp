@@ -1,4 +1,4 @@
-#include "engine/render/OffscreenRenderer.h"
+#include "engine/platform/OffscreenRenderer.h"
 
 #include "engine/core/Log.h"
 

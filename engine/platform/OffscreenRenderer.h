@@ -7,8 +7,8 @@
 // which needs no video driver at all. Which renderer runs is logged ("render: offscreen ...").
 // Main thread only; one at a time per process.
 
+#include "engine/platform/SdlRenderBackend.h"
 #include "engine/render/FrameImage.h"
-#include "engine/render/SdlRenderBackend.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "game/progress/GlobalData.h"
+#include "game/common/GlobalData.h"
 
 #include "engine/core/SceneManager.h"
 #include "engine/platform/HeadlessHost.h"

@@ -1,4 +1,4 @@
-#include "engine/render/SdlRenderBackend.h"
+#include "engine/platform/SdlRenderBackend.h"
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"

@@ -13,12 +13,12 @@
 // steady frame allocates nothing. Main thread only; the SDL renderer must outlive it.
 
 #include "engine/core/Color.h"
-#include "engine/render/CanvasDrawer.h"
 #include "engine/render/FrameImage.h"
 #include "engine/render/GeometryBatch.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/WorldDrawer.h"
+#include "engine/ui/CanvasDrawer.h"
 
 #include <filesystem>
 #include <string>

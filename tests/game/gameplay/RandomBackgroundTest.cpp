@@ -1,4 +1,4 @@
-#include "game/menu/RandomBackground.h"
+#include "game/gameplay/RandomBackground.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"

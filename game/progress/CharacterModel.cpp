@@ -1,4 +1,4 @@
-#include "game/gameplay/CharacterModel.h"
+#include "game/progress/CharacterModel.h"
 
 #include "engine/tween/TweenManager.h"
 

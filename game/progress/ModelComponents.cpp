@@ -1,7 +1,7 @@
-#include "game/gameplay/ModelComponents.h"
+#include "game/progress/ModelComponents.h"
 
-#include "game/gameplay/CharacterModel.h"
-#include "game/gameplay/Figure.h"
+#include "game/progress/CharacterModel.h"
+#include "game/progress/Figure.h"
 #include "game/progress/ModelInfo.h"
 
 #include "engine/anim/Animator.h"
