@@ -22,13 +22,13 @@ public:
     SimulatedAdSupply& Supply() { return supply_; }
     const std::string& SdkKey() const { return sdkKey_; }
     bool IsInitialized() const { return initialized_; }
-    int DebuggerOpened() const { return debuggerOpened_; }
 
     void Update(const Clock& realTime) override { supply_.Update(realTime); }
 
     void SetSdkKey(const std::string& key) override { sdkKey_ = key; }
     void InitializeSdk() override;
-    void ShowMediationDebugger() override { ++debuggerOpened_; }
+    // The simulated networks have no diagnostic screen.
+    void ShowMediationDebugger() override {}
 
     void CreateBanner(const std::string& adUnitId) override;
     void ShowBanner(const std::string& adUnitId) override;
@@ -52,7 +52,6 @@ private:
     AdScreen& screen_;
     std::string sdkKey_;
     bool initialized_ = false;
-    int debuggerOpened_ = 0;
     std::set<std::string> banners_;
     std::set<std::string> loading_;
     std::set<std::string> ready_;

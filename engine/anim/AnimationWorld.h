@@ -30,7 +30,6 @@ public:
     void Update(float deltaSeconds);
 
     size_t AnimatorCount() const { return animators_.Size(); }
-    size_t SkeletalPlayerCount() const { return players_.Size(); }
     // The stepped skeletal players, in the order they were enabled: what the world drawer
     // paints after the frame (read outside Update).
     std::span<SkeletalPlayer* const> SkeletalPlayers() const { return players_.Items(); }

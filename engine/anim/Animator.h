@@ -75,10 +75,8 @@ public:
     bool GetBool(int id) const;
 
     // --- States -------------------------------------------------------------------------
-    int CurrentStateIndex() const { return current_; }
     // "" without a controller.
     std::string_view CurrentStateName() const;
-    bool IsInState(std::string_view stateName) const { return CurrentStateName() == stateName; }
     // Seconds of clip time since the state was entered (not wrapped).
     float StateTime() const { return stateTime_; }
     // Passes of the state's clip since it was entered: 0.5 halfway through the first.
@@ -96,7 +94,6 @@ public:
     void SetIkBone(IkGoal goal, std::string boneName);
     void SetIKRotation(IkGoal goal, Quaternion worldRotation);
     void SetIKRotationWeight(IkGoal goal, float weight);  // clamped to 0..1
-    Quaternion GetIKRotation(IkGoal goal) const { return ik_[Slot(goal)].rotation; }
     float GetIKRotationWeight(IkGoal goal) const { return ik_[Slot(goal)].weight; }
 
     // --- Frame ----------------------------------------------------------------------------

@@ -31,7 +31,6 @@ public:
     // While suspended (a full-screen ad covers the app) every source that was playing is
     // paused; leaving the suspension resumes exactly those that still exist.
     void SetSuspended(bool suspended);
-    bool IsSuspended() const { return suspended_; }
 
     // Once per frame, with the host's real-time clock.
     void Update(const Clock& realTime);

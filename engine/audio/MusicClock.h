@@ -53,7 +53,6 @@ public:
     double Delay() const { return delay_; }
 
     double Time() const { return heard_; }          // seconds into the clip, as heard
-    double DeviceTime() const { return time_; }     // seconds into the clip, as the device plays it
     // The replay of a recorded run sets the (heard) time the recording read in this frame; the
     // next Update follows the device again from its own state.
     void Hold(double seconds) {

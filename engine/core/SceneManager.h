@@ -33,7 +33,6 @@ public:
     void ProcessPendingLoad();
 
     const std::string& ActiveSceneName() const { return active_; }
-    bool IsLoadPending() const { return !pending_.empty(); }
 
     int AddSceneUnloadedListener(Listener listener);
     void RemoveSceneUnloadedListener(int id);

@@ -72,7 +72,6 @@ public:
     const HttpClientSettings& Settings() const { return settings_; }
     // Transfers started after this use the new settings (tests shorten the stall limit).
     void SetSettings(const HttpClientSettings& settings) { settings_ = settings; }
-    const Clock& DeadlineClock() const { return clock_; }
 
 private:
     friend class HttpRequest;

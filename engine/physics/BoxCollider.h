@@ -14,7 +14,6 @@ public:
     explicit BoxCollider(Vector3 size, Vector3 center = {}) : size_(size) { SetCenter(center); }
 
     Vector3 Size() const { return size_; }
-    void SetSize(Vector3 size) { size_ = size; }
 
     TriggerVolume WorldVolume() const override;
 

@@ -13,7 +13,6 @@ public:
     explicit SphereCollider(float radius, Vector3 center = {}) : radius_(radius) { SetCenter(center); }
 
     float Radius() const { return radius_; }
-    void SetRadius(float radius) { radius_ = radius; }
 
     TriggerVolume WorldVolume() const override;
 

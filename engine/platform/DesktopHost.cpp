@@ -143,7 +143,6 @@ void DesktopHost::InjectTaps(int64_t frame) {
 
 void DesktopHost::Present() {
     backend_->DrawFrame();
-    if (drawer_) drawer_();
     SDL_RenderPresent(AsRenderer(renderer_));
 }
 

@@ -50,11 +50,6 @@ public:
     // Runs frames until the window is closed (or maxFrames); returns the process exit code.
     int Run();
 
-    // Called after the backend drew each frame, before it is presented: drawing of its own
-    // over the frame.
-    using Drawer = std::function<void()>;
-    void SetDrawer(Drawer drawer) { drawer_ = std::move(drawer); }
-
     // A tap at a screen point (pixels, origin top left): the pointer goes down before frame
     // `frame` runs (frames count from 0) and up before the next one.
     void ScheduleTap(int64_t frame, Vector2 position);
@@ -91,7 +86,6 @@ private:
     void* renderer_ = nullptr;  // SDL_Renderer*
     std::unique_ptr<SdlRenderBackend> backend_;
     std::string error_;
-    Drawer drawer_;
     FrameFeeder beforeFrame_;
     FrameObserver afterFrame_;
     std::vector<ScheduledTap> taps_;

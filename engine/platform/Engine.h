@@ -70,8 +70,6 @@ public:
     // and then the game shows no ads. Their full-screen ads go to Ads().
     void SetMediationSdk(std::unique_ptr<MediationSdk> sdk);
     void SetAdNetworkSdk(std::unique_ptr<AdNetworkSdk> sdk);
-    MediationSdk* GetMediationSdk() { return mediation_.get(); }
-    AdNetworkSdk* GetAdNetworkSdk() { return adNetwork_.get(); }
     AdScreen& Ads() { return adScreen_; }
 
     // One frame whose real time is `realNow` (host clock, nanoseconds since start).
@@ -79,10 +77,8 @@ public:
 
     // App notifications from the host.
     void SetApplicationPaused(bool paused);
-    bool IsApplicationPaused() const { return paused_; }
     // The app is about to quit: quit listeners run, then OnApplicationQuit of every component.
     void Quit();
-    bool IsQuitting() const { return quitting_; }
     void AddQuitListener(std::function<void()> listener) { quitListeners_.push_back(std::move(listener)); }
 
 private:

@@ -52,7 +52,6 @@ bool OffscreenRenderer::OpenAccelerated() {
         window_ = nullptr;
         return false;
     }
-    kind_ = Kind::Accelerated;
     return true;
 }
 
@@ -63,7 +62,6 @@ bool OffscreenRenderer::OpenSoftware() {
         Log::Error("render: cannot make a software renderer: {}", SDL_GetError());
         return false;
     }
-    kind_ = Kind::Software;
     return true;
 }
 

@@ -35,7 +35,6 @@ public:
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
 
     bool IsOpen() const { return backend_ != nullptr; }
-    Kind RunningKind() const { return kind_; }
     // SDL's name of the renderer ("opengl", "software").
     const std::string& Name() const;
     SdlRenderBackend& Backend() { return *backend_; }
@@ -51,7 +50,6 @@ private:
     bool OpenSoftware();
 
     Options options_;
-    Kind kind_ = Kind::Software;
     bool videoStarted_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;

@@ -128,21 +128,20 @@ BodyMesh MakeSphere() {
 
 } // namespace
 
-const BodyMesh* BodyMesh::For(BodyShape shape) {
+const BodyMesh& BodyMesh::For(BodyShape shape) {
     static const BodyMesh quad = MakeQuad();
     static const BodyMesh box = MakeBox();
     static const BodyMesh arrow = MakeArrow();
     static const BodyMesh cylinder = MakeCylinder();
     static const BodyMesh sphere = MakeSphere();
     switch (shape) {
-    case BodyShape::Quad: return &quad;
-    case BodyShape::Box: return &box;
-    case BodyShape::Arrow: return &arrow;
-    case BodyShape::Cylinder: return &cylinder;
-    case BodyShape::Sphere: return &sphere;
-    case BodyShape::Mesh: return nullptr;
+    case BodyShape::Quad: return quad;
+    case BodyShape::Box: return box;
+    case BodyShape::Arrow: return arrow;
+    case BodyShape::Cylinder: return cylinder;
+    case BodyShape::Sphere: return sphere;
     }
-    return nullptr;
+    return box;
 }
 
 } // namespace engine

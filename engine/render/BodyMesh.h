@@ -31,8 +31,8 @@ struct BodyMesh {
     bool lit = true;           // faces turned from the light are drawn darker
     bool doubleSided = false;  // drawn from behind too (otherwise faces turned away are culled)
 
-    // The mesh of a built-in shape; null for BodyShape::Mesh (mesh resources are not loaded).
-    static const BodyMesh* For(BodyShape shape);
+    // The mesh of a built-in shape, made on first use.
+    static const BodyMesh& For(BodyShape shape);
 };
 
 } // namespace engine

@@ -9,7 +9,6 @@ std::string_view BodyShapeName(BodyShape shape) {
     case BodyShape::Arrow: return "Arrow";
     case BodyShape::Cylinder: return "Cylinder";
     case BodyShape::Sphere: return "Sphere";
-    case BodyShape::Mesh: return "Mesh";
     }
     return "Box";
 }

@@ -24,10 +24,8 @@ public:
 
     static Camera* Main();
 
-    float FieldOfView() const { return fieldOfView_; }
     void SetFieldOfView(float degrees);
     float NearClipPlane() const { return nearClip_; }
-    float FarClipPlane() const { return farClip_; }
     void SetClipPlanes(float nearClip, float farClip);
 
     // The colour the frame is cleared to before the world is drawn.

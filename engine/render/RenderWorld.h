@@ -23,7 +23,6 @@ public:
     RenderWorld& operator=(const RenderWorld&) = delete;
 
     std::span<Renderer* const> Renderers() const { return renderers_; }
-    std::span<Camera* const> Cameras() const { return cameras_; }
 
     // The first listed camera whose object carries the tag "MainCamera", or null.
     Camera* MainCamera() const;

@@ -49,7 +49,6 @@ TextRenderer::~TextRenderer() {
     if (ttfStarted_) TTF_Quit();  // SDL_ttf counts its users
 }
 
-bool TextRenderer::HasFont() const { return font_ != nullptr; }
 
 void TextRenderer::MakeKey(std::string& key, std::string_view text, int pixelSize) {
     key.resize(sizeof(int) + text.size());

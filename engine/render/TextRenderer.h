@@ -39,7 +39,6 @@ public:
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
 
-    bool HasFont() const;
     // The texture of `text` with lines `pixelSize` pixels high; null for empty text, a missing
     // font or a text SDL_ttf cannot render.
     const Texture* Get(std::string_view text, int pixelSize);
@@ -48,7 +47,6 @@ public:
 
     // Texts rendered so far (a check that unchanged labels are not rendered again).
     int Renders() const { return renders_; }
-    size_t CachedCount() const { return cache_.size(); }
 
 private:
     struct Font;

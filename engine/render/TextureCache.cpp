@@ -221,7 +221,6 @@ TextureCache::Region TextureCache::Make(std::string_view path, Entry& entry, int
         surface = fitted;
         if (!surface) return {};
     }
-    ++rasterisations_;
     Region region = Upload(surface, !entry.layers.empty());
     SDL_FreeSurface(surface);
     if (!region.IsValid()) {

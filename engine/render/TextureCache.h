@@ -84,8 +84,6 @@ public:
 
     // The rasterisation size for drawing `pixels` pixels: the smallest bucket at or above it.
     static int Bucket(float pixels);
-    // Images rasterised or decoded so far (a check that buckets are reused).
-    int Rasterisations() const { return rasterisations_; }
 
 private:
     struct Entry {
@@ -122,7 +120,6 @@ private:
     std::vector<SDL_Texture*> ownTextures_;
     Region white_;
     Region softDot_;
-    int rasterisations_ = 0;
 };
 
 } // namespace engine

@@ -201,12 +201,7 @@ bool WorldDrawer::AddPolygon(const ViewVertex* corners, int count, Rgba8 color) 
 }
 
 void WorldDrawer::AddBody(const BodyRenderer& body) {
-    const BodyMesh* mesh = BodyMesh::For(body.Shape());
-    if (!mesh) {
-        if (!missingMeshes_.contains(body.MeshName()) && missingMeshes_.insert(body.MeshName()).second)
-            Log::Warning("render: no mesh {} (mesh resources are not loaded; drawn as nothing)", body.MeshName());
-        return;
-    }
+    const BodyMesh& mesh = BodyMesh::For(body.Shape());
     const Material& material = body.DrawnMaterial();
     const Color color = material.GetColor();
     if (color.a <= 0) return;
@@ -225,24 +220,24 @@ void WorldDrawer::AddBody(const BodyRenderer& body) {
     float depth = place.offset.z;
     if (body.Shape() == BodyShape::Quad) {
         depth = -1e30f;
-        for (int i = 0; i < 4; ++i) depth = std::max(depth, place.Apply(mesh->vertices[static_cast<size_t>(i)].position).z);
+        for (int i = 0; i < 4; ++i) depth = std::max(depth, place.Apply(mesh.vertices[static_cast<size_t>(i)].position).z);
     }
     BeginItem(depth, body.SortingOrder());
 
     const bool textured = !material.MainTexture().empty();
     const Vector3 inverseScale{1 / scale.x, 1 / scale.y, 1 / scale.z};
-    for (const BodyMesh::Face& face : mesh->faces) {
+    for (const BodyMesh::Face& face : mesh.faces) {
         const Vector3 scaledNormal = Vector3::Scale(face.normal, inverseScale);
-        if (!mesh->doubleSided) {
+        if (!mesh.doubleSided) {
             Vector3 viewNormal = toView * scaledNormal;
-            Vector3 corner = place.Apply(mesh->vertices[static_cast<size_t>(face.first)].position);
+            Vector3 corner = place.Apply(mesh.vertices[static_cast<size_t>(face.first)].position);
             if (Vector3::Dot(viewNormal, corner) >= 0) continue;  // turned away from the camera
         }
-        const Rgba8 faceColor = ToRgba8(mesh->lit ? Shaded(color, Shade(rotation * scaledNormal)) : color);
+        const Rgba8 faceColor = ToRgba8(mesh.lit ? Shaded(color, Shade(rotation * scaledNormal)) : color);
         if (textured && face.parallelogram)
-            AddTiledFace(place, *mesh, face, material.MainTextureOffset(), material.MainTextureScale(), faceColor);
+            AddTiledFace(place, mesh, face, material.MainTextureOffset(), material.MainTextureScale(), faceColor);
         else
-            AddPlainFace(place, *mesh, face, material.MainTextureOffset(), material.MainTextureScale(), faceColor);
+            AddPlainFace(place, mesh, face, material.MainTextureOffset(), material.MainTextureScale(), faceColor);
     }
     EndItem(material.MainTexture(), textures_.White());
 }

@@ -39,7 +39,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -126,7 +125,6 @@ private:
     std::vector<Item> items_;
     std::vector<RenderVertex> vertices_;
     std::vector<int> indices_;  // from each item's first vertex
-    std::unordered_set<std::string> missingMeshes_;  // logged once each
     uint32_t sequence_ = 0;
 };
 

@@ -40,12 +40,6 @@ void RoutineRunner::Stop(RoutineHandle handle) {
     Finish(handle.slot);
 }
 
-void RoutineRunner::StopAll(const Component& owner) {
-    for (uint32_t slot = 0; slot < entries_.size(); ++slot) {
-        Entry& e = entries_[slot];
-        if (e.inUse && e.owner.Id() == owner.Id()) Stop({slot, e.generation});
-    }
-}
 
 bool RoutineRunner::IsRunning(RoutineHandle handle) const {
     return handle.generation != 0 && handle.slot < entries_.size() && entries_[handle.slot].inUse &&

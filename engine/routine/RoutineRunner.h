@@ -28,7 +28,6 @@ public:
     // Runs the routine at once up to its first wait.
     RoutineHandle Start(Component& owner, Routine routine);
     void Stop(RoutineHandle handle);
-    void StopAll(const Component& owner);
     bool IsRunning(RoutineHandle handle) const;
     size_t RunningCount() const;
 

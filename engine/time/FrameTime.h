@@ -47,7 +47,6 @@ public:
 
     // While suspended (a full-screen ad covers the app) app time and game time stand still
     // whatever the time scale; the time scale itself is kept. Real time goes on.
-    bool IsSuspended() const { return suspended_; }
     void SetSuspended(bool suspended) { suspended_ = suspended; }
 
     // Host only: starts a frame whose real time is `realNow` (never earlier than the last).

@@ -172,12 +172,10 @@ TweenHandle TweenManager::CreateMove(GameObject& target, TweenSpace space, uint8
 
 TweenHandle TweenManager::Move(GameObject& t, Vector3 to, float d) { return CreateMove(t, TweenSpace::World, kAllAxes, to, d); }
 TweenHandle TweenManager::MoveX(GameObject& t, float x, float d) { return CreateMove(t, TweenSpace::World, kAxisX, {x, 0, 0}, d); }
-TweenHandle TweenManager::MoveY(GameObject& t, float y, float d) { return CreateMove(t, TweenSpace::World, kAxisY, {0, y, 0}, d); }
 TweenHandle TweenManager::MoveZ(GameObject& t, float z, float d) { return CreateMove(t, TweenSpace::World, kAxisZ, {0, 0, z}, d); }
 TweenHandle TweenManager::LocalMove(GameObject& t, Vector3 to, float d) { return CreateMove(t, TweenSpace::Local, kAllAxes, to, d); }
 TweenHandle TweenManager::LocalMoveX(GameObject& t, float x, float d) { return CreateMove(t, TweenSpace::Local, kAxisX, {x, 0, 0}, d); }
 TweenHandle TweenManager::LocalMoveY(GameObject& t, float y, float d) { return CreateMove(t, TweenSpace::Local, kAxisY, {0, y, 0}, d); }
-TweenHandle TweenManager::LocalMoveZ(GameObject& t, float z, float d) { return CreateMove(t, TweenSpace::Local, kAxisZ, {0, 0, z}, d); }
 
 TweenHandle TweenManager::CreateRotate(GameObject& target, TweenSpace space, Vector3 eulerDegrees, float duration,
                                        RotateMode mode) {
@@ -540,7 +538,7 @@ int TweenManager::ForEachSelected(Selector selector, uint64_t key, void (TweenMa
             uint32_t slot = list[i];
             const TweenRecord& r = At(slot);
             if (!r.alive || r.parent != kNoTweenSlot) continue;
-            bool selected = selector == Selector::All || (selector == Selector::Id && r.id.value == key) ||
+            bool selected = (selector == Selector::Id && r.id.value == key) ||
                             (selector == Selector::Target && TargetKey(r.target) == key && r.target.index != 0);
             if (!selected) continue;
             (this->*op)(slot);
@@ -561,9 +559,6 @@ int TweenManager::Kill(TweenId id, bool complete) {
 int TweenManager::Kill(ObjectId target, bool complete) {
     return ForEachSelected(Selector::Target, TargetKey(target),
                            complete ? &TweenManager::KillComplete : &TweenManager::KillKeep);
-}
-int TweenManager::KillAll(bool complete) {
-    return ForEachSelected(Selector::All, 0, complete ? &TweenManager::KillComplete : &TweenManager::KillKeep);
 }
 
 void TweenManager::Complete(TweenHandle tween) {

@@ -74,12 +74,10 @@ public:
     // --- Transforms (world units, Euler angles in degrees) -------------------------------
     TweenHandle Move(GameObject& target, Vector3 to, float duration);
     TweenHandle MoveX(GameObject& target, float to, float duration);
-    TweenHandle MoveY(GameObject& target, float to, float duration);
     TweenHandle MoveZ(GameObject& target, float to, float duration);
     TweenHandle LocalMove(GameObject& target, Vector3 to, float duration);
     TweenHandle LocalMoveX(GameObject& target, float to, float duration);
     TweenHandle LocalMoveY(GameObject& target, float to, float duration);
-    TweenHandle LocalMoveZ(GameObject& target, float to, float duration);
     TweenHandle Rotate(GameObject& target, Vector3 eulerDegrees, float duration, RotateMode mode = RotateMode::Fast);
     TweenHandle LocalRotate(GameObject& target, Vector3 eulerDegrees, float duration,
                             RotateMode mode = RotateMode::Fast);
@@ -109,7 +107,6 @@ public:
     int Kill(TweenId id, bool complete = false);
     int Kill(ObjectId target, bool complete = false);
     int Kill(const Object& target, bool complete = false) { return Kill(target.Id(), complete); }
-    int KillAll(bool complete = false);
     void Complete(TweenHandle tween);
     int Complete(TweenId id);
     void Pause(TweenHandle tween);
@@ -145,7 +142,7 @@ private:
     friend class TweenHandle;
 
     struct Block;
-    enum class Selector { Id, Target, All };
+    enum class Selector { Id, Target };
     enum class Placement { Append, Join, At };
 
     TweenRecord& At(uint32_t slot) const;

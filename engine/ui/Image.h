@@ -24,9 +24,7 @@ public:
 
     ImageType Type() const { return type_; }
     void SetType(ImageType type) { type_ = type; }
-    FillMethod GetFillMethod() const { return fillMethod_; }
     void SetFillMethod(FillMethod method) { fillMethod_ = method; }
-    FillOrigin GetFillOrigin() const { return fillOrigin_; }
     void SetFillOrigin(FillOrigin origin) { fillOrigin_ = origin; }
     float FillAmount() const { return fillAmount_; }
     // Clamped to 0..1.

@@ -41,10 +41,6 @@ public:
         Rect Drawn() const { return Rect::FromCorners(Map(layout.Min()), Map(layout.Max())); }
     };
 
-    Vector2 AnchorMin() const { return anchorMin_; }
-    void SetAnchorMin(Vector2 anchor) { anchorMin_ = anchor; }
-    Vector2 AnchorMax() const { return anchorMax_; }
-    void SetAnchorMax(Vector2 anchor) { anchorMax_ = anchor; }
     void SetAnchors(Vector2 min, Vector2 max) { anchorMin_ = min; anchorMax_ = max; }
     Vector2 Pivot() const { return pivot_; }
     void SetPivot(Vector2 pivot) { pivot_ = pivot; }

@@ -52,7 +52,6 @@ public:
     // (both in the same units); 1 when it fits already or the block is empty.
     static float FitScale(Vector2 block, Vector2 rect);
 
-    const std::vector<SpriteRef>& SpriteSet() const { return spriteSet_; }
     void SetSpriteSet(std::vector<SpriteRef> sprites) { spriteSet_ = std::move(sprites); }
     // Null when the index is outside the set.
     SpriteRef SpriteAt(int index) const;

@@ -30,10 +30,6 @@ public:
         if (invoking_ == 0) Compact();
     }
 
-    void RemoveAllListeners() {
-        for (Entry& entry : entries_) entry.id = 0;
-        if (invoking_ == 0) Compact();
-    }
 
     int ListenerCount() const {
         return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.id != 0; }));

@@ -60,8 +60,6 @@ public:
     void ShowInterstitial(engine::Action finished) override;
     void ShowOpenAdIfAvailable() override {}
 
-    int InterstitialRetryAttempt() const { return _interstitialRetryAttempt; }
-    int RewardedRetryAttempt() const { return _rewardedRetryAttempt; }
 
 private:
     void OnSdkInitializedEvent();

@@ -17,7 +17,6 @@ class SavingNotice : public engine::Component {
 public:
     void Update() override;
 
-    bool Acknowledged() const { return acknowledged_; }
 
     // The store's reason in words for the player ("The disk is full.").
     static std::string ReasonForPlayer(std::string_view storeProblem);

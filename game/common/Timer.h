@@ -46,7 +46,6 @@ public:
 
     // Once per run of the app, after the engine exists: follows the app's quit notification.
     static void OnLoad();
-    static bool IsQuitting() { return isQuitting_; }
 
 private:
     static TimerComponent* FindOrCreateTimer();

@@ -17,7 +17,6 @@ public:
     void DelayedCall(TimerClock clock, float delay, engine::Action action, bool forceEvenIfTargetIsInactive,
                      const engine::Object* owner = nullptr);
 
-    size_t PendingCount() const { return delayedActions_.size(); }
 
     void Start() override;
     void Update() override;
