@@ -18,16 +18,15 @@ std::string MemoryStore::GetString(std::string_view key, std::string_view defaul
     return value ? *value : std::string(defaultValue);
 }
 
-void MemoryStore::SetInt(std::string_view key, int32_t value) { Set(key, value); }
-
-void MemoryStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
-
-void MemoryStore::Set(std::string_view key, std::variant<int32_t, std::string> value) {
-    auto it = values_.find(key);
-    if (it != values_.end())
-        it->second = std::move(value);
-    else
-        values_.emplace(std::string(key), std::move(value));
+bool MemoryStore::Commit(const StoreWrites& writes) {
+    for (const StoreWrites::Write& write : writes.List()) {
+        auto it = values_.find(write.key);
+        if (it != values_.end())
+            it->second = write.value;
+        else
+            values_.emplace(write.key, write.value);
+    }
+    return true;
 }
 
 std::vector<KeyValueStore::Entry> MemoryStore::Entries() {

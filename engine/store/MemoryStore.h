@@ -16,13 +16,10 @@ public:
     bool HasKey(std::string_view key) override;
     int32_t GetInt(std::string_view key, int32_t defaultValue = 0) override;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) override;
-    void SetInt(std::string_view key, int32_t value) override;
-    void SetString(std::string_view key, std::string_view value) override;
+    bool Commit(const StoreWrites& writes) override;
     std::vector<Entry> Entries() override;
 
 private:
-    void Set(std::string_view key, std::variant<int32_t, std::string> value);
-
     // std::less<> so lookups by string_view allocate nothing; ordered so Entries is sorted.
     std::map<std::string, std::variant<int32_t, std::string>, std::less<>> values_;
 };

@@ -310,9 +310,18 @@ struct SqliteStore::Database {
         else
             BindText(upsert, 2, std::get<std::string>(value));
         bool done = sqlite3_step(upsert) == SQLITE_DONE;
+        if (!done) failure = Error();
         Rewind(upsert);
         return done;
     }
+
+    bool Execute(const char* sql) {
+        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+        failure = Error();
+        return false;
+    }
+
+    std::string failure;  // why the last failed Upsert or Execute failed
 };
 
 fs::path SqliteStore::PathIn(const fs::path& persistentFolder) { return persistentFolder / FileName(); }
@@ -400,34 +409,49 @@ const SqliteStore::Value* SqliteStore::Lookup(std::string_view key) {
     return &cache_.emplace(std::string(key), std::move(value)).first->second;
 }
 
-void SqliteStore::Write(std::string_view key, Value value) {
-    auto cached = cache_.find(key);
-    // The cache holds committed values only, so an equal value is already in the file.
-    if (cached != cache_.end() && cached->second == value) return;
-
-    sqlite3_stmt* statement = db_->upsert;
-    BindText(statement, 1, key);
-    if (const int32_t* number = std::get_if<int32_t>(&value))
-        sqlite3_bind_int(statement, 2, *number);
-    else
-        BindText(statement, 2, std::get<std::string>(value));
+bool SqliteStore::Commit(const StoreWrites& writes) {
     BR_ASSERT(access_ == Access::ReadWrite, "SqliteStore: a store opened read-only is written to");
-    if (sqlite3_step(statement) != SQLITE_DONE) {
-        Log::Error("store: cannot write \"{}\" to {}: {}", key, file_.string(), db_->Error());
-        NoteSavingProblem(db_->Error());
-        Database::Rewind(statement);
+    std::vector<std::pair<std::string_view, Value>> changes;
+    for (const StoreWrites::Write& write : writes.List()) {
+        Value value = std::visit([](const auto& v) { return Value(v); }, write.value);
+        // The cache holds committed values only, so an equal value is already in the file.
+        auto cached = cache_.find(write.key);
+        if (cached == cache_.end() || cached->second != value) changes.emplace_back(write.key, std::move(value));
+    }
+    if (changes.empty()) return true;
+    if (std::string failure = WriteTogether(changes); !failure.empty()) {
+        Log::Error("store: cannot write {} to {}: {}", failure, file_.string(), db_->failure);
+        NoteSavingProblem(db_->failure);
         // SQLite may leave a transaction open after some I/O errors; every later write would
         // then sit in it uncommitted.
         if (!sqlite3_get_autocommit(db_->db)) sqlite3_exec(db_->db, "ROLLBACK", nullptr, nullptr, nullptr);
         // Whatever the file ended up holding, the next read fetches it from there.
-        if (cached != cache_.end()) cache_.erase(cached);
-        return;
+        for (const auto& change : changes)
+            if (auto cached = cache_.find(change.first); cached != cache_.end()) cache_.erase(cached);
+        return false;
     }
-    Database::Rewind(statement);
-    if (cached != cache_.end())
-        cached->second = std::move(value);
-    else
-        cache_.emplace(std::string(key), std::move(value));
+    for (auto& [key, value] : changes) {
+        if (auto cached = cache_.find(key); cached != cache_.end())
+            cached->second = std::move(value);
+        else
+            cache_.emplace(std::string(key), std::move(value));
+    }
+    return true;
+}
+
+std::string SqliteStore::WriteTogether(const std::vector<std::pair<std::string_view, Value>>& changes) {
+    const bool together = changes.size() > 1;
+    // IMMEDIATE takes the write lock now (waiting out a tool's commit), so no write of the
+    // transaction can find the file locked half-way.
+    if (together && !db_->Execute("BEGIN IMMEDIATE")) return "a transaction";
+    for (const auto& [key, value] : changes)
+        if (!db_->Upsert(key, value)) return fmt::format("\"{}\"", key);
+    if (together && !db_->Execute("COMMIT")) {
+        std::string keys;
+        for (const auto& change : changes) keys += fmt::format("{}\"{}\"", keys.empty() ? "" : ", ", change.first);
+        return "the commit of " + keys;
+    }
+    return {};
 }
 
 std::string SqliteStore::IntegrityCheck() {
@@ -453,10 +477,6 @@ std::string SqliteStore::GetString(std::string_view key, std::string_view defaul
     const std::string* text = value ? std::get_if<std::string>(value) : nullptr;
     return text ? *text : std::string(defaultValue);
 }
-
-void SqliteStore::SetInt(std::string_view key, int32_t value) { Write(key, value); }
-
-void SqliteStore::SetString(std::string_view key, std::string_view value) { Write(key, std::string(value)); }
 
 std::vector<KeyValueStore::Entry> SqliteStore::Entries() {
     std::vector<Entry> entries;

@@ -1,9 +1,10 @@
 #pragma once
 // The persistent key-value store of the game: one SQLite database file ("store.db" in the
 // persistent folder) holding 32-bit integers and texts under text keys, each value keeping
-// its kind. Every Set is committed before it returns (WAL journal, synchronous=NORMAL): a
-// crash or a killed process loses nothing that was set, only a power cut may roll back the
-// last commits. There is no flush and no need to quit cleanly.
+// its kind. Every Set and Commit is committed before it returns (WAL journal,
+// synchronous=NORMAL; a Commit of several writes is one SQLite transaction): a crash or a
+// killed process loses nothing that was committed and never keeps part of a commit; only a
+// power cut may roll back the last commits. There is no flush and no need to quit cleanly.
 //
 // Once a key has been read or written, its value (or its absence) is served from memory, so
 // values read every frame cost no disk access and no allocation for GetInt/HasKey. This is
@@ -31,7 +32,9 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -61,8 +64,9 @@ public:
     bool HasKey(std::string_view key) override;
     int32_t GetInt(std::string_view key, int32_t defaultValue = 0) override;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) override;
-    void SetInt(std::string_view key, int32_t value) override;
-    void SetString(std::string_view key, std::string_view value) override;
+    // Several writes go in one SQLite transaction; a write of a value the store already holds
+    // costs nothing. Every commit of this store, single writes included, ends in here.
+    bool Commit(const StoreWrites& writes) override;
     std::vector<Entry> Entries() override;
 
 private:
@@ -77,7 +81,9 @@ private:
     // The committed value of `key`, from memory or else from the file; null when the file
     // cannot be read (nothing is remembered then, so the next read asks the file again).
     const Value* Lookup(std::string_view key);
-    void Write(std::string_view key, Value value);
+    // Writes `changes` to the file, several in one transaction; the empty text on success,
+    // else what failed (the caller rolls back what is left open).
+    std::string WriteTogether(const std::vector<std::pair<std::string_view, Value>>& changes);
     void OpenForWriting();
     void OpenForReading();
     void NoteSavingProblem(std::string why);

@@ -125,5 +125,30 @@ TYPED_TEST(KeyValueStoreContract, EntriesListEveryKeyInByteOrderWithItsKind) {
     EXPECT_EQ(entries[3].textValue, "");
 }
 
+TYPED_TEST(KeyValueStoreContract, ACommitKeepsEveryWriteWithItsKindAndTheLastWriteOfAKeyWins) {
+    KeyValueStore& store = *this->store;
+    store.SetInt("DiamondKey", 500);
+    EXPECT_TRUE(store.Commit(StoreWrites()
+                                 .SetInt("DiamondKey", 350)
+                                 .SetInt("UnlockCharacterKey_surfer", 1)
+                                 .SetString("Current_Character", "ninja")
+                                 .SetString("Current_Character", "surfer")));
+    EXPECT_EQ(store.GetInt("DiamondKey"), 350);
+    EXPECT_EQ(store.GetInt("UnlockCharacterKey_surfer"), 1);
+    EXPECT_EQ(store.GetString("Current_Character"), "surfer");
+    EXPECT_TRUE(store.Commit(StoreWrites())) << "an empty commit";
+    EXPECT_EQ(store.GetInt("DiamondKey"), 350);
+}
+
+TYPED_TEST(KeyValueStoreContract, GatheredWritesAreInvisibleUntilCommitted) {
+    KeyValueStore& store = *this->store;
+    StoreWrites writes;
+    writes.SetInt("DiamondKey", 20).SetInt("DailyRewardKey", 1);
+    EXPECT_FALSE(store.HasKey("DiamondKey"));
+    EXPECT_FALSE(store.HasKey("DailyRewardKey"));
+    EXPECT_TRUE(store.Commit(writes));
+    EXPECT_EQ(store.GetInt("DailyRewardKey"), 1);
+}
+
 } // namespace
 } // namespace engine

@@ -2,6 +2,7 @@
 // files are moved aside, and failed writes leave the store agreeing with its file.
 #include "engine/core/Log.h"
 #include "engine/store/SqliteStore.h"
+#include "engine/store/StoreFaults.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
@@ -334,6 +335,94 @@ TEST_F(SqliteStoreTest, AKilledWriterLosesNothingItHadSet) {
     EXPECT_LE(store.GetInt("counter"), last + 1);
     for (int32_t i = 1; i <= last; ++i)
         ASSERT_EQ(store.GetString("note_" + std::to_string(i)), "value " + std::to_string(i)) << i;
+}
+
+// A purchase as one commit; the long text spreads it over several pages, so its commit is
+// several file writes.
+StoreWrites Purchase() {
+    return StoreWrites()
+        .SetInt("DiamondKey", 350)
+        .SetInt("UnlockCharacterKey_surfer", 1)
+        .SetString("Current_Character", "surfer")
+        .SetString("NewHotData", std::string(9000, 'x'));
+}
+
+void ExpectBeforeOrAfterPurchase(KeyValueStore& store, const std::string& where) {
+    const bool after = store.GetInt("DiamondKey") == 350;
+    EXPECT_EQ(store.GetInt("DiamondKey"), after ? 350 : 500) << where;
+    EXPECT_EQ(store.GetInt("UnlockCharacterKey_surfer"), after ? 1 : 0) << where;
+    EXPECT_EQ(store.GetString("Current_Character"), after ? "surfer" : "default") << where;
+    EXPECT_EQ(store.GetString("NewHotData"), after ? std::string(9000, 'x') : "[]") << where;
+}
+
+void SeedBeforePurchase(const fs::path& file) {
+    SqliteStore store(file);
+    store.SetInt("DiamondKey", 500);
+    store.SetString("Current_Character", "default");
+    store.SetString("NewHotData", "[]");
+}
+
+TEST_F(SqliteStoreTest, ACommitKilledBeforeAnyOfItsWritesIsKeptWholeOrNotAtAll) {
+    int writes = 0;
+    for (int n = 1; n < 100; ++n) {
+        fs::remove_all(dir.Path());
+        SeedBeforePurchase(file);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Log::SetEcho(false);
+            SqliteStore store(file);
+            StoreFaults::Arm(StoreFaults::Fault::Kill, n);
+            _exit(store.Commit(Purchase()) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        LogCapture log;
+        SqliteStore store(file);
+        EXPECT_EQ(store.IntegrityCheck(), "ok");
+        EXPECT_TRUE(log.Lines().empty());
+        const std::string where = "killed before write " + std::to_string(n);
+        ExpectBeforeOrAfterPurchase(store, where);
+        if (!WIFSIGNALED(status)) {
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+            EXPECT_EQ(store.GetInt("DiamondKey"), 350) << "a commit that returned is kept";
+            break;
+        }
+        EXPECT_EQ(store.GetInt("DiamondKey"), 500) << where << ": a commit cut short keeps nothing";
+        writes = n;
+    }
+    EXPECT_GE(writes, 3) << "the commit spans several file writes";
+}
+
+TEST_F(SqliteStoreTest, ACommitFailingOnAFullDiskKeepsNothingAndChangesNoRead) {
+    for (int n = 1;; ++n) {
+        ASSERT_LT(n, 100);
+        fs::remove_all(dir.Path());
+        SeedBeforePurchase(file);
+        SqliteStore store(file);
+        store.GetInt("UnlockCharacterKey_surfer");  // remembered as absent
+        StoreFaults::Arm(StoreFaults::Fault::DiskFull, n);
+        LogCapture log;
+        const bool kept = store.Commit(Purchase());
+        const bool failed = StoreFaults::Fired();
+        StoreFaults::Disarm();
+        if (!failed) {
+            EXPECT_TRUE(kept);
+            break;
+        }
+        const std::string where = "disk full from write " + std::to_string(n);
+        EXPECT_FALSE(kept) << where;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "store: cannot write")) << where;
+        EXPECT_NE(store.SavingProblem(), "") << where;
+        EXPECT_EQ(store.GetInt("DiamondKey"), 500) << where;
+        ExpectBeforeOrAfterPurchase(store, where);
+        SqliteStore reopened(file);
+        EXPECT_EQ(reopened.GetInt("DiamondKey"), 500) << where;
+        ExpectBeforeOrAfterPurchase(reopened, where);
+        // With room again the same commit goes through.
+        EXPECT_TRUE(store.Commit(Purchase())) << where;
+        EXPECT_EQ(SqliteStore(file).GetInt("UnlockCharacterKey_surfer"), 1) << where;
+    }
 }
 
 } // namespace

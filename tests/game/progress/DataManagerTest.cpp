@@ -34,8 +34,10 @@ public:
         if (it == values_.end() || !std::holds_alternative<std::string>(it->second)) return std::string(defaultValue);
         return std::get<std::string>(it->second);
     }
-    void SetInt(std::string_view key, int32_t value) override { values_[std::string(key)] = value; }
-    void SetString(std::string_view key, std::string_view value) override { values_[std::string(key)] = std::string(value); }
+    bool Commit(const engine::StoreWrites& writes) override {
+        for (const engine::StoreWrites::Write& write : writes.List()) values_[write.key] = write.value;
+        return true;
+    }
     std::vector<Entry> Entries() override { return {}; }
 
 private:
