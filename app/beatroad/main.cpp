@@ -43,6 +43,7 @@ struct Options {
     std::string now;
     std::string script;
     std::string record;
+    bool debugLog = false;
 };
 
 void InstallServices(engine::Engine& engine, const engine::WritableFolder& folder) {
@@ -154,7 +155,9 @@ int main(int argc, char** argv) {
     app.add_option("--script", options.script,
                    "Feed this input script (JSON lines or an array of steps: taps by button label, keys, pointer) into the game");
     app.add_option("--record", options.record, "Write every input of the run and each frame's step and music time to this file");
+    app.add_flag("--debug-log", options.debugLog, "Also print the game's debug traces on stderr");
     CLI11_PARSE(app, argc, argv);
+    if (options.debugLog) engine::Log::SetMinimumEchoLevel(engine::LogLevel::Debug);
 
     std::optional<game::DifficultType> difficulty = ParseDifficulty(options.difficulty);
     if (!difficulty) {

@@ -25,6 +25,7 @@ LogState& State() {
 
 const char* Prefix(LogLevel level) {
     switch (level) {
+    case LogLevel::Debug: return "debug: ";
     case LogLevel::Info: return "";
     case LogLevel::Warning: return "warning: ";
     case LogLevel::Error: return "error: ";

@@ -1,7 +1,8 @@
 #pragma once
-// Engine log: info, warning and error lines with a subsystem prefix written by the caller
-// ("store: cannot open ..."). Lines go to stderr and to every attached sink; tests attach a
-// LogCapture to assert on them. Main thread only.
+// Engine log: debug, info, warning and error lines with a subsystem prefix written by the
+// caller ("store: cannot open ..."). Lines go to stderr from the minimum echo level up (info
+// unless lowered: debug lines are traces of the game's own flow, for developers) and, all of
+// them, to every attached sink; tests attach a LogCapture to assert on them. Main thread only.
 
 #include <fmt/format.h>
 
@@ -12,7 +13,7 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 struct LogLine {
     LogLevel level;
@@ -25,6 +26,10 @@ public:
 
     static void Write(LogLevel level, std::string_view text);
 
+    template <typename... Args>
+    static void Debug(fmt::format_string<Args...> format, Args&&... args) {
+        Write(LogLevel::Debug, fmt::format(format, std::forward<Args>(args)...));
+    }
     template <typename... Args>
     static void Info(fmt::format_string<Args...> format, Args&&... args) {
         Write(LogLevel::Info, fmt::format(format, std::forward<Args>(args)...));

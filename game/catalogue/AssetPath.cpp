@@ -166,7 +166,7 @@ void AssetPath::Download(Complete complete, Progress onUpdate, Failed onFailure)
         DownloadFailure why = received.failure;
         if (success) {
             // The body was streamed beside the cache file and renamed onto it when whole.
-            Log::Info("AssetBundleManager > DownloadAsset_WWW : download success");
+            Log::Debug("catalogue: AssetBundleManager > DownloadAsset_WWW : download success");
             Log::Info("save ok: {}", cachePath);
             success = KeepIfArchive(cachePath);
             why = DownloadFailure::ServerError;  // it served something that is not the song's archive

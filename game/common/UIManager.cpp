@@ -46,7 +46,7 @@ UIPopup* UIManager::ShowPopup(std::string_view type, const PopupArgs& parameter)
     return Show(*property, parameter);
 }
 
-void UIManager::LogMissing() { engine::Log::Error("Cant Find Popup"); }
+void UIManager::LogMissing() { engine::Log::Debug("popup: Cant Find Popup"); }
 
 UIPopup* UIManager::Show(const PopupProperty& property, const PopupArgs& parameter) {
     UIPopup* popup = GetPopup(property);

@@ -246,7 +246,7 @@ void Character::OnArrow(ArrowModel& arrow) {
     isDead = true;
     if (level) level->Lose();
     if (animator) animator->SetTrigger(kHit);
-    engine::Log::Info("Loser");
+    engine::Log::Debug("stage: Loser");
 }
 
 // A shake still running is completed first: it puts the camera back exactly where it stood,

@@ -52,7 +52,7 @@ void DGManager::Check() {
         engine::Tweens().Kill(delayTween);
         return;
     }
-    engine::Log::Error("showable");
+    engine::Log::Debug("rainbow: showable");
     Showable = true;
 }
 

@@ -16,14 +16,14 @@ void RainbowPopup::Start() {
 
 void RainbowPopup::Show() {
     if (song && song->IsBought()) {
-        engine::Log::Error("false");
+        engine::Log::Debug("rainbow: false");
         GetGameObject().SetActive(false);
         UIPopup::Hide();
         return;
     }
     UIPopup::Show();
     if (btnWatch) btnWatch->GetGameObject().SetActive(true);
-    engine::Log::Error("active");
+    engine::Log::Debug("rainbow: active");
 }
 
 void RainbowPopup::Watch() {

@@ -24,7 +24,7 @@ void RainbowTime::OnEnable() {
 
 void RainbowTime::ShowRainbow() {
     if (!DataManager::Tutorial() || !DGManager::Showable) return;
-    engine::Log::Error("1");
+    engine::Log::Debug("rainbow: 1");
     UIManager::Instance().ShowPopup<RainbowPopup>();
     engine::Store().SetString(rainbowTime, fmt::format("{0}", engine::Service<WallClock>::Get().UnixSeconds()));
     DGManager::Showable = false;

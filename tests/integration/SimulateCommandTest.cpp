@@ -67,7 +67,7 @@ TEST(SimulateCommandTest, AnIdlePlayerLosesAndIsPaidNothing) {
     EXPECT_EQ(r["reward"], 0);
     EXPECT_EQ(r["bestScore"], 0);
     bool loser = false;
-    for (const auto& line : r["log"]) loser = loser || line == "Loser";
+    for (const auto& line : r["log"]) loser = loser || line == "stage: Loser";
     EXPECT_TRUE(loser) << "the engine log came along with --log";
 }
 

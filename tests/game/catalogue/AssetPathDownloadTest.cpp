@@ -45,7 +45,7 @@ TEST_F(AssetPathDownloadTest, HttpDownloadStreamsTheArchiveIntoTheCacheAndReport
     EXPECT_TRUE(LeftOverFiles(data_.Path()).empty());
     EXPECT_TRUE(log.Contains("StartDownload At: " + record.RemoteUrl()));
     EXPECT_TRUE(log.Contains("DownloadAsset progress: "));
-    EXPECT_TRUE(log.Contains("AssetBundleManager > DownloadAsset_WWW : download success"));
+    EXPECT_TRUE(log.Contains(LogLevel::Debug, "catalogue: AssetBundleManager > DownloadAsset_WWW : download success"));
     EXPECT_TRUE(log.Contains("save ok: " + cache.string()));
     EXPECT_EQ(record.LoadObject<std::string>("track.mp3"), std::string(300'000, 'm'));
 }

@@ -135,7 +135,7 @@ TEST(UIManager, UnregisteredTypeIsReportedByShowAndIgnoredByHide) {
     engine::LogCapture log;
 
     EXPECT_EQ(f.manager.ShowPopup<NeverRegisteredPopup>(), nullptr);
-    EXPECT_EQ(log.Count("Cant Find Popup"), 1);
+    EXPECT_EQ(log.Count("popup: Cant Find Popup"), 1);
     f.manager.HidePopup<NeverRegisteredPopup>();
     EXPECT_EQ(f.manager.GetPopup<NeverRegisteredPopup>(), nullptr);
     EXPECT_EQ(log.Lines().size(), 1u) << "HidePopup and GetPopup say nothing";
@@ -158,7 +158,7 @@ TEST(UIManager, ByNameOpensAndHidesTheRegisteredPopupOfThatClass) {
 
     engine::LogCapture log;
     EXPECT_EQ(f.manager.ShowPopup("ShopPopup"), nullptr);
-    EXPECT_EQ(log.Count("Cant Find Popup"), 1);
+    EXPECT_EQ(log.Count("popup: Cant Find Popup"), 1);
     f.manager.HidePopup("ShopPopup");
     EXPECT_EQ(log.Lines().size(), 1u);
 }

@@ -53,7 +53,7 @@ TEST(CharacterContactTest, AnOpponentArrowKillsOnceWithEveryEffect) {
     ArrowModel& fatal = f.Launch(0, false);
     ASSERT_TRUE(f.host.StepUntil([&] { return f.hero->isDead; }, 60));
     EXPECT_EQ(f.stage.level->losses, 1);
-    EXPECT_TRUE(log.Contains("Loser"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Debug, "stage: Loser"));
     EXPECT_EQ(Count(f.host.Haptics().Played(), engine::HapticKind::Failure), 1);
     EXPECT_FALSE(InPlay(fatal)) << "taken out of play without a burst";
     EXPECT_TRUE(f.host.GetScene().FindObject("Death effect")) << "the colliderEffect was made";
@@ -63,7 +63,7 @@ TEST(CharacterContactTest, AnOpponentArrowKillsOnceWithEveryEffect) {
     f.Launch(0, false);
     f.host.StepSeconds(1);
     EXPECT_EQ(f.stage.level->losses, 1);
-    EXPECT_EQ(log.Count("Loser"), 1);
+    EXPECT_EQ(log.Count("stage: Loser"), 1);
 }
 
 TEST(CharacterContactTest, APlayerArrowTouchingADeadHeroIsStillStruckAndScores) {
@@ -98,7 +98,7 @@ TEST(CharacterContactTest, OpponentArrowsPassDuringTheGraceTimeAndKillAfterIt) {
     f.Launch(0, false);
     ASSERT_TRUE(f.host.StepUntil([&] { return f.hero->isDead; }, 60));
     EXPECT_EQ(f.stage.level->losses, 2);
-    EXPECT_EQ(log.Count("Loser"), 2) << "one line per death";
+    EXPECT_EQ(log.Count("stage: Loser"), 2) << "one line per death";
     EXPECT_EQ(Count(f.host.Haptics().Played(), engine::HapticKind::Failure), 2);
 }
 

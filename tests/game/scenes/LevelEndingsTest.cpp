@@ -179,7 +179,7 @@ TEST(LevelEndingsTest, ALateOpponentArrowChangesNothingAfterTheWin) {
     ASSERT_TRUE(f.host.StepUntil([&] { return f.Shown<WinPopup>(); }, 2 * kSecond));
     f.host.Step(kSecond);
     EXPECT_FALSE(hero.isDead);
-    EXPECT_FALSE(log.Contains("Loser"));
+    EXPECT_FALSE(log.Contains("stage: Loser"));
     EXPECT_TRUE(f.Shown<WinPopup>());
 }
 

@@ -140,13 +140,13 @@ TEST(RainbowOfferTest, ABoughtSongIsNeverOfferedAgain) {
     m.song->SetIsBought(true);
     m.Seconds(1.1);
     EXPECT_FALSE(m.Offered()) << "the requested popup hides itself";
-    EXPECT_TRUE(m.log.Contains(engine::LogLevel::Error, "false"));
+    EXPECT_TRUE(m.log.Contains(engine::LogLevel::Debug, "rainbow: false"));
     m.Seconds(181 * 3);
     m.ShowMainMenuAgain();
     m.Seconds(1.1);
     EXPECT_FALSE(DGManager::Showable);
     EXPECT_FALSE(m.Offered());
-    EXPECT_EQ(m.log.Count("showable"), 1) << "the check stopped at the first tick after the purchase";
+    EXPECT_EQ(m.log.Count("rainbow: showable"), 1) << "the check stopped at the first tick after the purchase";
 }
 
 TEST(RainbowOfferTest, NoOfferBeforeTheTutorialHasBeenPlayed) {
@@ -190,7 +190,7 @@ TEST(RainbowOfferTest, AMenuBuiltAgainKeepsOneTimer) {
     m.host.GetEngine().Scenes().LoadScene("Menu");
     m.host.Step();
     m.Seconds(182);
-    EXPECT_EQ(m.log.Count("showable"), 1);
+    EXPECT_EQ(m.log.Count("rainbow: showable"), 1);
 }
 
 } // namespace
