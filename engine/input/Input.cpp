@@ -1,6 +1,8 @@
 #include "engine/input/Input.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -36,15 +38,16 @@ void Input::BeginFrame() {
         case EventKind::PointerDown:
             wentDown_ = true;
             held_ = true;
-            position_ = e.position;
+            position_ = pressPosition_ = e.position;
+            pressTravel_ = 0;
             break;
         case EventKind::PointerMove:
-            position_ = e.position;
+            MovePointer(e.position);
             break;
         case EventKind::PointerUp:
             released_ = true;
+            MovePointer(e.position);
             held_ = false;
-            position_ = e.position;
             break;
         case EventKind::KeyDown:
             keysDown_[static_cast<int>(e.key)] = true;
@@ -55,6 +58,11 @@ void Input::BeginFrame() {
         }
     }
     queue_.clear();
+}
+
+void Input::MovePointer(Vector2 position) {
+    position_ = position;
+    if (held_) pressTravel_ = std::max(pressTravel_, std::hypot(position.x - pressPosition_.x, position.y - pressPosition_.y));
 }
 
 void Input::Withhold() {

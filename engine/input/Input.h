@@ -36,6 +36,12 @@ public:
     bool PointerHeld() const { return held_; }
     bool PointerReleased() const { return released_; }  // went up this frame
     Vector2 PointerPosition() const { return position_; }
+    // Where the primary pointer last went down (it may be up again by now).
+    Vector2 PressPosition() const { return pressPosition_; }
+    // The farthest the pointer has been from PressPosition since it went down, through this
+    // frame's events (screen pixels): a press that went out and came back still shows how
+    // far it went.
+    float PressTravel() const { return pressTravel_; }
     // Mouse wheel turned this frame, in notches: y > 0 away from the user (scroll up),
     // x > 0 to the right. Zero on touch screens.
     Vector2 WheelDelta() const { return wheel_; }
@@ -61,11 +67,15 @@ public:
     void Withhold();
 
 private:
+    void MovePointer(Vector2 position);
+
     std::vector<InputEvent> queue_;
     bool wentDown_ = false;
     bool held_ = false;
     bool released_ = false;
     Vector2 position_;
+    Vector2 pressPosition_;
+    float pressTravel_ = 0;
     Vector2 wheel_;
     bool keysDown_[static_cast<int>(Key::Count)] = {};
     Vector2 screenSize_{1080, 1920};

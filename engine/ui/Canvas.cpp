@@ -45,9 +45,10 @@ Vector2 Canvas::ScreenSize() const {
     return input ? input->ScreenSize() : kReferenceSize;
 }
 
-float Canvas::ScaleFactor() const {
-    Vector2 screen = ScreenSize();
-    return std::min(screen.x / kReferenceSize.x, screen.y / kReferenceSize.y);
+float Canvas::ScaleFactor() const { return ScaleFactorFor(ScreenSize()); }
+
+float Canvas::ScaleFactorFor(Vector2 screenPixels) {
+    return std::min(screenPixels.x / kReferenceSize.x, screenPixels.y / kReferenceSize.y);
 }
 
 Vector2 Canvas::Size() const {

@@ -62,6 +62,8 @@ public:
 
     Vector2 ScreenSize() const;  // pixels
     float ScaleFactor() const;   // screen pixels per canvas unit
+    // The scale factor of every canvas on a screen of this size (pixels).
+    static float ScaleFactorFor(Vector2 screenPixels);
     Vector2 Size() const;        // canvas units
     Rect CanvasRect() const { return {0, 0, Size().x, Size().y}; }
     RectTransform::Placement RootPlacement() const { return RectTransform::Placement::Root(CanvasRect()); }

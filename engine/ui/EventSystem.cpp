@@ -29,10 +29,17 @@ void EventSystem::Update() {
     if (!input.PointerReleased()) return;
     Selectable* pressed = pressed_.Get();
     pressed_.Reset();
-    if (!pressed || WidgetAt(input.PointerPosition()) != pressed || !pressed->IsInteractable()) return;
+    if (!pressed || PressIsDrag() || WidgetAt(input.PointerPosition()) != pressed || !pressed->IsInteractable()) return;
     lastClicked_ = pressed->Id();
     ++clickCount_;
     pressed->OnPointerClick();
+}
+
+bool EventSystem::PressIsDrag() {
+    if (!Service<Input>::Has()) return false;
+    const Input& input = GetInput();
+    const float scale = Canvas::ScaleFactorFor(input.ScreenSize());
+    return scale > 0 && input.PressTravel() / scale > kDragThreshold;
 }
 
 bool EventSystem::PointerWentDownOverUi() {

@@ -10,6 +10,12 @@
 // (or disabled, or on an inactive object) is not clicked. Down and up in the same frame count
 // as a tap at the release position.
 //
+// A press that moves farther than kDragThreshold from where it went down before it is released
+// is a drag, and clicks nothing, wherever it ends: the widgets that scroll (the paged swipe
+// view, the recycling lists) take it, so a swipe that starts on a Buy button never buys.
+// PressIsDrag() is computed from the input of the frame, so it reads the same for every
+// component whatever the order of their Update calls.
+//
 // Game code that reacts to the pointer itself (the hero steers by dragging anywhere) asks
 // PointerWentDownOverUi() so that a press on a button or on a popup does not also steer the
 // hero or start the level: it is computed when asked, from the current UI, so the order of
@@ -44,9 +50,13 @@ public:
     GameObject* HitAt(Vector2 screenPixels);
     // The widget a tap at a screen point would reach (it may be not interactable), or null.
     Selectable* WidgetAt(Vector2 screenPixels);
-    // Forgets the widget the pointer went down on, so its release clicks nothing: a scroll
-    // list calls it when a press turns into a drag.
-    void CancelPress() { pressed_.Reset(); }
+
+    // Canvas units (of the 1080 x 1920 reference canvas, whatever the window's size) the
+    // pointer may move from where it went down and still tap.
+    static constexpr float kDragThreshold = 10;
+    // The press held now, or released in this frame, has gone farther than kDragThreshold
+    // from where it went down: it is a drag.
+    static bool PressIsDrag();
 
     // Clicks of every EventSystem since the process started, and the id of the widget clicked
     // last, for tests and diagnostics; kept across scene loads, so a click that leaves the

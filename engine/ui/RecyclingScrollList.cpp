@@ -151,11 +151,10 @@ void RecyclingScrollList::Drag(Vector2 screenPixels, bool held, float dt) {
     float step = AlongAxis(to - from);
     if (!dragging_) {
         pressTravel_ += step;
-        if (std::abs(pressTravel_) < dragThreshold) return;
+        if (!EventSystem::PressIsDrag()) return;
         // From here the item pressed stays under the pointer: the way it came counts too.
         dragging_ = true;
         step = pressTravel_;
-        if (EventSystem* events = EventSystem::Current()) events->CancelPress();
     }
     const float before = position_;
     // Past an end, the list gives way less the further it is stretched.

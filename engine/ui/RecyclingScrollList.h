@@ -12,8 +12,9 @@
 // items new and scrolls back to the start, RefillVisible fills the views in sight again.
 //
 // Scrolling, in canvas units of the list along its axis (0 at the start, MaxPosition() at the
-// end): the pointer drags the items once it has moved `dragThreshold` from where it went down
-// (the press then clicks nothing); on release the items fly on and slow down; the mouse wheel
+// end): the pointer drags the items once the press is a drag (it went farther than the
+// EventSystem's drag threshold, in any direction: it then clicks nothing); on release the
+// items fly on and slow down; the mouse wheel
 // moves them by `wheelStep` per notch. Past either end a drag meets growing resistance and
 // the list stretches at most `maxOverscroll`, then springs back. A press reaches the list when
 // the topmost UI hit under the pointer is the list's object or one under it: give the list a
@@ -47,7 +48,6 @@ public:
     Axis axis = Axis::Vertical;
     PrefabRef itemTemplate;         // one item view
     float spacing = 0;              // canvas units between two items
-    float dragThreshold = 20;       // canvas units the pointer moves before a press drags
     float decelerationRate = 0.135f;  // share of the fling speed left after one second
     float maxOverscroll = 150;      // canvas units past either end
     float springSeconds = 0.1f;     // smoothing time of the spring back to the end

@@ -1,12 +1,14 @@
 #pragma once
 // Test helpers that press the UI the way a player does: through the hit-test path of the
 // EventSystem, so a button covered by a popup, inactive or not interactable is not clicked.
-// They work with any host that has Tap(screenPixels) and Step(frames) (HeadlessHost): a tap
-// takes two frames, pointer down in the first and up in the second. Main thread only.
+// They work with any host that has Tap(screenPixels), Step(frames) and GetInput()
+// (HeadlessHost): a tap takes two frames, pointer down in the first and up in the second.
+// Main thread only.
 //
 //   EXPECT_TRUE(engine::UiTest::ClickButton(host, "PlayButton"));
 
 #include "engine/core/Vector2.h"
+#include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 
 #include <cstdint>
@@ -43,6 +45,24 @@ public:
         host.Tap(aim->screenPixels);
         host.Step(2);
         return EventSystem::ClickCount() > before && EventSystem::LastClicked() == aim->button;
+    }
+
+    // A press that goes down at `from`, moves in a straight line to `to` over `frames` frames
+    // (one step a frame, at least one) and comes up there in the frame after: a slow drag
+    // over many frames, a flick over a few. Screen pixels; returns after the release frame.
+    template <typename Host>
+    static void Drag(Host& host, Vector2 from, Vector2 to, int frames) {
+        Input& input = host.GetInput();
+        input.QueuePointerDown(from);
+        host.Step();
+        const int steps = frames < 1 ? 1 : frames;
+        for (int i = 1; i <= steps; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(steps);
+            input.QueuePointerMove({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+            host.Step();
+        }
+        input.QueuePointerUp(to);
+        host.Step();
     }
 
 private:

@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/time/FrameTime.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -126,7 +127,9 @@ engine::Routine SwipeControl::Drag() {
             StartGlide();
             co_return;
         }
-        rectTransform->SetAnchoredPosition({RelativePointerX() + offsetX, _initialPosition.y});
+        // A press that has not gone past the drag threshold is still a tap of a slot: the strip
+        // stands still until it is a drag, then catches up with the pointer.
+        if (engine::EventSystem::PressIsDrag()) rectTransform->SetAnchoredPosition({RelativePointerX() + offsetX, _initialPosition.y});
         co_await engine::WaitNextFrame();
     }
 }

@@ -1,7 +1,9 @@
 #pragma once
 // A horizontal pager: pages are copies of `pageSample` laid side by side on a strip
 // (`rectTransform`), the player drags the strip with the pointer, and on release it glides to
-// a page. A flick quicker than 300 ms and longer than a tenth of the screen width turns one
+// a page. The strip follows the pointer once the press is a drag (engine::EventSystem's drag
+// threshold), so a tap on a page's button does not nudge it, and a drag never clicks the
+// button it started on. A flick quicker than 300 ms and longer than a tenth of the screen width turns one
 // page; any other release glides back to the current page. The glide closes
 // clamp01(frame seconds × 10) of the gap each frame and snaps once within 2 units.
 //

@@ -102,6 +102,48 @@ TEST(EventSystem, ClickNeedsDownAndUpOnTheSameWidget) {
     EXPECT_EQ(b, 1) << "down and up within one frame is a tap";
 }
 
+// A press that moves farther than the drag threshold (10 units of the reference canvas, on
+// any window) before its release is a drag: the button it started and ended on is not
+// clicked. Moves are in canvas units; each case is pressed on a fresh button.
+TEST(EventSystem, APressThatMovesPastTheDragThresholdClicksNothing) {
+    struct Case {
+        const char* name;
+        Vector2 screen;
+        std::vector<Vector2> moves;  // one per frame, canvas units from the press
+        bool sameFrame;              // every move and the release in the frame of the press
+        bool clicks;
+    };
+    const Case cases[] = {
+        {"a 9-unit wobble", {1080, 1920}, {{6, 0}, {9, 0}}, false, true},
+        {"an 11-unit drag", {1080, 1920}, {{5, 0}, {11, 0}}, false, false},
+        {"a diagonal of 12", {1080, 1920}, {{7.2f, 9.6f}}, false, false},
+        {"out and back", {1080, 1920}, {{40, 0}, {0, 0}}, false, false},
+        {"a drag inside one frame", {1080, 1920}, {{60, 0}, {2, 0}}, true, false},
+        {"9 units on a half-size window", {540, 960}, {{9, 0}}, false, true},
+        {"11 units on a half-size window", {540, 960}, {{11, 0}}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiFixture f(c.screen);
+        int clicks = 0;
+        f.MakeButton("Buy", {100, 100, 300, 300}, clicks);
+        Input& input = f.host.GetInput();
+        const Vector2 press{200, 200};
+        input.QueuePointerDown(f.Screen(press));
+        if (!c.sameFrame) f.host.Step();
+        for (Vector2 move : c.moves) {
+            input.QueuePointerMove(f.Screen({press.x + move.x, press.y + move.y}));
+            if (!c.sameFrame) f.host.Step();
+        }
+        EXPECT_EQ(EventSystem::PressIsDrag(), !c.clicks && !c.sameFrame);
+        input.QueuePointerUp(f.Screen({press.x + c.moves.back().x, press.y + c.moves.back().y}));
+        f.host.Step();
+        EXPECT_EQ(clicks, c.clicks ? 1 : 0);
+        f.TapCanvas(press);
+        EXPECT_EQ(clicks, c.clicks ? 2 : 1) << "the next press is a tap again";
+    }
+}
+
 TEST(EventSystem, ButtonMadeNonInteractableWhilePressedIsNotClicked) {
     UiFixture f;
     int clicks = 0;

@@ -22,7 +22,9 @@
 #include "engine/platform/HeadlessHost.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiTest.h"
 
 #include <gtest/gtest.h>
@@ -156,6 +158,31 @@ TEST(ShopSceneTest, EightItemsFillTwoPagesThatAFlickTurns) {
     s.host.Step(kSecond);
     EXPECT_EQ(pager._currentPageIndex, 1);
     EXPECT_TRUE(engine::UiTest::ClickButton(s.host, "Slot rockstar")) << "the second page's slots can be tapped";
+}
+
+// A press that starts on a slot and moves on is a drag of the pages, never a purchase: a slow
+// drag across the grid (it glides back to its page) and a flick (it turns the page).
+TEST(ShopSceneTest, ADragOrAFlickThatStartsOnASlotBuysNothing) {
+    struct Case {
+        const char* name;
+        int frames;
+        int page;
+    };
+    for (const Case& c : {Case{"slow drag", 48, 0}, Case{"flick", 4, 1}}) {
+        SCOPED_TRACE(c.name);
+        ShopScene s(5000);
+        SwipeControl& pager = *s.host.GetScene().FindObjectOfType<CharacterShop>()->parent;
+        const engine::Vector2 from{950, 1550};
+        engine::Selectable* pressed = engine::EventSystem::Current()->WidgetAt(from);
+        ASSERT_NE(pressed, nullptr);
+        ASSERT_EQ(pressed->GetGameObject().Name(), "Slot astro") << "the drag starts on the 1200-diamond hero";
+        engine::UiTest::Drag(s.host, from, {150, 1550}, c.frames);
+        s.host.Step(kSecond);
+        EXPECT_EQ(pager._currentPageIndex, c.page);
+        EXPECT_EQ(DataManager::Diamond(), 5000);
+        EXPECT_TRUE(s.Locked("astro"));
+        EXPECT_TRUE(s.InUse("default"));
+    }
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 
 namespace game {
@@ -94,6 +95,33 @@ TEST(SongMenuSceneTest, OwnedSongsShowPlayAndBuyingCountsTheBalanceDown) {
     ASSERT_TRUE(menu.Tap(menu.Card(2).GetGameObject(), "BuyButton"));
     EXPECT_EQ(DataManager::Diamond(), 199);
     EXPECT_FALSE(menu.SongOf(0, 2).IsBought());
+}
+
+// A press that starts on Buy 200 or Play and moves on is a drag: sideways, a short way, or a
+// scroll of the list, it buys nothing and starts no song.
+TEST(SongMenuSceneTest, ADragThatStartsOnBuyOrPlayNeitherBuysNorStarts) {
+    struct Case {
+        int card;
+        const char* button;
+        engine::Vector2 move;  // screen pixels
+    };
+    const Case cases[] = {
+        {1, "BuyButton", {40, 0}}, {1, "BuyButton", {0, -15}}, {1, "BuyButton", {0, -300}},
+        {0, "SongPlayButton", {40, 0}}, {0, "SongPlayButton", {0, -15}}, {0, "SongPlayButton", {0, -300}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " moved by " + std::to_string(static_cast<int>(c.move.x)) + ", " + std::to_string(static_cast<int>(c.move.y)));
+        SongMenuScene menu(450);
+        LevelManager::Instance().currentSong = nullptr;
+        engine::GameObject* button = FindUnder(menu.Card(c.card).GetGameObject(), c.button);
+        ASSERT_TRUE(button && button->ActiveInHierarchy());
+        const engine::Vector2 from = *engine::UiTest::ScreenCenter(*button->GetComponent<engine::Button>());
+        engine::UiTest::Drag(menu.host, from, {from.x + c.move.x, from.y + c.move.y}, 20);
+        menu.host.Step(30);
+        EXPECT_EQ(DataManager::Diamond(), 450);
+        EXPECT_FALSE(menu.SongOf(0, 1).IsBought());
+        EXPECT_EQ(LevelManager::Instance().currentSong, nullptr);
+    }
 }
 
 TEST(SongMenuSceneTest, TheChosenDifficultyIsStoredPerSongAndShownAfterARestart) {
