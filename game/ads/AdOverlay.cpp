@@ -3,7 +3,6 @@
 #include "engine/ads/AdScreen.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/time/FrameTime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 
@@ -50,7 +49,6 @@ void AdOverlay::ShowCard() {
     const engine::AdScreen::Presentation& ad = *engine::Service<engine::AdScreen>::Get().Current();
     promoted_ = songs.empty() ? "beatroad" : songs[static_cast<size_t>(adsSeen_) % songs.size()];
     ++adsSeen_;
-    cardShownFrame_ = engine::Time().FrameCount();
     pressOnClose_ = false;
     const bool rewarded = ad.format == engine::AdFormat::Rewarded;
     if (headline) headline->SetText(promoted_);
@@ -62,11 +60,13 @@ void AdOverlay::ShowCard() {
 void AdOverlay::FollowPointer(engine::AdScreen& screen) {
     if (!canvas || !closeButton) return;
     const engine::AdScreen::Pointer& pointer = screen.WithheldPointer();
-    const bool buttonDrawn = engine::Time().FrameCount() > cardShownFrame_;
+    // The ad screen counts its time from the first frame the card was up, so past the guard the
+    // button has been drawn for a while.
+    const bool closable = screen.Elapsed() >= kCloseGuardSeconds;
     // A frame folds its pointer events together: released and held again means an earlier
     // press ended (where is not known) before a new one went down.
     if (pointer.released && pointer.wentDown && pointer.held) pressOnClose_ = false;
-    if (pointer.wentDown) pressOnClose_ = buttonDrawn && OnCloseButton(pointer.position);
+    if (pointer.wentDown) pressOnClose_ = closable && OnCloseButton(pointer.position);
     if (!pointer.released || pointer.held) return;
     const bool closes = pressOnClose_ && OnCloseButton(pointer.position);
     pressOnClose_ = false;

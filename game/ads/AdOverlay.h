@@ -5,9 +5,10 @@
 // rewarded ad closes without its reward); while a banner is shown, a strip at the bottom of the
 // screen. The engine keeps the game paused, muted and without input meanwhile; the close
 // button is hit-tested here on the pointer the ad screen withheld from the game. Only a press
-// that goes down on the close button after a frame with it was drawn, and is released on it,
-// closes the ad: a press held from the game into the ad, or one that lands where the button
-// is about to appear, does not.
+// that goes down on the close button once the ad has been on screen for kCloseGuardSeconds
+// (real seconds), and is released on it, closes the ad: a press held from the game into the
+// ad, one that lands where the button is about to appear, or the second tap of a double tap
+// on the button that asked for the ad (Close may sit right where it was) does not.
 //
 // The scene builder gives it its widgets and the song names to promote (one per ad, in turn).
 // It lives for the run: it survives scene loads, and a second one destroys its own object.
@@ -17,7 +18,6 @@
 #include "engine/core/Object.h"
 #include "engine/core/Vector2.h"
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,6 +42,9 @@ public:
     engine::GameObject* banner = nullptr;
     std::vector<std::string> songs;
 
+    // Real seconds from an ad's first frame on screen before a press can close it.
+    static constexpr double kCloseGuardSeconds = 0.5;
+
     // The text of the count-down for an ad of this format with `remaining` real seconds left.
     static std::string CountdownText(bool rewarded, double remaining);
     // The close button's caption.
@@ -60,7 +63,6 @@ private:
     static inline engine::Handle<AdOverlay> instance_;
     int adsSeen_ = 0;
     std::string promoted_;
-    int64_t cardShownFrame_ = -1;  // frame whose Update put the card up; it is drawn after it
     bool pressOnClose_ = false;    // the pointer went down on the drawn close button, not yet up
 };
 

@@ -66,7 +66,8 @@ TEST(AdOverlayTest, OnlyAPressThatBeginsAndEndsOnTheShownCloseButtonCloses) {
     struct Case {
         const char* name;
         int downFrame;  // frames after the ad was asked for: 0 is a frame of the game before it,
-                        // 1 the ad's first frame on screen, the one that puts the card up
+                        // 1 the ad's first frame on screen, the one that puts the card up; a
+                        // press can close it from 0.5 s on (frame 31)
         Where down;
         std::optional<int> moveFrame;
         Where moveTo;
@@ -75,13 +76,14 @@ TEST(AdOverlayTest, OnlyAPressThatBeginsAndEndsOnTheShownCloseButtonCloses) {
         bool closes;
     };
     const Case cases[] = {
-        {"pressed and released on the shown button", 30, Where::Button, std::nullopt, Where::Button, 31, Where::Button,
+        {"pressed and released on the shown button", 40, Where::Button, std::nullopt, Where::Button, 41, Where::Button,
          true},
-        {"a quick click inside one frame", 30, Where::Button, std::nullopt, Where::Button, 30, Where::Button, true},
-        {"held from the game into the ad", 0, Where::Button, std::nullopt, Where::Button, 30, Where::Button, false},
+        {"a quick click inside one frame", 40, Where::Button, std::nullopt, Where::Button, 40, Where::Button, true},
+        {"held from the game into the ad", 0, Where::Button, std::nullopt, Where::Button, 40, Where::Button, false},
         {"landing where the button appears", 1, Where::Button, std::nullopt, Where::Button, 2, Where::Button, false},
-        {"slid off the button before the release", 30, Where::Button, 31, Where::Beside, 32, Where::Beside, false},
-        {"pressed beside, released on the button", 30, Where::Beside, 31, Where::Button, 32, Where::Button, false},
+        {"within the ad's first half second", 30, Where::Button, std::nullopt, Where::Button, 31, Where::Button, false},
+        {"slid off the button before the release", 40, Where::Button, 41, Where::Beside, 42, Where::Beside, false},
+        {"pressed beside, released on the button", 40, Where::Beside, 41, Where::Button, 42, Where::Button, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

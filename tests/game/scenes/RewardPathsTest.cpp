@@ -2,6 +2,7 @@
 // installs them, pressed through the real buttons: a reward is paid exactly once and only for an
 // ad watched to its end; never when it is closed early, fails to show or is not ready; a second
 // press while the ad runs asks for no second ad; a reward whose popup is gone is dropped.
+#include "game/ads/AdOverlay.h"
 #include "game/ads/AppOpenAdManager.h"
 #include "game/catalogue/LevelManager.h"
 #include "game/common/FixedWallClock.h"
@@ -19,6 +20,8 @@
 #include "engine/platform/HeadlessHost.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTest.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +139,36 @@ TEST(RewardPathsTest, EachMenuRewardIsPaidOnceAndOnlyForAWatchedAd) {
                 EXPECT_EQ(gained, 0);
             }
         }
+    }
+}
+
+// The ad's Close sits where the wheel's ad button was: a second tap of a double tap lands on it.
+// A press that begins in the ad's first half second never closes it; a later one does.
+TEST(RewardPathsTest, ASecondTapSoonAfterTheWheelsAdButtonDoesNotCloseTheAd) {
+    struct Case {
+        int secondTapFrame;  // frames after the first tap went down
+        bool closes;
+    };
+    for (const Case& c : {Case{3, false}, Case{28, false}, Case{40, true}}) {
+        SCOPED_TRACE(c.secondTapFrame);
+        AdMenu m(true, false);
+        m.host.Step(kSecond);
+        ASSERT_TRUE(m.Tap("LuckyWheelButton"));
+        m.host.Step(kSecond / 2);
+        engine::Button* adSpin = engine::UiTest::FindButton("AdSpinButton");
+        ASSERT_NE(adSpin, nullptr);
+        const engine::Vector2 at = *engine::UiTest::ScreenCenter(*adSpin);
+        m.host.Tap(at);  // down in this frame, up in the next: the ad is asked for on the release
+        m.host.Step(c.secondTapFrame);
+        ASSERT_TRUE(m.AdOnScreen());
+        AdOverlay& overlay = *m.host.GetScene().FindObjectOfType<AdOverlay>();
+        const engine::Rect close = overlay.closeButton->GetComponent<engine::RectTransform>()->CanvasRect();
+        ASSERT_TRUE(close.Contains(overlay.canvas->ScreenToCanvas(at))) << "Close is where the ad button was";
+        m.host.Tap(at);
+        m.host.Step(3);
+        EXPECT_EQ(m.AdOnScreen(), !c.closes);
+        m.host.Step(8 * kSecond);  // the ad ends; a spin turns and pays
+        EXPECT_EQ(DataManager::Diamond() > 0, !c.closes) << "a watched ad pays its spin";
     }
 }
 
