@@ -4,7 +4,9 @@
 //   sound     --name <clip> --output <file.wav|file.mp3> --styles <styles.json> --soundfont <sf2> --lame <lame>
 //   manifest  --songs <content/songs> --out <generated>
 //   check     --songs <content/songs>   (charts and mods only, no audio; for content authors)
+//   report    --songs <content/songs> --generated <generated>   (figures of the built charts and music)
 #include "engine/core/Log.h"
+#include "tools/content/ContentReport.h"
 #include "tools/content/FileOutput.h"
 #include "tools/content/Manifest.h"
 #include "tools/content/Mp3Encoder.h"
@@ -85,6 +87,13 @@ int RunCheck(const std::string& songsDir) {
     return failed == 0 ? 0 : 1;
 }
 
+int RunReport(const std::string& songsDir, const std::string& generated) {
+    std::optional<SongFolder> folder = SongFolder::Load(songsDir);
+    if (!folder) return 1;
+    fmt::print("{}", ContentReport::Measure(*folder, generated).Text());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -113,9 +122,14 @@ int main(int argc, char** argv) {
     CLI::App* check = app.add_subcommand("check", "Check every song's chart and the mods, without audio");
     check->add_option("--songs", songs, "song source folder")->required();
 
+    CLI::App* report = app.add_subcommand("report", "Figures of the built charts and music of every song");
+    report->add_option("--songs", songs, "song source folder")->required();
+    report->add_option("--generated", out, "generated folder of a build")->required();
+
     CLI11_PARSE(app, argc, argv);
     if (song->parsed()) return RunSong(source, styles, soundfont, lame, out);
     if (sound->parsed()) return RunSound(name, output, styles, soundfont, lame);
     if (manifest->parsed()) return RunManifest(songs, out);
+    if (report->parsed()) return RunReport(songs, out);
     return RunCheck(songs);
 }

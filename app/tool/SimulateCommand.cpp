@@ -1,6 +1,6 @@
 // beatroad-tool simulate: plays a level of a song headless, the way a player reaches it —
 // through the menu's level navigation (downloads included), a tap to start, steering by the
-// pointer (the catch bot, or no touch at all), and the result popup's way back to the menu —
+// pointer (the catch or the human steering bot, or no touch at all), and the result popup's way back to the menu —
 // and prints what happened as one JSON object. The store under --data is the real one, so
 // consecutive runs see earlier progress.
 //
@@ -9,7 +9,7 @@
 // times, or a recording of a play (beatroad --record) replayed frame by frame with its time
 // steps and music times. A result popup the script leaves alone once it has run out is
 // closed the bot's way.
-#include "CatchBot.h"
+#include "SteeringBot.h"
 #include "ToolCommand.h"
 
 #include "game/catalogue/DifficultEx.h"
@@ -199,11 +199,11 @@ std::optional<std::string> PlayWithBot(engine::HeadlessHost& host, const Simulat
     if (!Level()->LoadError().empty()) return Level()->LoadError();
     host.Tap({540, 1400});
     host.Step(2);
-    CatchBot bot(host);
+    SteeringBot bot(host, a.bot == "human" ? SteeringBot::Kind::Human : SteeringBot::Kind::Catch);
     game::GameManager* level = watch.Attach();
     bool leaving = false;
     for (int frame = 0; frame < kMaxFrames && level && !leaving; ++frame, level = watch.level.Get()) {
-        if (a.bot == "catch") bot.Steer(*level);
+        if (a.bot != "idle") bot.Steer(*level);
         host.Step();
         watch.Observe();
         if (!watch.result.empty()) leaving = watch.AnswerResult(a);
@@ -250,7 +250,8 @@ int Simulate(const SimulateArguments& a) {
     std::optional<game::DifficultType> difficulty = game::DifficultEx::FromName(
         a.difficulty.empty() ? "" : std::string(1, static_cast<char>(std::toupper(a.difficulty[0]))) + a.difficulty.substr(1));
     if (!difficulty) return Fail("unknown difficulty \"" + a.difficulty + "\" (easy, normal or hard)");
-    if (a.bot != "catch" && a.bot != "idle") return Fail("unknown bot \"" + a.bot + "\" (catch or idle)");
+    if (a.bot != "catch" && a.bot != "human" && a.bot != "idle")
+        return Fail("unknown bot \"" + a.bot + "\" (catch, human or idle)");
     if (!a.script.empty() && a.botGiven && a.bot != "idle")
         return Fail("--script plays instead of the bot: use --bot idle or no --bot with it");
     if (a.dataFolder.empty()) return Fail("--data DIR is required");
@@ -325,7 +326,9 @@ ToolAction SetUpSimulateCommand(CLI::App& command) {
     command.add_option("--song", arguments->song, "The song's name (e.g. \"Sunny Sidewalk\") or asset name")->required();
     command.add_option("--difficulty", arguments->difficulty, "easy, normal or hard");
     CLI::Option* bot =
-        command.add_option("--bot", arguments->bot, "catch: strike player arrows and dodge the opponent's; idle: never touch");
+        command.add_option("--bot", arguments->bot,
+                           "catch: strike player arrows and dodge the opponent's, reading the whole chart; human: the "
+                           "same from what is in sight, 0.25 s late and one lane in 0.2 s; idle: never touch");
     command.add_option("--script", arguments->script,
                        "Play this input script (or a recording of beatroad --record) instead of a bot");
     command.add_option("--seed", arguments->seed, "Seed of the engine's random generator");

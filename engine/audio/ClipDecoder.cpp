@@ -72,14 +72,15 @@ private:
 
 namespace {
 
-// What the mixer plays from the first buffer that holds music on, as mono floats. Filled on
-// the audio thread, read once the music has stopped.
+// What the mixer plays from the first buffer that holds music on, as floats of one or two
+// channels. Filled on the audio thread, read once the music has stopped.
 struct Capture {
-    std::vector<float> mono;
+    std::vector<float> samples;
+    int channels = 1;
     bool started = false;
 };
 
-void CollectMono(void* into, Uint8* stream, int length) {
+void Collect(void* into, Uint8* stream, int length) {
     auto& capture = *static_cast<Capture*>(into);
     // Music starts between two buffers (Mix_PlayMusic holds the mixer's lock), so the first
     // buffer that mixed music begins with the music's first sample. The device may have
@@ -88,13 +89,18 @@ void CollectMono(void* into, Uint8* stream, int length) {
     if (!capture.started) {
         return;
     }
-    std::vector<float>& mono = capture.mono;
+    std::vector<float>& samples = capture.samples;
     const int frames = length / static_cast<int>(2 * sizeof(Sint16));
     for (int frame = 0; frame < frames; ++frame) {
         Sint16 left, right;
         SDL_memcpy(&left, stream + frame * 4, sizeof left);
         SDL_memcpy(&right, stream + frame * 4 + 2, sizeof right);
-        mono.push_back((static_cast<float>(left) + static_cast<float>(right)) / 65536.0f);
+        if (capture.channels == 2) {
+            samples.push_back(static_cast<float>(left) / 32768.0f);
+            samples.push_back(static_cast<float>(right) / 32768.0f);
+        } else {
+            samples.push_back((static_cast<float>(left) + static_cast<float>(right)) / 65536.0f);
+        }
     }
 }
 
@@ -103,12 +109,16 @@ constexpr Uint32 kDecodeTimeoutMs = 60000;
 
 } // namespace
 
-ClipDecoder::Decoded ClipDecoder::DecodeMono(std::span<const std::byte> bytes) {
+ClipDecoder::Decoded ClipDecoder::DecodeMono(std::span<const std::byte> bytes) { return Decode(bytes, 1); }
+
+ClipDecoder::Decoded ClipDecoder::DecodeStereo(std::span<const std::byte> bytes) { return Decode(bytes, 2); }
+
+ClipDecoder::Decoded ClipDecoder::Decode(std::span<const std::byte> bytes, int channels) {
     if (bytes.empty()) {
-        return {{}, 0, "no data"};
+        return {{}, 0, channels, "no data"};
     }
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
-        return {{}, 0, "larger than 2 GiB"};
+        return {{}, 0, channels, "larger than 2 GiB"};
     }
     // The clip is played as the game plays music (Mix_PlayMusic), on SDL's disk driver with
     // no delay between buffers and no file written, so it runs as fast as it decodes.
@@ -117,20 +127,22 @@ ClipDecoder::Decoded ClipDecoder::DecodeMono(std::span<const std::byte> bytes) {
     constexpr int kRate = 44100;
     DecodingMixer mixer("disk", kRate, 4096);
     if (!mixer.Owned()) {
-        return {{}, 0, "a mixer is open; decoding needs the mixer to itself"};
+        return {{}, 0, channels, "a mixer is open; decoding needs the mixer to itself"};
     }
     if (!mixer.Ready()) {
-        return {{}, 0, "no mixer to decode with (" + mixer.Error() + ")"};
+        return {{}, 0, channels, "no mixer to decode with (" + mixer.Error() + ")"};
     }
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     Mix_Music* music = Mix_LoadMUS_RW(stream, 1);
     if (music == nullptr) {
-        return {{}, 0, Mix_GetError()};
+        return {{}, 0, channels, Mix_GetError()};
     }
     Decoded decoded;
     decoded.sampleRate = kRate;
+    decoded.channels = channels;
     Capture capture;
-    Mix_SetPostMix(CollectMono, &capture);
+    capture.channels = channels;
+    Mix_SetPostMix(Collect, &capture);
     const bool playing = Mix_PlayMusic(music, 0) == 0;
     const Uint32 start = SDL_GetTicks();
     while (playing && Mix_PlayingMusic() && SDL_GetTicks() - start < kDecodeTimeoutMs) {
@@ -143,12 +155,12 @@ ClipDecoder::Decoded ClipDecoder::DecodeMono(std::span<const std::byte> bytes) {
     }
     Mix_HaltMusic();
     Mix_SetPostMix(nullptr, nullptr);  // takes the mixer's lock: no callback runs after it
-    decoded.samples = std::move(capture.mono);
+    decoded.samples = std::move(capture.samples);
     // The device keeps mixing silence until the loop above sees the end: cut it off.
     const double length = Mix_MusicDuration(music);
-    const auto frames = static_cast<std::size_t>(std::llround(length * kRate));
-    if (length > 0.0 && frames < decoded.samples.size()) {
-        decoded.samples.resize(frames);
+    const auto samples = static_cast<std::size_t>(std::llround(length * kRate)) * static_cast<std::size_t>(channels);
+    if (length > 0.0 && samples < decoded.samples.size()) {
+        decoded.samples.resize(samples);
     }
     Mix_FreeMusic(music);
     return decoded;

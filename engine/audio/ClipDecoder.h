@@ -27,8 +27,9 @@ public:
     static Measured MeasureLength(std::span<const std::byte> bytes);
 
     struct Decoded {
-        std::vector<float> samples;  // mono (channels averaged), -1..1
-        int sampleRate = 0;          // samples per second
+        std::vector<float> samples;  // -1..1, interleaved when there are two channels
+        int sampleRate = 0;          // sample frames per second
+        int channels = 1;            // 1: the two channels averaged; 2: left, right
         std::string error;           // why it could not be decoded; empty on success
     };
 
@@ -37,6 +38,11 @@ public:
     // backend has one open. Main thread only; blocks until the clip has played (about 200×
     // faster than real time).
     static Decoded DecodeMono(std::span<const std::byte> bytes);
+    // The same, keeping both channels (loudness is measured over the channels, not their mix).
+    static Decoded DecodeStereo(std::span<const std::byte> bytes);
+
+private:
+    static Decoded Decode(std::span<const std::byte> bytes, int channels);
 };
 
 } // namespace engine

@@ -57,6 +57,16 @@ TEST(SimulateCommandTest, ConsecutiveRunsSeeEarlierProgress) {
     EXPECT_NEAR(b["musicSeconds"].get<double>(), 77.8, 0.2);
 }
 
+TEST(SimulateCommandTest, TheHumanBotWinsAFairSongFromWhatItSees) {
+    test::TempDir data;
+    ASSERT_EQ(Simulate(data, "--song 'Sunny Sidewalk' --bot human").exitCode, 0);  // the tutorial run
+    ToolRun run = Simulate(data, "--song 'Sunny Sidewalk' --difficulty normal --bot human");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    nlohmann::json r = Result(run);
+    EXPECT_EQ(r["result"], "win") << run.out;
+    EXPECT_GT(r["score"].get<int>(), r["playerNotes"].get<int>() / 2) << "it strikes what it sees coming";
+}
+
 TEST(SimulateCommandTest, AnIdlePlayerLosesAndIsPaidNothing) {
     test::TempDir data;
     Simulate(data, "--song 'Sunny Sidewalk' --bot idle");  // the tutorial run

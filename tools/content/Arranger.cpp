@@ -10,9 +10,7 @@ namespace content {
 namespace {
 
 constexpr int kStepsPerBar = 16;
-constexpr int kBarsPerPhrase = 8;
-// Bars at the end of a breakdown that build up into the next section.
-constexpr int kBuildBars = 2;
+constexpr int kBarsPerPhrase = SongForm::kBarsPerPhrase;
 constexpr int kCrashKey = 49;
 constexpr int kKickKey = 36;
 constexpr int kSnareKey = 38;
@@ -58,7 +56,7 @@ int Scaled(int velocity, double loudness) { return static_cast<int>(std::lround(
 } // namespace
 
 Arranger::Arranger(const SongTiming& timing, const Style& style, int keyPitch, std::uint64_t seed)
-    : timing_(timing.Swung(style.swing, style.swingSixteenths)), style_(style),
+    : timing_(timing.Swung(style.swing, style.swingSixteenths)), form_(timing_), style_(style),
       keyPitch_(keyPitch >= 0 ? keyPitch : style.keyPitch), seed_(seed), random_(seed, "music") {
     PickPrograms();
     chords_ = PlanChords();
@@ -77,17 +75,6 @@ void Arranger::PickPrograms() {
     // Players must hear whose note it is.
     if (player_.program == opponent_.program) opponent_.program = style_.opponent.program;
     if (player_.program == opponent_.program) player_.program = style_.player.program;
-}
-
-Arranger::Section Arranger::SectionOf(int bar) const {
-    if (bar < timing_.FirstNoteBar()) return Section::Intro;
-    if (bar >= timing_.EndNoteBar()) return Section::Outro;
-    static constexpr std::array<Section, 6> kPlan = {Section::Verse, Section::Chorus,    Section::Verse,
-                                                      Section::Chorus, Section::Breakdown, Section::Chorus};
-    const int fromNotes = bar - timing_.FirstNoteBar();
-    const Section section = kPlan[(fromNotes / kBarsPerPhrase) % kPlan.size()];
-    if (section == Section::Breakdown && fromNotes % kBarsPerPhrase >= kBarsPerPhrase - kBuildBars) return Section::Build;
-    return section;
 }
 
 std::vector<int> Arranger::PlanChords() {

@@ -16,6 +16,7 @@
 #include "tools/content/Chart.h"
 #include "tools/content/Score.h"
 #include "tools/content/SeededRandom.h"
+#include "tools/content/SongForm.h"
 #include "tools/content/SongTiming.h"
 #include "tools/content/Style.h"
 
@@ -41,8 +42,8 @@ public:
     // MIDI key of a chart note on `lane` at `seconds`, in the player's or the opponent's register.
     int MelodyKey(double seconds, int lane, bool mustHit) const;
 
-    enum class Section { Intro, Verse, Chorus, Breakdown, Build, Outro };
-    Section SectionOf(int bar) const;
+    using Section = SongForm::Section;
+    Section SectionOf(int bar) const { return form_.SectionOf(bar); }
 
 private:
     std::vector<int> PlanChords();
@@ -64,6 +65,7 @@ private:
     void AddNote(Score& score, double start, double length, int channel, int key, int velocity);
 
     SongTiming timing_;
+    SongForm form_;
     const Style& style_;
     int keyPitch_;
     std::uint64_t seed_;

@@ -28,6 +28,21 @@ TEST(ClipDecoder, DecodesFromTheFirstSampleToTheLast) {
     EXPECT_NEAR(*loudest, 30000.0f / 32768.0f, 0.01f);
 }
 
+TEST(ClipDecoder, KeepsTheChannelsApartWhenAskedForStereo) {
+    // A click on the left channel only, then one on the right only: each must stay on its side.
+    std::vector<std::int16_t> samples(2 * 22050, 0);
+    samples[2 * 5000] = 30000;
+    samples[2 * 15000 + 1] = -20000;
+    const ClipDecoder::Decoded decoded = ClipDecoder::DecodeStereo(WavWriter::Encode(samples, 44100, 2));
+    ASSERT_TRUE(decoded.error.empty()) << decoded.error;
+    ASSERT_EQ(decoded.channels, 2);
+    ASSERT_EQ(decoded.samples.size(), samples.size());
+    EXPECT_NEAR(decoded.samples[2 * 5000], 30000.0f / 32768.0f, 0.01f);
+    EXPECT_EQ(decoded.samples[2 * 5000 + 1], 0.0f);
+    EXPECT_EQ(decoded.samples[2 * 15000], 0.0f);
+    EXPECT_NEAR(decoded.samples[2 * 15000 + 1], -20000.0f / 32768.0f, 0.01f);
+}
+
 TEST(ClipDecoder, SaysWhyItCannotDecode) {
     EXPECT_EQ(ClipDecoder::DecodeMono({}).error, "no data");
     const std::vector<std::byte> garbage(1000, std::byte{0x5a});
