@@ -37,15 +37,6 @@ const UIManager::PopupProperty* UIManager::Find(std::string_view type) const {
     return it == dictionaryPopup.end() ? nullptr : &it->second;
 }
 
-UIPopup* UIManager::ShowPopup(std::string_view type, const PopupArgs& parameter) {
-    const PopupProperty* property = Find(type);
-    if (!property) {
-        LogMissing();
-        return nullptr;
-    }
-    return Show(*property, parameter);
-}
-
 void UIManager::LogMissing() { engine::Log::Debug("popup: Cant Find Popup"); }
 
 UIPopup* UIManager::Show(const PopupProperty& property, const PopupArgs& parameter) {

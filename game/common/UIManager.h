@@ -11,8 +11,9 @@
 // the scene's UI (at the top of the scene when there is no canvas), and lists it in
 // popupContainer until its Hide completes; meanwhile every ShowPopup of its type reuses it.
 //
-// An unregistered type logs "Cant Find Popup" in ShowPopup, which returns null; HidePopup
-// ignores it. A second registration of a class logs "WARNING: Popup has duplicate" and is
+// Popups are named by their class only, never by a text, so renaming a class cannot leave a
+// caller asking for a name nobody registers. An unregistered type logs "Cant Find Popup" (a
+// debug trace) in ShowPopup, which returns null; HidePopup ignores it. A second registration of a class logs "WARNING: Popup has duplicate" and is
 // skipped. Main thread only.
 
 #include "engine/core/Object.h"
@@ -68,15 +69,11 @@ public:
         return dynamic_cast<T*>(Show(*property, parameter));
     }
 
-    // The same by class name, for callers that open popups another part of the game registers
-    // (the main menu's buttons); an unregistered name logs "Cant Find Popup" and gives null.
-    UIPopup* ShowPopup(std::string_view type, const PopupArgs& parameter = {});
-    void HidePopup(std::string_view type) {
-        if (const PopupProperty* property = Find(type))
-            if (UIPopup* popup = GetPopup(*property)) popup->Hide();
+    // Whether Init registered a popup of class T.
+    template <typename T>
+    bool IsRegistered() const {
+        return Find(engine::TypeName<T>()) != nullptr;
     }
-    // Whether Init registered a popup of this class name.
-    bool IsRegistered(std::string_view type) const { return Find(type) != nullptr; }
 
     template <typename T>
     void HidePopup() {

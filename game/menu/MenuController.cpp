@@ -7,9 +7,15 @@
 #include "game/common/SoundManager.h"
 #include "game/common/TimingSettings.h"
 #include "game/common/UIManager.h"
+#include "game/common/mainMenuPopup.h"
+#include "game/menu/MenuScreen.h"
+#include "game/menu/RatePopup.h"
+#include "game/menu/SettingPopup.h"
 #include "game/menu/StartRequest.h"
-#include "game/menu/mainMenuPopup.h"
 #include "game/progress/DataManager.h"
+#include "game/progress/LuckyPopup.h"
+#include "game/progress/Shop.h"
+#include "game/progress/UIRewardLogin.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -109,30 +115,28 @@ void MenuController::HideCharacter() {
     if (engine::GameObject* hero = character.Get()) hero->SetActive(false);
 }
 
-bool MenuController::HasPopup(std::string_view type) { return UIManager::Instance().IsRegistered(type); }
-
 void MenuController::ShowShop() {
-    if (!HasPopup(ShopPopup)) return;
+    if (!HasPopup<Shop>()) return;
     UIManager::Instance().HidePopup<mainMenuPopup>();
-    UIManager::Instance().ShowPopup(ShopPopup);
+    UIManager::Instance().ShowPopup<Shop>();
 }
 
-void MenuController::ShowReward() { UIManager::Instance().ShowPopup(RewardPopup); }
+void MenuController::ShowReward() { UIManager::Instance().ShowPopup<UIRewardLogin>(); }
 
-void MenuController::ShowLuckySpin() { UIManager::Instance().ShowPopup(LuckySpinPopup); }
+void MenuController::ShowLuckySpin() { UIManager::Instance().ShowPopup<LuckyPopup>(); }
 
-void MenuController::ShowRate() { UIManager::Instance().ShowPopup(RatePopupName); }
+void MenuController::ShowRate() { UIManager::Instance().ShowPopup<RatePopup>(); }
 
-void MenuController::ShowSetting() { UIManager::Instance().ShowPopup(SettingPopupName); }
+void MenuController::ShowSetting() { UIManager::Instance().ShowPopup<SettingPopup>(); }
 
 void MenuController::ShowSongMenu() {
-    if (!HasPopup(SongMenuPopup)) return;
+    if (!HasPopup<MenuScreen>()) return;
     UIManager::Instance().HidePopup<mainMenuPopup>();
-    UIManager::Instance().ShowPopup(SongMenuPopup);
+    UIManager::Instance().ShowPopup<MenuScreen>();
 }
 
 void MenuController::BackToMainMenu() {
-    UIManager::Instance().HidePopup(SongMenuPopup);
+    UIManager::Instance().HidePopup<MenuScreen>();
     UIManager::Instance().ShowPopup<mainMenuPopup>();
 }
 

@@ -11,9 +11,9 @@
 //   - a song named on the command line (PendingStartRequest) skips the loading screen and
 //     starts that song's level through the level navigation.
 //
-// The buttons of the main menu call the Show... operations. Popups are opened by class name
+// The buttons of the main menu call the Show... operations. Popups are opened by their class
 // through the scene's popup manager, so a button works as soon as the scene registers its
-// popup; until then HasPopup is false and the scene builds the button disabled.
+// popup; until then HasPopup<T> is false and the scene builds the button disabled.
 //
 // It is the menu's hero model for the level navigation (MenuHero) while it lives. A single
 // instance of the menu scene; main thread only.
@@ -21,26 +21,18 @@
 #include "game/catalogue/MenuHero.h"
 #include "game/catalogue/Song.h"
 #include "game/common/Singleton.h"
+#include "game/common/UIManager.h"
 #include "game/menu/FakeLoading.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 
-#include <string_view>
 #include <vector>
 
 namespace game {
 
 class MenuController : public Singleton<MenuController>, public MenuHero {
 public:
-    // Class names of the popups the menu's buttons open.
-    static constexpr std::string_view ShopPopup = "Shop";
-    static constexpr std::string_view RewardPopup = "UIRewardLogin";
-    static constexpr std::string_view LuckySpinPopup = "LuckyPopup";
-    static constexpr std::string_view RatePopupName = "RatePopup";
-    static constexpr std::string_view SettingPopupName = "SettingPopup";
-    // The song menu Play opens.
-    static constexpr std::string_view SongMenuPopup = "MenuScreen";
     static constexpr float LoadingSlotSeconds = 1.0f;
 
     // Set by the scene.
@@ -51,19 +43,24 @@ public:
 
     void ShowCharacter() override;
     void HideCharacter() override;
-    // Each opens its popup over the main menu (the shop instead of it); a popup that is not
-    // registered is not opened and the main menu stays.
+    // Each opens its popup over the main menu (the shop instead of it): Shop, UIRewardLogin,
+    // LuckyPopup, RatePopup, SettingPopup; a popup that is not registered is not opened and the
+    // main menu stays.
     void ShowShop();
     void ShowReward();
     void ShowLuckySpin();
     void ShowRate();
     void ShowSetting();
-    // Play: the main menu gives way to the song menu; BackToMainMenu is the way back.
+    // Play: the main menu gives way to the song menu (MenuScreen); BackToMainMenu is the way
+    // back.
     void ShowSongMenu();
     void BackToMainMenu();
 
-    // Whether the scene's popup manager has a popup of this class (after its Init).
-    static bool HasPopup(std::string_view type);
+    // Whether the scene's popup manager has a popup of class T (after its Init).
+    template <typename T>
+    static bool HasPopup() {
+        return UIManager::Instance().IsRegistered<T>();
+    }
 
     void Awake() override;
     void OnDestroy() override;

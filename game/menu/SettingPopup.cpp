@@ -2,6 +2,7 @@
 
 #include "game/common/TimingSettings.h"
 #include "game/common/UIManager.h"
+#include "game/menu/CalibrationPopup.h"
 
 #include <fmt/format.h>
 
@@ -46,7 +47,7 @@ void SettingPopup::ToggleLowPower() {
 
 void SettingPopup::OpenCalibration() {
     Hide();
-    UIManager::Instance().ShowPopup("CalibrationPopup");
+    UIManager::Instance().ShowPopup<CalibrationPopup>();
 }
 
 void SettingPopup::ShowTiming() {

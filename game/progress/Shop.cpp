@@ -1,6 +1,7 @@
 #include "game/progress/Shop.h"
 
 #include "game/common/UIManager.h"
+#include "game/common/mainMenuPopup.h"
 
 
 namespace game {
@@ -34,7 +35,7 @@ void Shop::OfferFreeDiamonds() {
 }
 
 void Shop::Hide() {
-    UIManager::Instance().ShowPopup("mainMenuPopup");
+    UIManager::Instance().ShowPopup<mainMenuPopup>();
     UIPopup::Hide();
 }
 

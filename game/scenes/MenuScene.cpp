@@ -8,6 +8,7 @@
 #include "game/common/EasySetting.h"
 #include "game/common/UIAnimation.h"
 #include "game/common/UIManager.h"
+#include "game/common/mainMenuPopup.h"
 #include "game/menu/CalibrationPopup.h"
 #include "game/menu/FakeLoading.h"
 #include "game/menu/MenuController.h"
@@ -16,7 +17,6 @@
 #include "game/menu/RatePopup.h"
 #include "game/menu/SettingPopup.h"
 #include "game/menu/TakeIcon.h"
-#include "game/menu/mainMenuPopup.h"
 #include "game/progress/CharacterHolder.h"
 #include "game/progress/DataManager.h"
 #include "game/progress/DiamondLabel.h"
@@ -24,6 +24,7 @@
 #include "game/progress/LuckyPopup.h"
 #include "game/progress/ModelComponents.h"
 #include "game/progress/ModelInfo.h"
+#include "game/progress/Shop.h"
 #include "game/progress/UIRewardLogin.h"
 #include "game/scenes/AdOverlayBuilder.h"
 #include "game/scenes/CalibrationBuilder.h"
@@ -285,23 +286,23 @@ FakeLoading& BuildFakeLoading(UiFactory& ui, GameObject& canvas) {
     return loading;
 }
 
-bool Registers(const UIManager& manager, std::string_view type) {
-    return std::any_of(manager.popupProperties.begin(), manager.popupProperties.end(),
-                       [type](const UIManager::PopupProperty& property) { return property.type == type; });
+// Binds a button to the operation that opens popup class Popup; when the scene does not list
+// that popup (before the manager's Init) the button is dimmed.
+template <typename Popup>
+void Bind(engine::Button* button, const UIManager& manager, void (MenuController::*show)()) {
+    button->onClick.AddListener([show] { (MenuController::Instance().*show)(); });
+    const std::string& type = engine::TypeName<Popup>();
+    button->SetInteractable(std::any_of(manager.popupProperties.begin(), manager.popupProperties.end(),
+                                        [&type](const UIManager::PopupProperty& property) { return property.type == type; }));
 }
 
-// Binds each button to its operation; one whose popup the scene does not register is dimmed.
 void BindButtons(const MainMenuButtons& buttons, const UIManager& manager) {
-    auto bind = [&manager](engine::Button* button, std::string_view popup, void (MenuController::*show)()) {
-        button->onClick.AddListener([show] { (MenuController::Instance().*show)(); });
-        button->SetInteractable(Registers(manager, popup));
-    };
-    bind(buttons.play, MenuController::SongMenuPopup, &MenuController::ShowSongMenu);
-    bind(buttons.shop, MenuController::ShopPopup, &MenuController::ShowShop);
-    bind(buttons.reward, MenuController::RewardPopup, &MenuController::ShowReward);
-    bind(buttons.lucky, MenuController::LuckySpinPopup, &MenuController::ShowLuckySpin);
-    bind(buttons.rate, MenuController::RatePopupName, &MenuController::ShowRate);
-    bind(buttons.settings, MenuController::SettingPopupName, &MenuController::ShowSetting);
+    Bind<MenuScreen>(buttons.play, manager, &MenuController::ShowSongMenu);
+    Bind<Shop>(buttons.shop, manager, &MenuController::ShowShop);
+    Bind<UIRewardLogin>(buttons.reward, manager, &MenuController::ShowReward);
+    Bind<LuckyPopup>(buttons.lucky, manager, &MenuController::ShowLuckySpin);
+    Bind<RatePopup>(buttons.rate, manager, &MenuController::ShowRate);
+    Bind<SettingPopup>(buttons.settings, manager, &MenuController::ShowSetting);
 }
 
 std::shared_ptr<SongTable> LoadSongs(MenuController& controller) {

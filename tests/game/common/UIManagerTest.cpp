@@ -141,26 +141,14 @@ TEST(UIManager, UnregisteredTypeIsReportedByShowAndIgnoredByHide) {
     EXPECT_EQ(log.Lines().size(), 1u) << "HidePopup and GetPopup say nothing";
 }
 
-// Callers that only know a class name (the main menu's buttons) reach the same popups.
-TEST(UIManager, ByNameOpensAndHidesTheRegisteredPopupOfThatClass) {
+// The main menu dims a button whose popup class the scene does not register.
+TEST(UIManager, IsRegisteredAnswersForTheClassesInitRegistered) {
     PopupFixture f;
     f.AddTemplatePopup<WinPopup>();
+    EXPECT_FALSE(f.manager.IsRegistered<WinPopup>()) << "nothing is registered before Init";
     f.manager.Init();
-    EXPECT_TRUE(f.manager.IsRegistered("WinPopup"));
-    EXPECT_FALSE(f.manager.IsRegistered("ShopPopup"));
-
-    UIPopup* shown = f.manager.ShowPopup("WinPopup", {25});
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown, f.manager.GetPopup<WinPopup>());
-    EXPECT_EQ(f.manager.GetPopup<WinPopup>()->coin, 25);
-    f.manager.HidePopup("WinPopup");
-    EXPECT_EQ(f.journal, (Journal{"Init WinPopup", "Show WinPopup", "Hide WinPopup"}));
-
-    engine::LogCapture log;
-    EXPECT_EQ(f.manager.ShowPopup("ShopPopup"), nullptr);
-    EXPECT_EQ(log.Count("popup: Cant Find Popup"), 1);
-    f.manager.HidePopup("ShopPopup");
-    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(f.manager.IsRegistered<WinPopup>());
+    EXPECT_FALSE(f.manager.IsRegistered<ShopPopup>());
 }
 
 TEST(UIManager, WrongArgumentsAreLoggedAndThePopupStillOpens) {

@@ -9,6 +9,7 @@
 #include "game/common/GlobalData.h"
 #include "game/common/SoundManager.h"
 #include "game/common/UIManager.h"
+#include "game/common/mainMenuPopup.h"
 #include "game/menu/DGManager.h"
 #include "game/menu/FakeLoading.h"
 #include "game/menu/MenuController.h"
@@ -17,7 +18,6 @@
 #include "game/menu/RatePopup.h"
 #include "game/menu/SettingPopup.h"
 #include "game/menu/StartRequest.h"
-#include "game/menu/mainMenuPopup.h"
 #include "game/progress/DataManager.h"
 #include "game/progress/LuckyPopup.h"
 #include "game/progress/UIRewardLogin.h"
@@ -116,7 +116,7 @@ TEST(MenuFlowTest, LoadingScreenRunsItsStepsAndBarOverThreeSeconds) {
     ASSERT_NE(f.Loading(), nullptr);
     EXPECT_TRUE(f.Loading()->GetGameObject().ActiveSelf());
     EXPECT_EQ(f.host.GetEngine().Time().TargetFrameRate(), 60);
-    EXPECT_FALSE(UIManager::Instance().IsRegistered("mainMenuPopup")) << "the popup manager starts at 1 s";
+    EXPECT_FALSE(UIManager::Instance().IsRegistered<mainMenuPopup>()) << "the popup manager starts at 1 s";
 
     struct Slot {
         int second;
@@ -130,7 +130,7 @@ TEST(MenuFlowTest, LoadingScreenRunsItsStepsAndBarOverThreeSeconds) {
         const float expected = kFullWidth * 0.5f * InOutQuad(static_cast<float>(slot.second) / 3);
         EXPECT_NEAR(f.BarWidth(), expected, slot.second == 3 ? 1.0f : 0.01f);
         EXPECT_EQ(f.Percent().GetText(), slot.label);
-        EXPECT_EQ(UIManager::Instance().IsRegistered("mainMenuPopup"), slot.managerReady);
+        EXPECT_EQ(UIManager::Instance().IsRegistered<mainMenuPopup>(), slot.managerReady);
         EXPECT_EQ(f.Shown<mainMenuPopup>(), slot.menuShown);
         EXPECT_EQ(f.HeroShown(), slot.heroShown);
     }

@@ -1,13 +1,14 @@
 // The shop as the menu builds it, pressed through its buttons in the headless host: the free
 // first items, buying with exactly enough and with too few diamonds, choosing, the preview,
 // the pages, and the choice reaching the next level's hero.
+#include "MainMenuStart.h"
 #include "game/catalogue/LevelManager.h"
 #include "game/common/FixedWallClock.h"
 #include "game/common/SwipeControl.h"
+#include "game/common/mainMenuPopup.h"
 #include "game/gameplay/Character.h"
 #include "game/menu/FakeLoading.h"
 #include "game/menu/StartRequest.h"
-#include "game/menu/mainMenuPopup.h"
 #include "game/progress/CharacterHolder.h"
 #include "game/progress/CharacterShop.h"
 #include "game/progress/DataManager.h"
@@ -15,7 +16,6 @@
 #include "game/progress/Shop.h"
 #include "game/progress/ShopItem.h"
 #include "game/scenes/GameScenes.h"
-#include "MainMenuStart.h"
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
