@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
 
 namespace engine {
 namespace {
@@ -29,6 +30,12 @@ uint32_t SplitMix(uint32_t& x) {
 void Random::Seed(uint32_t seed) {
     State& g = Generator();
     for (uint32_t& word : g.s) word = SplitMix(seed);
+}
+
+uint32_t Random::SeedFromEntropy() {
+    const uint32_t seed = std::random_device{}();
+    Seed(seed);
+    return seed;
 }
 
 uint32_t Random::NextBits() {

@@ -1,7 +1,9 @@
 #pragma once
 // The engine's random generator: one process-wide, seedable stream (xoshiro128**), so a run
-// with a given seed draws the same values on every machine. Hosts seed it at start; tests
-// seed it for repeatable draws. Main thread only.
+// with a given seed draws the same values on every machine. Hosts seed it at start: the
+// desktop host from the system's entropy, so every run and installation draws its own values
+// (the daily song list, the wheel); the headless host with its explicit seed, so tools and
+// tests repeat. Tests seed it for repeatable draws. Main thread only.
 
 #include "engine/core/Vector2.h"
 
@@ -12,6 +14,9 @@ namespace engine {
 class Random {
 public:
     static void Seed(uint32_t seed);
+    // Seeds from the operating system's entropy source (std::random_device, getrandom on
+    // Linux) and returns the seed taken.
+    static uint32_t SeedFromEntropy();
 
     // Integer in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
     static int Range(int minInclusive, int maxExclusive);

@@ -1,6 +1,7 @@
 #include "engine/platform/DesktopHost.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/platform/SdlRenderBackend.h"
 
 #include <SDL.h>
@@ -33,6 +34,7 @@ bool MapKey(SDL_Keycode code, Key& key) {
 } // namespace
 
 DesktopHost::DesktopHost(Options options) : options_(std::move(options)) {
+    Log::Debug("platform: random seed {}", Random::SeedFromEntropy());
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = std::string("platform: cannot start SDL video: ") + SDL_GetError();
         Log::Error("{}", error_);

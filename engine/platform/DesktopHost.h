@@ -3,7 +3,8 @@
 // steady frame loop at the engine's target frame rate, the mouse as the primary pointer
 // (the first finger of a touch screen too), the keyboard, window focus or minimise as app
 // pause/resume, and closing the window as app quit. Real time comes from the steady clock;
-// this is the only place of the game that reads it. Main thread only.
+// this is the only place of the game that reads it. It seeds engine::Random once, from the
+// system's entropy, when it is made. Main thread only.
 //
 // Drawing. After each Engine::RunFrame the host's SdlRenderBackend draws the world through
 // the main camera and the UI canvases into the window, then the optional drawer adds its own
