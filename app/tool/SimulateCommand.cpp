@@ -104,7 +104,8 @@ struct LevelWatch {
     int score = 0;
     int revives = 0;
     int pauses = 0;
-    int rewardsPaid = 0;       // revives and a five-fold win reward, each after a watched ad
+    int revivesPaid = 0;     // revives of every level of the run (a restart opens a new one)
+    bool paidX5 = false;     // the win popup paid its five-fold reward
     bool leftLevel = false;  // out of the level after a result
     engine::Handle<game::GameManager> level;
     engine::Handle<game::WinPopup> winPopup;
@@ -116,6 +117,7 @@ struct LevelWatch {
         if (!InLevel() || !(level = engine::Handle<game::GameManager>(Level())).Get()) return nullptr;
         winPopup = LevelPopup<game::WinPopup>();
         losePopup = LevelPopup<game::LosePopup>();
+        revives = 0;  // a new level counts its own
         return level.Get();
     }
 
@@ -128,6 +130,10 @@ struct LevelWatch {
             std::count_if(timeline.begin(), timeline.end(), [](const game::NoteData& note) { return note.mustHit; }));
     }
 
+    // Rewards paid for watched ads, read where they are paid: the level's revives and the win
+    // popup's five-fold reward.
+    int RewardsPaid() const { return revivesPaid + (paidX5 ? 1 : 0); }
+
     void Observe() {
         game::GameManager* open = Attach();
         if (!open) {
@@ -136,10 +142,11 @@ struct LevelWatch {
         }
         CountNotes();
         score = open->currentScore;
-        if (open->Revives() > revives) rewardsPaid += open->Revives() - revives;
+        if (open->Revives() > revives) revivesPaid += open->Revives() - revives;
         revives = open->Revives();
         pauses = open->Pauses();
         if (open->isPlay) musicSeconds = game::SoundManager::Instance().MusicTime();
+        if (game::WinPopup* win = winPopup.Get()) paidX5 = paidX5 || win->PaidX5();
         if (game::WinPopup* win = Shown(winPopup)) {
             result = "win";
             reward = win->coin;
@@ -154,11 +161,7 @@ struct LevelWatch {
     bool AnswerResult(const SimulateArguments& a) {
         if (AdOnScreen()) return false;
         if (game::WinPopup* win = Shown(winPopup)) {
-            if (!win->canClaim) {
-                if (askedX5) ++rewardsPaid;  // paid: the popup returns to the menu by itself
-                askedX5 = false;
-                return true;
-            }
+            if (!win->canClaim) return true;  // paid: the popup returns to the menu by itself
             if (a.onWin == "x5" && !askedX5) {
                 askedX5 = true;
                 win->ClaimX5(nullptr);
@@ -243,7 +246,7 @@ nlohmann::json AdsShown(engine::HeadlessHost& host, const LevelWatch& watch) {
     return {{"interstitial", screen.PresentedCount(engine::AdFormat::Interstitial)},
             {"rewarded", screen.PresentedCount(engine::AdFormat::Rewarded)},
             {"appOpen", screen.PresentedCount(engine::AdFormat::AppOpen)},
-            {"rewardsPaid", watch.rewardsPaid}};
+            {"rewardsPaid", watch.RewardsPaid()}};
 }
 
 int Simulate(const SimulateArguments& a) {

@@ -47,6 +47,7 @@ void WinPopup::ClaimX5(engine::GameObject* pos) {
             // Claimed meanwhile (BackToMenu during the ad) or reported twice: pay nothing more.
             if (!popup || !popup->canClaim) return;
             popup->canClaim = false;
+            popup->paidX5_ = true;
             engine::Vector3 start = from ? from->GetTransform().Position() : popup->GetTransform().Position();
             DiamondLabel::AddFlying(popup->coin * 5, start);
             SoundManager::Instance().StopMusic();

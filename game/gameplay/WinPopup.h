@@ -24,10 +24,16 @@ public:
     int coin = 0;
     bool canClaim = true;
 
+    // The five-fold reward was paid (its ad watched); tools count rewarded payouts with it.
+    bool PaidX5() const { return paidX5_; }
+
     UIPopup* Init(const PopupArgs& param) override;
     void BackToMenu();
     // `pos` is where the flying diamonds start.
     void ClaimX5(engine::GameObject* pos);
+
+private:
+    bool paidX5_ = false;
 };
 
 } // namespace game

@@ -67,6 +67,25 @@ TEST(ScriptedInputTest, SimulatePlaysAScriptThroughTheRealButtons) {
     EXPECT_EQ(Result(idle)["score"], r["score"]) << "--bot idle adds no input to the script's";
 }
 
+// A script that revives after every hit and asks for the five-fold win reward, with every
+// ad watched: the count of rewards paid is the revives and the five-fold reward it was paid.
+TEST(ScriptedInputTest, ScriptedRewardsAreCountedAsTheyArePaid) {
+    test::TempDir folder;
+    ASSERT_EQ(test::RunShell(Simulate(folder, "--bot catch")).exitCode, 0);  // the tutorial: 20 diamonds
+    std::string script = "{\"at\": 2.5, \"down\": [540, 1400]}\n{\"at\": 2.55, \"up\": [540, 1400]}\n";
+    for (int tenths = 30; tenths < 2000; tenths += 5)
+        script += "{\"at\": " + std::to_string(tenths / 10.0) + R"(, "tap": "#ReviveButton", "optional": true})" "\n" +
+                  "{\"at\": " + std::to_string(tenths / 10.0 + 0.25) + R"(, "tap": "#ClaimX5Button", "optional": true})" "\n";
+    test::ShellRun run = test::RunShell(
+        Simulate(folder, "--difficulty easy --ads watch --script '" + Write(folder, "rewards.jsonl", script) + "'"));
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    nlohmann::json r = Result(run);
+    ASSERT_EQ(r["result"], "win") << run.out;
+    EXPECT_EQ(r["diamonds"], 20 + 5 * 20) << "the five-fold reward was paid";
+    EXPECT_GT(r["revives"].get<int>(), 0);
+    EXPECT_EQ(r["ads"]["rewardsPaid"], r["revives"].get<int>() + 1) << run.out;
+}
+
 TEST(ScriptedInputTest, SimulateRefusesWhatAScriptCannotDo) {
     test::TempDir folder;
     struct Case {
