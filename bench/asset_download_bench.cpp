@@ -43,49 +43,32 @@ using SteadyClock = std::chrono::steady_clock;
 
 constexpr size_t kMusicBytes = 20 * 1000 * 1000;
 
-// The file-server tree with one 20 MB music archive, served by cpp-httplib on 127.0.0.1.
-class BenchServer {
-public:
-    BenchServer() {
-        char pattern[] = "/tmp/beatroad-asset-bench-XXXXXX";
-        folder_ = mkdtemp(pattern);
-        std::vector<uint8_t> music(kMusicBytes);
-        for (size_t i = 0; i < music.size(); ++i) music[i] = static_cast<uint8_t>((i * 2654435761u) >> 11);
+// The file-server tree with one 20 MB music archive.
+bench::BenchServer& Server() {
+    static bench::BenchServer server("asset", [](const fs::path& served) {
         engine::AssetArchiveWriter writer;
-        writer.Add("bench.mp3", std::move(music), engine::AssetArchiveWriter::Compression::Store);
-        writer.Write(ArchiveFile());
-        server_ = std::make_unique<bench::FolderServer>(folder_ / "server");
-    }
-    ~BenchServer() {
-        server_.reset();
-        fs::remove_all(folder_);
-    }
-
-    std::string Base() const { return server_->Url("/Android/"); }
-    fs::path ArchiveFile() const { return folder_ / "server" / "Android" / "Music" / "bench"; }
-    int64_t ArchiveBytes() const { return static_cast<int64_t>(fs::file_size(ArchiveFile())); }
-    fs::path DataFolder() const { return folder_ / "data"; }
-
-private:
-    fs::path folder_;
-    std::unique_ptr<bench::FolderServer> server_;
-};
-
-BenchServer& Server() {
-    static BenchServer server;
+        writer.Add("bench.mp3", bench::PatternBytes(kMusicBytes), engine::AssetArchiveWriter::Compression::Store);
+        writer.Write(served / "Android" / "Music" / "bench");
+    });
     return server;
 }
+
+std::string Base(const bench::BenchServer& server) { return server.Url("/Android/"); }
+int64_t ArchiveBytes(const bench::BenchServer& server) {
+    return static_cast<int64_t>(fs::file_size(server.Served() / "Android" / "Music" / "bench"));
+}
+fs::path DataFolder(const bench::BenchServer& server) { return server.Folder() / "data"; }
 
 double Milliseconds(SteadyClock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
 
 void BM_AssetPathDownloadFrames(benchmark::State& state) {
-    BenchServer& server = Server();
+    bench::BenchServer& server = Server();
     engine::Log::SetEcho(false);  // the progress line of every frame would measure the terminal
     engine::HeadlessHost host;
-    engine::WritableFolder folder(server.DataFolder());
+    engine::WritableFolder folder(DataFolder(server));
     engine::ServiceScope<engine::WritableFolder> folderScope(folder);
     engine::Settings settings;
-    game::AssetPath::SetRemoteBase(settings, server.Base());
+    game::AssetPath::SetRemoteBase(settings, Base(server));
     engine::ServiceScope<engine::Settings> settingsScope(settings);
     game::AssetPath record{false, "Music", "", "bench"};
     fs::path cache = *record.CacheFile();
@@ -114,13 +97,13 @@ void BM_AssetPathDownloadFrames(benchmark::State& state) {
             ++frames;
             if (completions == 0) engine::Http().WaitForActivity(std::chrono::milliseconds(1));
         }
-        if (!inCache || static_cast<int64_t>(fs::file_size(cache)) != server.ArchiveBytes()) {
+        if (!inCache || static_cast<int64_t>(fs::file_size(cache)) != ArchiveBytes(server)) {
             state.SkipWithError("download failed");
             break;
         }
     }
     engine::Log::SetEcho(true);
-    state.SetBytesProcessed(state.iterations() * server.ArchiveBytes());
+    state.SetBytesProcessed(state.iterations() * ArchiveBytes(server));
     state.counters["longest_frame_ms"] = longestFrameMs;
     state.counters["mean_frame_ms"] = frames ? totalFrameMs / static_cast<double>(frames) : 0;
     state.counters["frames_per_download"] = static_cast<double>(frames) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
@@ -129,8 +112,8 @@ BENCHMARK(BM_AssetPathDownloadFrames)->Unit(benchmark::kMillisecond)->UseRealTim
 
 // The curl command-line tool on the same file.
 void BM_CurlCommandLine(benchmark::State& state) {
-    BenchServer& server = Server();
-    bench::MeasureCurl(state, server.Base() + "Music/bench", server.DataFolder() / "curl.out", server.ArchiveBytes());
+    bench::BenchServer& server = Server();
+    bench::MeasureCurl(state, Base(server) + "Music/bench", DataFolder(server) / "curl.out", ArchiveBytes(server));
 }
 BENCHMARK(BM_CurlCommandLine)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -29,41 +29,24 @@ using SteadyClock = std::chrono::steady_clock;
 
 constexpr size_t kFileBytes = 20 * 1024 * 1024;
 
-// A folder with the generated file, served by cpp-httplib on 127.0.0.1 for the whole run.
-class BenchServer {
-public:
-    BenchServer() {
-        char pattern[] = "/tmp/beatroad-net-bench-XXXXXX";
-        folder_ = mkdtemp(pattern);
-        fs::create_directories(folder_ / "served");
-        std::vector<char> bytes(kFileBytes);
-        for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 2654435761u) >> 11);
-        std::ofstream(folder_ / "served" / "song.zip", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        server_ = std::make_unique<bench::FolderServer>(folder_ / "served");
-    }
-    ~BenchServer() {
-        server_.reset();
-        fs::remove_all(folder_);
-    }
-
-    std::string Url() const { return server_->Url("/song.zip"); }
-    fs::path Download() const { return folder_ / "downloaded.zip"; }
-
-private:
-    fs::path folder_;
-    std::unique_ptr<bench::FolderServer> server_;
-};
-
-BenchServer& Server() {
-    static BenchServer server;
+// A folder with the generated file.
+bench::BenchServer& Server() {
+    static bench::BenchServer server("net", [](const fs::path& served) {
+        const std::vector<uint8_t> bytes = bench::PatternBytes(kFileBytes);
+        std::ofstream(served / "song.zip", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    });
     return server;
 }
+
+std::string Url(const bench::BenchServer& server) { return server.Url("/song.zip"); }
+fs::path Download(const bench::BenchServer& server) { return server.Folder() / "downloaded.zip"; }
 
 double Milliseconds(SteadyClock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
 
 // Args: curl receive buffer in KiB, 1 = wait up to 1 ms between frames / 0 = busy loop.
 void BM_HttpClientFrames(benchmark::State& state) {
-    BenchServer& server = Server();
+    bench::BenchServer& server = Server();
     engine::ManualClock realClock;
     engine::HttpClientSettings settings;
     settings.receiveBufferBytes = state.range(0) * 1024;
@@ -75,9 +58,9 @@ void BM_HttpClientFrames(benchmark::State& state) {
         // A cache file is downloaded only when missing: replacing (unlinking) an old 20 MB
         // file would add its own cost to the last frame.
         state.PauseTiming();
-        fs::remove(server.Download());
+        fs::remove(Download(server));
         state.ResumeTiming();
-        engine::HttpRequest request = client.Get(server.Url(), {server.Download()});
+        engine::HttpRequest request = client.Get(Url(server), {Download(server)});
         auto frameStart = SteadyClock::now();
         while (!request.IsDone()) {
             auto pollStart = SteadyClock::now();
@@ -112,8 +95,8 @@ BENCHMARK(BM_HttpClientFrames)
 // The curl command-line tool on the same file: the wall time includes starting the process;
 // curl_total_ms is curl's own measure of the transfer.
 void BM_CurlCommandLine(benchmark::State& state) {
-    BenchServer& server = Server();
-    bench::MeasureCurl(state, server.Url(), server.Download().string() + ".curl", static_cast<int64_t>(kFileBytes));
+    bench::BenchServer& server = Server();
+    bench::MeasureCurl(state, Url(server), Download(server).string() + ".curl", static_cast<int64_t>(kFileBytes));
 }
 BENCHMARK(BM_CurlCommandLine)->Unit(benchmark::kMillisecond)->UseRealTime();
 

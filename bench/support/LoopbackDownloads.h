@@ -1,16 +1,21 @@
 #pragma once
-// What the download benchmarks share: a folder served over HTTP by cpp-httplib on 127.0.0.1
-// for the whole run, and the curl command-line tool fetching a file from it, as the yardstick.
+// What the download benchmarks share: a temporary folder whose "served" part is served over
+// HTTP by cpp-httplib on 127.0.0.1 for the whole run, the bytes they serve, and the curl
+// command-line tool fetching a file from it, as the yardstick.
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace bench {
 
@@ -36,6 +41,41 @@ private:
     int port_ = 0;
     std::thread thread_;
 };
+
+// A fresh folder /tmp/beatroad-<name>-bench-XXXXXX, removed with everything in it at the end;
+// `fill` writes the files of its "served" folder, which is then served until the end.
+class BenchServer {
+public:
+    BenchServer(const std::string& name, const std::function<void(const std::filesystem::path& served)>& fill) {
+        std::string pattern = "/tmp/beatroad-" + name + "-bench-XXXXXX";
+        folder_ = mkdtemp(pattern.data());
+        std::filesystem::create_directories(Served());
+        fill(Served());
+        server_ = std::make_unique<FolderServer>(Served());
+    }
+    ~BenchServer() {
+        server_.reset();
+        std::filesystem::remove_all(folder_);
+    }
+    BenchServer(const BenchServer&) = delete;
+    BenchServer& operator=(const BenchServer&) = delete;
+
+    const std::filesystem::path& Folder() const { return folder_; }
+    std::filesystem::path Served() const { return folder_ / "served"; }
+    // The address of a path under the served folder ("/song.zip").
+    std::string Url(const std::string& path) const { return server_->Url(path); }
+
+private:
+    std::filesystem::path folder_;
+    std::unique_ptr<FolderServer> server_;
+};
+
+// Bytes that neither repeat soon nor compress, the same on every run.
+inline std::vector<uint8_t> PatternBytes(size_t count) {
+    std::vector<uint8_t> bytes(count);
+    for (size_t i = 0; i < count; ++i) bytes[i] = static_cast<uint8_t>((i * 2654435761u) >> 11);
+    return bytes;
+}
 
 // `curl -s -o` of url into output once per iteration. The wall time includes starting the
 // process; the counter curl_total_ms is curl's own measure of the transfer.
