@@ -1,7 +1,7 @@
 #pragma once
 // A button: a tap on it (down and up on the button, see EventSystem) runs its click listeners
 // while it is interactable. Game code adds its actions to onClick; a test may invoke them
-// directly, or tap the button through the hit-test path with engine/ui/UiTest.h. Main thread.
+// directly, or tap the button through the hit-test path with tests/support/UiTest.h. Main thread.
 //
 // A button that is not interactable looks dimmed: every graphic of its object and children
 // (its picture, caption, icons) is drawn with its colour multiplied by DimmedTint, and made

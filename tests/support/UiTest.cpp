@@ -1,23 +1,25 @@
-#include "engine/ui/UiTest.h"
+#include "support/UiTest.h"
 
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ButtonLocator.h"
 
-namespace engine {
+namespace test {
 
-Button* UiTest::FindButton(std::string_view name) { return ButtonLocator::FindByName(name); }
+engine::Button* UiTest::FindButton(std::string_view name) { return engine::ButtonLocator::FindByName(name); }
 
-std::optional<Vector2> UiTest::ScreenCenter(const Component& widget) { return ButtonLocator::ScreenCenter(widget); }
+std::optional<engine::Vector2> UiTest::ScreenCenter(const engine::Component& widget) {
+    return engine::ButtonLocator::ScreenCenter(widget);
+}
 
 std::optional<UiTest::Aim> UiTest::AimAt(std::string_view buttonName) {
-    Button* button = FindButton(buttonName);
-    std::optional<Vector2> center = button ? ScreenCenter(*button) : std::nullopt;
+    engine::Button* button = FindButton(buttonName);
+    std::optional<engine::Vector2> center = button ? ScreenCenter(*button) : std::nullopt;
     if (!center) {
-        Log::Error("ui: no active button named \"{}\" on a canvas", buttonName);
+        engine::Log::Error("ui: no active button named \"{}\" on a canvas", buttonName);
         return std::nullopt;
     }
     return Aim{button->Id(), *center};
 }
 
-} // namespace engine
+} // namespace test

@@ -1,7 +1,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "engine/ui/UiTest.h"
+#include "support/UiTest.h"
 
 #include "UiFixture.h"
 
@@ -231,23 +231,23 @@ TEST(UiTest, ClickButtonByNameGoesThroughTheHitTest) {
     UiFixture f;
     int play = 0;
     f.MakeButton("Play", {400, 800, 300, 120}, play);
-    EXPECT_TRUE(UiTest::ClickButton(f.host, "Play"));
+    EXPECT_TRUE(::test::UiTest::ClickButton(f.host, "Play"));
     EXPECT_EQ(play, 1);
 
     GameObject& popup = f.MakeRect("Popup", {0, 0, 1080, 1920});
     popup.AddComponent<Image>();
     int close = 0;
     f.MakeButton("Close", {900, 1700, 100, 100}, close, &popup.GetTransform());
-    EXPECT_FALSE(UiTest::ClickButton(f.host, "Play")) << "covered by the popup";
+    EXPECT_FALSE(::test::UiTest::ClickButton(f.host, "Play")) << "covered by the popup";
     EXPECT_EQ(play, 1);
-    EXPECT_TRUE(UiTest::ClickButton(f.host, "Close"));
+    EXPECT_TRUE(::test::UiTest::ClickButton(f.host, "Close"));
     EXPECT_EQ(close, 1);
 
     LogCapture log;
-    EXPECT_FALSE(UiTest::ClickButton(f.host, "Missing"));
+    EXPECT_FALSE(::test::UiTest::ClickButton(f.host, "Missing"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "ui: no active button named \"Missing\""));
-    EXPECT_TRUE(UiTest::ClickAt(f.host, f.Screen({950, 1750})));
-    EXPECT_FALSE(UiTest::ClickAt(f.host, f.Screen({100, 100}))) << "the popup's background is no widget";
+    EXPECT_TRUE(::test::UiTest::ClickAt(f.host, f.Screen({950, 1750})));
+    EXPECT_FALSE(::test::UiTest::ClickAt(f.host, f.Screen({100, 100}))) << "the popup's background is no widget";
 }
 
 TEST(UiTest, ClickThatLeavesTheSceneStillCounts) {
@@ -256,7 +256,7 @@ TEST(UiTest, ClickThatLeavesTheSceneStillCounts) {
     int clicks = 0;
     Button& home = f.MakeButton("Home", {0, 0, 200, 200}, clicks);
     home.onClick.AddListener([] { Scenes().LoadScene("Menu"); });
-    EXPECT_TRUE(UiTest::ClickButton(f.host, "Home"));
+    EXPECT_TRUE(::test::UiTest::ClickButton(f.host, "Home"));
     EXPECT_EQ(Scenes().ActiveSceneName(), "Menu");
 }
 
@@ -265,7 +265,7 @@ TEST(UiTest, FindsTheTopmostOfButtonsWithTheSameName) {
     int lower = 0, upper = 0;
     f.MakeButton("Close", {0, 0, 100, 100}, lower);
     f.MakeButton("Close", {500, 500, 100, 100}, upper);
-    EXPECT_TRUE(UiTest::ClickButton(f.host, "Close"));
+    EXPECT_TRUE(::test::UiTest::ClickButton(f.host, "Close"));
     EXPECT_EQ(upper, 1);
     EXPECT_EQ(lower, 0);
 }

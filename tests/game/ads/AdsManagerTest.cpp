@@ -1,5 +1,6 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/AppOpenAdManager.h"
+#include "support/game/TestAds.h"
 
 #include "engine/core/SceneManager.h"
 #include "engine/platform/HeadlessHost.h"
@@ -14,57 +15,11 @@
 namespace game {
 namespace {
 
-// An adapter whose ads are ready or not by setting, and whose shown ad is closed by the test.
-class FakeAds : public IGameAds {
-public:
-    bool interstitialReady = false;
-    bool rewardedReady = false;
-    std::vector<std::string>* calls;
-    engine::Action pendingFinished;
-    engine::Action pendingFailed;
-
-    explicit FakeAds(std::vector<std::string>& journal) : calls(&journal) {}
-    void Init() override { calls->push_back("Init"); }
-    void Update() override { calls->push_back("Update"); }
-    void ShowMediationDebugger() override { calls->push_back("ShowMediationDebugger"); }
-    void ShowBanner() override { calls->push_back("ShowBanner"); }
-    void HideBanner() override { calls->push_back("HideBanner"); }
-    bool IsRewardedReady() override { return rewardedReady; }
-    void LoadRewardedVideo() override {}
-    void ShowRewardedVideo(const std::string&, double) override { calls->push_back("ShowRewardedVideo(type)"); }
-    void ShowRewardedVideo(engine::Action finished, engine::Action failed) override {
-        calls->push_back("ShowRewardedVideo");
-        showingVideo = true;
-        pendingFinished = std::move(finished);
-        pendingFailed = std::move(failed);
-    }
-    bool IsInterstitialReady() override { return interstitialReady; }
-    void LoadInterstitial() override { calls->push_back("LoadInterstitial"); }
-    void ShowInterstitial(engine::Action finished) override {
-        calls->push_back("ShowInterstitial");
-        showingVideo = false;
-        pendingFinished = std::move(finished);
-    }
-    void ShowOpenAdIfAvailable() override { calls->push_back("ShowOpenAdIfAvailable"); }
-
-    // The viewer closes the shown ad; `rewarded` when a video was watched to the end. An
-    // interstitial runs its finished on any close.
-    void Close(bool rewarded) {
-        engine::Action finished = std::move(pendingFinished);
-        engine::Action failed = std::move(pendingFailed);
-        pendingFinished = nullptr;
-        pendingFailed = nullptr;
-        engine::Action& run = (rewarded || !showingVideo) ? finished : failed;
-        if (run) run();
-    }
-    bool showingVideo = false;
-};
-
 struct Fixture {
     std::vector<std::string> calls;
     engine::HeadlessHost host;
     AdsManager* ads = nullptr;
-    FakeAds* mediation = nullptr;
+    test::TestAds* mediation = nullptr;
     int finished = 0;
     int failed = 0;
 
@@ -74,7 +29,7 @@ struct Fixture {
             AdsManager& created = scene.CreateObject("Ads").AddComponent<AdsManager>();
             if (withMediation) {
                 created.mediationSupport = true;
-                auto adapter = std::make_unique<FakeAds>(calls);
+                auto adapter = std::make_unique<test::TestAds>(&calls);
                 mediation = adapter.get();
                 created._mediation = std::move(adapter);
             }
@@ -196,8 +151,8 @@ TEST(AdsManagerTest, BannersAndLoadsGoToThePresentAdapters) {
 TEST(AdsManagerTest, DirectAdapterIsAskedFirstAndOnResume) {
     std::vector<std::string> directCalls;
     Fixture f;
-    auto direct = std::make_unique<FakeAds>(directCalls);
-    FakeAds* d = direct.get();
+    auto direct = std::make_unique<test::TestAds>(&directCalls);
+    test::TestAds* d = direct.get();
     f.ads->_direct = std::move(direct);
     f.ads->directSupport = true;
     d->interstitialReady = false;

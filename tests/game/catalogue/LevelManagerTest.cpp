@@ -10,9 +10,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiTest.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedServer.h"
+#include "support/UiTest.h"
 
 #include <functional>
 #include <memory>
@@ -121,7 +121,7 @@ TEST_F(LevelManagerTest, BackCancelsAndLateReportsAreDropped) {
     AssetPath builtIn{true, "Music", "local-track", ""};
     LevelManager::Instance().PlayNewSong(MakeSong(builtIn));
     host_.Step(10);
-    ASSERT_TRUE(engine::UiTest::ClickButton(host_, "Back"));
+    ASSERT_TRUE(::test::UiTest::ClickButton(host_, "Back"));
     host_.Step(20);
     EXPECT_FALSE(hero->hidden);
     EXPECT_FALSE(loading->GetGameObject().ActiveSelf());
@@ -146,7 +146,7 @@ TEST_F(LevelManagerTest, FailedDownloadStopsTheLoadingAndALaterTryDownloadsAgain
     EXPECT_FALSE(music.IsDownloaded());
 
     Publish(music, {{"missing-track.mp3", "now here"}});
-    ASSERT_TRUE(engine::UiTest::ClickButton(host_, "Retry"));
+    ASSERT_TRUE(::test::UiTest::ClickButton(host_, "Retry"));
     EXPECT_EQ(loading->title->GetText(), "Loading");
     EXPECT_EQ(std::string(loading->message->GetText()), "");
     ASSERT_TRUE(StepUntil([&] { return Scene() == "Gameplay"; }));
@@ -220,7 +220,7 @@ TEST_F(LevelManagerTest, DownloadFaultMatrix) {
         EXPECT_TRUE(loading->retryButton->GetGameObject().ActiveSelf());
         EXPECT_FALSE(music.IsDownloaded());
         EXPECT_TRUE(LeftOverFiles(data_.Path()).empty());
-        ASSERT_TRUE(engine::UiTest::ClickButton(host_, "Back"));
+        ASSERT_TRUE(::test::UiTest::ClickButton(host_, "Back"));
         host_.Step(20);
         EXPECT_FALSE(loading->GetGameObject().ActiveSelf());
 
@@ -254,7 +254,7 @@ TEST_F(LevelManagerTest, ASlowDripMovesTheBarAndBackLetsItFinishIntoTheCache) {
     const float first = levels.percentDown[0];
     ASSERT_TRUE(StepUntil([&] { return levels.percentDown[0] > first; })) << "the drip keeps moving the bar";
 
-    ASSERT_TRUE(engine::UiTest::ClickButton(host_, "Back"));
+    ASSERT_TRUE(::test::UiTest::ClickButton(host_, "Back"));
     host_.Step(20);
     EXPECT_FALSE(loading->GetGameObject().ActiveSelf());
     ASSERT_TRUE(StepUntil([&] { return music.IsDownloaded(); }, 6000)) << "the transfer runs on after Back";

@@ -10,7 +10,7 @@
 #include "game/common/FixedWallClock.h"
 #include "game/progress/DataManager.h"
 #include "game/progress/DiamondLabel.h"
-#include "tests/game/ads/TestAds.h"
+#include "support/game/TestAds.h"
 
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneManager.h"

@@ -2,7 +2,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/UiTest.h"
+#include "support/UiTest.h"
 
 #include <gtest/gtest.h>
 
@@ -182,10 +182,10 @@ TEST(UIManager, CopyIsDrawnAboveTheSceneAndTakesItsTaps) {
     f.manager.Init();
 
     f.manager.ShowPopup<ShopPopup>();
-    EXPECT_FALSE(engine::UiTest::ClickButton(f.host, "Play"));
+    EXPECT_FALSE(::test::UiTest::ClickButton(f.host, "Play"));
     f.manager.HidePopup<ShopPopup>();
     f.host.Step();
-    EXPECT_TRUE(engine::UiTest::ClickButton(f.host, "Play"));
+    EXPECT_TRUE(::test::UiTest::ClickButton(f.host, "Play"));
     EXPECT_EQ(clicks, 1);
 }
 

@@ -1,6 +1,6 @@
 #include "game/progress/FreeCoin.h"
 
-#include "game/ads/TestAds.h"
+#include "support/game/TestAds.h"
 
 #include "game/ads/AdsManager.h"
 #include "game/progress/DataManager.h"
@@ -11,7 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiTest.h"
+#include "support/UiTest.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ struct FreeDiamonds {
         host.Step();
     }
 
-    bool Tap() { return engine::UiTest::ClickButton(host, "FreeCoin"); }
+    bool Tap() { return ::test::UiTest::ClickButton(host, "FreeCoin"); }
 };
 
 TEST(FreeCoinTest, OnlyAVideoWatchedToTheEndPaysAndItPaysOnce) {

@@ -22,7 +22,7 @@
 #include "engine/store/SqliteStore.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "engine/ui/UiTest.h"
+#include "support/UiTest.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ struct SettingsMenu {
         EXPECT_TRUE(Tap("SettingsButton"));
     }
     bool Tap(const char* button) {
-        const bool tapped = engine::UiTest::ClickButton(host, button);
+        const bool tapped = ::test::UiTest::ClickButton(host, button);
         host.Step(fps / 2);
         return tapped;
     }
@@ -58,8 +58,8 @@ struct SettingsMenu {
     bool TapSoundToggle() {
         engine::GameObject* toggle = host.GetScene().FindObject("Sound Toggle");
         std::optional<engine::Vector2> aim =
-            toggle ? engine::UiTest::ScreenCenter(*toggle->GetComponent<engine::Toggle>()) : std::nullopt;
-        return aim && engine::UiTest::ClickAt(host, *aim);
+            toggle ? ::test::UiTest::ScreenCenter(*toggle->GetComponent<engine::Toggle>()) : std::nullopt;
+        return aim && ::test::UiTest::ClickAt(host, *aim);
     }
 };
 

@@ -3,7 +3,6 @@
 #include "game/scenes/DailyPopupsBuilder.h"
 
 #include "game/ads/AdsManager.h"
-#include "game/ads/TestAds.h"
 #include "game/common/ClaimBadge.h"
 #include "game/common/FixedWallClock.h"
 #include "game/common/GlobalData.h"
@@ -17,6 +16,7 @@
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/UiFactory.h"
 #include "support/TempDir.h"
+#include "support/game/TestAds.h"
 
 #include "engine/core/Prefab.h"
 #include "engine/core/Scene.h"
@@ -28,7 +28,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiTest.h"
+#include "support/UiTest.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +90,7 @@ struct DailyMenu {
     }
 
     bool Tap(std::string_view button) {
-        const bool tapped = engine::UiTest::ClickButton(host, button);
+        const bool tapped = ::test::UiTest::ClickButton(host, button);
         host.Step();
         return tapped;
     }
@@ -320,7 +320,7 @@ TEST(DailyRewardTest, TheMainMenuButtonsOpenTheCalendarAndTheWheel) {
     host.GetEngine().Scenes().LoadSceneNow("Menu");
     host.Step(kSecond);
     auto tap = [&](std::string_view button) {
-        const bool tapped = engine::UiTest::ClickButton(host, button);
+        const bool tapped = ::test::UiTest::ClickButton(host, button);
         host.Step(kSecond / 2);
         return tapped;
     };

@@ -3,20 +3,20 @@
 // first (it brings the ad facade), then the level the menu would start, at its first frame.
 // The ad facade gets a fake rewarded adapter whose videos the test ends.
 
-#include "game/ads/TestAds.h"
+#include "support/game/TestAds.h"
 
 #include "game/ads/AdsManager.h"
 #include "game/catalogue/LevelManager.h"
+#include "game/common/FixedWallClock.h"
 #include "game/gameplay/Character.h"
 #include "game/gameplay/GameManager.h"
 #include "game/progress/DataManager.h"
-#include "game/common/FixedWallClock.h"
 #include "game/scenes/GameScenes.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/platform/HeadlessHost.h"
-#include "engine/ui/UiTest.h"
+#include "support/UiTest.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,7 @@ struct LevelFixture {
         T* popup = host.GetScene().FindObjectOfType<T>();
         return popup && popup->GetGameObject().ActiveInHierarchy();
     }
-    bool Click(std::string_view button) { return engine::UiTest::ClickButton(host, button); }
+    bool Click(std::string_view button) { return ::test::UiTest::ClickButton(host, button); }
     // Stands still until an opponent arrow of the hero's lane kills it.
     void DieStandingStill() {
         ASSERT_TRUE(host.StepUntil([&] { return Level().character->isDead; }, 60 * kSecond));

@@ -17,8 +17,8 @@
 #include "engine/assets/WritableFolder.h"
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
-#include "engine/ui/UiTest.h"
 #include "support/TempDir.h"
+#include "support/UiTest.h"
 
 #include <gtest/gtest.h>
 
@@ -282,7 +282,7 @@ TEST(LevelFlowTest, ALevelWhoseStageDoesNotLoadSaysSoShortlyAndOffersTheWayHome)
     EXPECT_FALSE(song->customLevel->IsDownloaded()) << "the next try downloads the stage again";
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "moved aside"));
 
-    ASSERT_TRUE(engine::UiTest::ClickButton(host, "HomeButton"));
+    ASSERT_TRUE(::test::UiTest::ClickButton(host, "HomeButton"));
     host.Step(2);
     EXPECT_EQ(host.GetEngine().Scenes().ActiveSceneName(), "Menu");
     EXPECT_EQ(host.GetEngine().Time().TimeScale(), 1.0f);

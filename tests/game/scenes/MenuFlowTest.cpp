@@ -22,6 +22,7 @@
 #include "game/progress/LuckyPopup.h"
 #include "game/progress/UIRewardLogin.h"
 #include "game/scenes/GameScenes.h"
+#include "support/game/TestAds.h"
 
 #include "engine/ads/SimulatedAdNetwork.h"
 #include "engine/core/Log.h"
@@ -29,7 +30,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
-#include "engine/ui/UiTest.h"
+#include "support/UiTest.h"
 
 #include <gtest/gtest.h>
 
@@ -43,27 +44,6 @@ namespace {
 
 constexpr int kSecond = 60;  // frames
 constexpr float kFullWidth = 800;  // the loading bar's full width in the menu scene
-
-// An ad adapter that only writes down what the facade asks of it.
-class JournalAds : public IGameAds {
-public:
-    explicit JournalAds(std::vector<std::string>& journal) : calls(&journal) {}
-    void Init() override {}
-    void Update() override {}
-    void ShowMediationDebugger() override {}
-    void ShowBanner() override { calls->push_back("ShowBanner"); }
-    void HideBanner() override {}
-    bool IsRewardedReady() override { return false; }
-    void LoadRewardedVideo() override {}
-    void ShowRewardedVideo(const std::string&, double) override {}
-    void ShowRewardedVideo(engine::Action, engine::Action) override { calls->push_back("ShowRewardedVideo"); }
-    bool IsInterstitialReady() override { return true; }
-    void LoadInterstitial() override {}
-    void ShowInterstitial(engine::Action) override { calls->push_back("ShowInterstitial"); }
-    void ShowOpenAdIfAvailable() override { calls->push_back("ShowOpenAdIfAvailable"); }
-
-    std::vector<std::string>* calls;
-};
 
 // The in-out quadratic curve of the bar's first half, at t of 0..1.
 float InOutQuad(float t) { return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2; }
@@ -88,7 +68,9 @@ struct MenuFixture {
         EXPECT_EQ(SceneName(), "Menu");
         if (AdsManager* facade = host.GetScene().FindObjectOfType<AdsManager>()) {
             facade->directSupport = true;
-            facade->_direct = std::make_unique<JournalAds>(ads);
+            auto adapter = std::make_unique<test::TestAds>(&ads);
+            adapter->interstitialReady = true;
+            facade->_direct = std::move(adapter);
         }
     }
     std::string SceneName() { return std::string(host.GetEngine().Scenes().ActiveSceneName()); }
@@ -256,14 +238,14 @@ struct MainMenuFixture : MenuFixture {
         Loading()->adReady = [] { return true; };
         host.Step(3 * kSecond + 1);
     }
-    bool Click(const char* name) { return engine::UiTest::ClickButton(host, name); }
+    bool Click(const char* name) { return ::test::UiTest::ClickButton(host, name); }
 };
 
 TEST(MainMenuTest, EveryButtonHasItsPopupAndNoneIsDimmed) {
     MainMenuFixture f;
     for (const char* name : {"PlayButton", "ShopButton", "DailyRewardButton", "LuckyWheelButton", "RateButton",
                              "SettingsButton", "FreeCoinButton"}) {
-        engine::Button* button = engine::UiTest::FindButton(name);
+        engine::Button* button = ::test::UiTest::FindButton(name);
         ASSERT_NE(button, nullptr) << name;
         EXPECT_FALSE(button->IsDimmed()) << name;
     }
@@ -303,10 +285,10 @@ TEST(MainMenuTest, SettingsToggleTheStoredMusicFlagAndShowTheVersion) {
     for (engine::Toggle* toggle : toggles) EXPECT_TRUE(toggle->IsOn()) << "a fresh install has everything on";
     engine::Toggle* music = toggles[1];
     ASSERT_EQ(music->GetGameObject().Name(), "Music Toggle");
-    std::optional<engine::Vector2> aim = engine::UiTest::ScreenCenter(*music);
+    std::optional<engine::Vector2> aim = ::test::UiTest::ScreenCenter(*music);
     ASSERT_TRUE(aim);
     engine::LogCapture log;
-    ASSERT_TRUE(engine::UiTest::ClickAt(f.host, *aim));
+    ASSERT_TRUE(::test::UiTest::ClickAt(f.host, *aim));
     EXPECT_FALSE(music->IsOn());
     EXPECT_EQ(engine::Store().GetInt(SoundManager::MusicKey, 0), 1);
     EXPECT_TRUE(SoundManager::Instance().music->Mute());

@@ -4,15 +4,15 @@
 #include "game/scenes/RainbowOfferBuilder.h"
 
 #include "game/ads/AdsManager.h"
-#include "game/ads/TestAds.h"
 #include "game/catalogue/LevelManager.h"
+#include "game/common/FixedWallClock.h"
 #include "game/common/UIManager.h"
 #include "game/menu/DGManager.h"
 #include "game/menu/RainbowPopup.h"
 #include "game/menu/RainbowTime.h"
 #include "game/progress/DataManager.h"
-#include "game/common/FixedWallClock.h"
 #include "game/scenes/UiFactory.h"
+#include "support/game/TestAds.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -20,7 +20,7 @@
 #include "engine/core/Service.h"
 #include "engine/platform/HeadlessHost.h"
 #include "engine/store/KeyValueStore.h"
-#include "engine/ui/UiTest.h"
+#include "support/UiTest.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +86,7 @@ struct RainbowMenu {
         host.StepSeconds(seconds);
     }
     void CloseOffer() {
-        ASSERT_TRUE(engine::UiTest::ClickButton(host, "CloseButton"));
+        ASSERT_TRUE(::test::UiTest::ClickButton(host, "CloseButton"));
         host.Step(kSecond);
     }
 };
@@ -169,7 +169,7 @@ TEST(RainbowOfferTest, OnlyAWatchedAdPlaysTheSongOnceWithoutBuyingIt) {
         ASSERT_TRUE(m.Offered());
         m.ads->rewardedReady = viewing != Viewing::NotReady;
         const uint64_t loadings = LevelManager::Instance().Generation();
-        ASSERT_TRUE(engine::UiTest::ClickButton(m.host, "WatchButton"));
+        ASSERT_TRUE(::test::UiTest::ClickButton(m.host, "WatchButton"));
         if (viewing != Viewing::NotReady) m.ads->Close(viewing == Viewing::Watched);
         m.host.Step();
         const bool played = viewing == Viewing::Watched;

@@ -22,7 +22,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiTest.h"
+#include "support/UiTest.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +78,7 @@ struct AdMenu {
         host.Step(2 * kSecond);  // the rainbow offer, when due, opens after a second
     }
     bool Tap(const std::string& button) {
-        const bool tapped = engine::UiTest::ClickButton(host, button);
+        const bool tapped = ::test::UiTest::ClickButton(host, button);
         host.Step();
         return tapped;
     }
@@ -115,7 +115,7 @@ TEST(RewardPathsTest, EachMenuRewardIsPaidOnceAndOnlyForAWatchedAd) {
             const int64_t start = reward.measure();
             if (viewing == Viewing::PressedTwice) {
                 // A double click: both presses land before the ad covers the game.
-                engine::Button* button = engine::UiTest::FindButton(reward.button);
+                engine::Button* button = ::test::UiTest::FindButton(reward.button);
                 ASSERT_NE(button, nullptr);
                 button->onClick.Invoke();
                 button->onClick.Invoke();
@@ -155,9 +155,9 @@ TEST(RewardPathsTest, ASecondTapSoonAfterTheWheelsAdButtonDoesNotCloseTheAd) {
         m.host.Step(kSecond);
         ASSERT_TRUE(m.Tap("LuckyWheelButton"));
         m.host.Step(kSecond / 2);
-        engine::Button* adSpin = engine::UiTest::FindButton("AdSpinButton");
+        engine::Button* adSpin = ::test::UiTest::FindButton("AdSpinButton");
         ASSERT_NE(adSpin, nullptr);
-        const engine::Vector2 at = *engine::UiTest::ScreenCenter(*adSpin);
+        const engine::Vector2 at = *::test::UiTest::ScreenCenter(*adSpin);
         m.host.Tap(at);  // down in this frame, up in the next: the ad is asked for on the release
         m.host.Step(c.secondTapFrame);
         ASSERT_TRUE(m.AdOnScreen());

@@ -10,8 +10,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/HeadlessHost.h"
 #include "engine/store/SqliteStore.h"
-#include "engine/ui/UiTest.h"
 #include "support/TempDir.h"
+#include "support/UiTest.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ TEST(SavingNoticeTest, TheMenuTellsOnceAndOkClosesItForTheRun) {
     EXPECT_EQ(popup->meaning->GetText(), SavingNotice::Meaning);
     EXPECT_EQ(popup->reason->GetText(), "The save folder cannot be used.");
 
-    ASSERT_TRUE(engine::UiTest::ClickButton(s.host, "OkButton"));
+    ASSERT_TRUE(::test::UiTest::ClickButton(s.host, "OkButton"));
     s.host.Step(60);
     EXPECT_EQ(s.Shown(), nullptr);
     // Another scene of the same run does not tell again.
@@ -67,7 +67,7 @@ TEST(SavingNoticeTest, ALevelOpenedAtStartUpTellsInTheLevel) {
     ASSERT_TRUE(s.host.StepUntil([&] { return s.Scene() == "Gameplay"; }, 120));
     s.host.Step(2);
     ASSERT_NE(s.Shown(), nullptr) << "shown in the level, not left behind in the menu";
-    ASSERT_TRUE(engine::UiTest::ClickButton(s.host, "OkButton"));
+    ASSERT_TRUE(::test::UiTest::ClickButton(s.host, "OkButton"));
     s.host.Step(60);
     EXPECT_EQ(s.Shown(), nullptr);
 }

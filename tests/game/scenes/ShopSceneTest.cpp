@@ -25,7 +25,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UiTest.h"
+#include "support/UiTest.h"
 
 #include <gtest/gtest.h>
 
@@ -49,12 +49,12 @@ struct ShopScene {
         host.Step(kSecond / 2);
     }
     bool Tap(const std::string& button) {
-        const bool tapped = engine::UiTest::ClickButton(host, button);
+        const bool tapped = ::test::UiTest::ClickButton(host, button);
         host.Step();
         return tapped;
     }
     ShopItem& Slot(const std::string& item) {
-        engine::Button* button = engine::UiTest::FindButton("Slot " + item);
+        engine::Button* button = ::test::UiTest::FindButton("Slot " + item);
         EXPECT_NE(button, nullptr) << item;
         return *button->GetComponent<ShopItem>();
     }
@@ -157,7 +157,7 @@ TEST(ShopSceneTest, EightItemsFillTwoPagesThatAFlickTurns) {
     s.host.GetInput().QueuePointerUp({from.x - 300, from.y});
     s.host.Step(kSecond);
     EXPECT_EQ(pager._currentPageIndex, 1);
-    EXPECT_TRUE(engine::UiTest::ClickButton(s.host, "Slot rockstar")) << "the second page's slots can be tapped";
+    EXPECT_TRUE(::test::UiTest::ClickButton(s.host, "Slot rockstar")) << "the second page's slots can be tapped";
 }
 
 // A press that starts on a slot and moves on is a drag of the pages, never a purchase: a slow
@@ -176,7 +176,7 @@ TEST(ShopSceneTest, ADragOrAFlickThatStartsOnASlotBuysNothing) {
         engine::Selectable* pressed = engine::EventSystem::Current()->WidgetAt(from);
         ASSERT_NE(pressed, nullptr);
         ASSERT_EQ(pressed->GetGameObject().Name(), "Slot astro") << "the drag starts on the 1200-diamond hero";
-        engine::UiTest::Drag(s.host, from, {150, 1550}, c.frames);
+        ::test::UiTest::Drag(s.host, from, {150, 1550}, c.frames);
         s.host.Step(kSecond);
         EXPECT_EQ(pager._currentPageIndex, c.page);
         EXPECT_EQ(DataManager::Diamond(), 5000);

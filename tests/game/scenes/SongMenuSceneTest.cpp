@@ -19,7 +19,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RecyclingScrollList.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiTest.h"
+#include "support/UiTest.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ struct SongMenuScene {
         OpenSongs();
     }
     void OpenSongs() {
-        EXPECT_TRUE(engine::UiTest::ClickButton(host, "PlayButton"));
+        EXPECT_TRUE(::test::UiTest::ClickButton(host, "PlayButton"));
         host.Step(2);  // the tabs made when the song menu starts start in the next frame
     }
     // Back to the menu as from a level: the main menu opens at once.
@@ -67,8 +67,8 @@ struct SongMenuScene {
     bool Tap(engine::GameObject& root, std::string_view button) {
         engine::GameObject* object = FindUnder(root, button);
         if (!object || !object->ActiveInHierarchy()) return false;
-        std::optional<engine::Vector2> at = engine::UiTest::ScreenCenter(*object->GetComponent<engine::Button>());
-        return at && engine::UiTest::ClickAt(host, *at);
+        std::optional<engine::Vector2> at = ::test::UiTest::ScreenCenter(*object->GetComponent<engine::Button>());
+        return at && ::test::UiTest::ClickAt(host, *at);
     }
     std::string Balance() {
         engine::GameObject& canvas = host.GetScene().FindObjectOfType<engine::Canvas>()->GetGameObject();
@@ -115,8 +115,8 @@ TEST(SongMenuSceneTest, ADragThatStartsOnBuyOrPlayNeitherBuysNorStarts) {
         LevelManager::Instance().currentSong = nullptr;
         engine::GameObject* button = FindUnder(menu.Card(c.card).GetGameObject(), c.button);
         ASSERT_TRUE(button && button->ActiveInHierarchy());
-        const engine::Vector2 from = *engine::UiTest::ScreenCenter(*button->GetComponent<engine::Button>());
-        engine::UiTest::Drag(menu.host, from, {from.x + c.move.x, from.y + c.move.y}, 20);
+        const engine::Vector2 from = *::test::UiTest::ScreenCenter(*button->GetComponent<engine::Button>());
+        ::test::UiTest::Drag(menu.host, from, {from.x + c.move.x, from.y + c.move.y}, 20);
         menu.host.Step(30);
         EXPECT_EQ(DataManager::Diamond(), 450);
         EXPECT_FALSE(menu.SongOf(0, 1).IsBought());
@@ -190,8 +190,8 @@ TEST(SongMenuSceneTest, ADifficultyChosenOnTheCardIsPlayedAndStillShownAfterTheL
     menu.host.Step(2);
     EXPECT_EQ(menu.host.GetScene().FindObjectOfType<GameManager>()->difficult, DifficultType::Hard);
 
-    ASSERT_TRUE(engine::UiTest::ClickButton(menu.host, "PauseButton"));
-    ASSERT_TRUE(engine::UiTest::ClickButton(menu.host, "HomeButton"));
+    ASSERT_TRUE(::test::UiTest::ClickButton(menu.host, "PauseButton"));
+    ASSERT_TRUE(::test::UiTest::ClickButton(menu.host, "HomeButton"));
     ASSERT_TRUE(menu.host.StepUntil([&] { return menu.host.GetEngine().Scenes().ActiveSceneName() == "Menu"; }, 60));
     menu.host.Step(2);
     menu.OpenSongs();
