@@ -30,8 +30,14 @@ public:
         }
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
         const int started = subsystemWasUp_ ? SDL_AudioInit(driver) : SDL_InitSubSystem(SDL_INIT_AUDIO);
+        // The disk driver warns at its highest level that it writes a file (here /dev/null) on
+        // every open: known and wanted, so it is kept out of the log while the mixer opens.
+        const SDL_LogPriority audioLog = SDL_LogGetPriority(SDL_LOG_CATEGORY_AUDIO);
+        SDL_LogSetPriority(SDL_LOG_CATEGORY_AUDIO, SDL_NUM_LOG_PRIORITIES);
         // A small buffer: closing waits for the dummy driver's thread to finish its buffer.
-        if (started != 0 || Mix_OpenAudio(rate, AUDIO_S16SYS, 2, buffer) != 0) {
+        const bool mixing = started == 0 && Mix_OpenAudio(rate, AUDIO_S16SYS, 2, buffer) == 0;
+        SDL_LogSetPriority(SDL_LOG_CATEGORY_AUDIO, audioLog);
+        if (!mixing) {
             error_ = Mix_GetError();
             return;
         }

@@ -21,6 +21,7 @@ public:
     std::vector<float>& Samples() { return samples_; }
     const std::vector<float>& Samples() const { return samples_; }
     float& At(size_t frame, int channel) { return samples_[frame * channels_ + channel]; }
+    float At(size_t frame, int channel) const { return samples_[frame * channels_ + channel]; }
 
     float Peak() const;
     // Scales every sample so the loudest one reaches `peak`; silence stays silent.

@@ -1,8 +1,8 @@
 #include "tools/content/ContentReport.h"
 
-#include "engine/audio/ClipDecoder.h"
 #include "engine/core/Log.h"
 #include "tools/content/ChartStats.h"
+#include "tools/content/DecodedMusic.h"
 #include "tools/content/JsonFile.h"
 #include "tools/content/LoudnessMeter.h"
 #include "tools/content/SongJob.h"
@@ -11,8 +11,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <numeric>
 
 namespace content {
@@ -64,26 +62,6 @@ std::optional<Chart> ReadChart(const std::filesystem::path& path) {
 
 } // namespace
 
-std::optional<AudioBuffer> ContentReport::Decode(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("content: report: cannot read {}", path.string());
-        return std::nullopt;
-    }
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::byte> data(bytes.size());
-    std::transform(bytes.begin(), bytes.end(), data.begin(), [](char c) { return static_cast<std::byte>(c); });
-    engine::ClipDecoder::Decoded decoded = engine::ClipDecoder::DecodeStereo(data);
-    if (!decoded.error.empty() || decoded.sampleRate != AudioBuffer::kSampleRate) {
-        Log::Error("content: report: cannot decode {}: {}", path.string(),
-                   decoded.error.empty() ? "not 44.1 kHz" : decoded.error);
-        return std::nullopt;
-    }
-    AudioBuffer audio(2, decoded.samples.size() / 2);
-    std::copy_n(decoded.samples.begin(), audio.Samples().size(), audio.Samples().begin());
-    return audio;
-}
-
 ContentReport::MusicFigures ContentReport::MeasureMusic(const AudioBuffer& audio, const SongTiming& timing) {
     const SongForm form(timing);
     const LoudnessMeter loudness(audio);
@@ -128,12 +106,12 @@ ContentReport ContentReport::Measure(const SongFolder& songs, const std::filesys
         SongFigures song{source.nameJson, source.style, source.bpm, source.tutorial, std::nullopt, std::nullopt};
         if (std::optional<Chart> chart = ReadChart(SongJob::ChartPath(generatedDir, source.nameJson)))
             song.chart = MeasureChart(*chart, timing);
-        if (std::optional<AudioBuffer> audio = Decode(SongJob::MusicPath(generatedDir, source.nameJson)))
+        if (std::optional<AudioBuffer> audio = DecodedMusic::Read(SongJob::MusicPath(generatedDir, source.nameJson)))
             song.music = MeasureMusic(*audio, timing);
         report.songs_.push_back(std::move(song));
     }
     for (const char* loop : {"bg", "win"}) {
-        if (std::optional<AudioBuffer> audio = Decode(generatedDir / "Resources" / "Sounds" / (std::string(loop) + ".mp3"))) {
+        if (std::optional<AudioBuffer> audio = DecodedMusic::Read(generatedDir / "Resources" / "Sounds" / (std::string(loop) + ".mp3"))) {
             const LoudnessMeter meter(*audio);
             report.loops_.push_back({loop, meter.Integrated(), TruePeak::Decibels(*audio)});
         }

@@ -69,9 +69,6 @@ public:
     static MusicFigures MeasureMusic(const AudioBuffer& audio, const SongTiming& timing);
     // Chart figures against the song's form.
     static ChartFigures MeasureChart(const Chart& chart, const SongTiming& timing);
-    // The game's decoding of an MP3 (or any clip it plays) as stereo audio; none, logged, when
-    // it cannot be read.
-    static std::optional<AudioBuffer> Decode(const std::filesystem::path& path);
 
 private:
     std::vector<SongFigures> songs_;

@@ -4,6 +4,7 @@
 #include "tools/content/Arranger.h"
 #include "tools/content/ChartGenerator.h"
 #include "tools/content/FileOutput.h"
+#include "tools/content/MasteredMusic.h"
 #include "tools/content/PlayabilityCheck.h"
 #include "tools/content/SongInfo.h"
 #include "tools/content/TutorialChart.h"
@@ -42,17 +43,17 @@ bool SongJob::Run(const std::filesystem::path& generatedDir, SynthRenderer& synt
     std::optional<AudioBuffer> audio = synth.Render(MakeScore(chart));
     if (!audio) return false;
     audio->RemoveDcOffset();
-    audio->Normalize(kMusicPeak);
     std::vector<std::string> problems = CheckChart(chart, audio->Seconds());
     for (const std::string& problem : problems) Log::Error("content: song {}: unplayable chart: {}", name, problem);
     if (!problems.empty()) return false;
 
     SongInfo info{name, audio->Seconds(), chart.NoteCount()};
-    if (!FileOutput::WriteText(ChartPath(generatedDir, name), chart.ToJson().dump()) ||
-        !mp3.Encode(*audio, MusicPath(generatedDir, name)) ||
-        !FileOutput::WriteText(InfoPath(generatedDir, name), info.ToJson().dump(2) + "\n"))
-        return false;
-    Log::Info("content: song {}: {} notes, {:.2f} s of music", name, info.noteCount, info.musicSeconds);
+    if (!FileOutput::WriteText(ChartPath(generatedDir, name), chart.ToJson().dump())) return false;
+    const MasteredMusic::Result music = MasteredMusic::Write(*audio, MusicPath(generatedDir, name), mp3);
+    if (!music.written || !FileOutput::WriteText(InfoPath(generatedDir, name), info.ToJson().dump(2) + "\n")) return false;
+    Log::Info("content: song {}: {} notes, {:.2f} s of music, {:.1f} LUFS, {:.1f} dBTP (limiter down to {:.1f} dB, {} "
+              "encodings)",
+              name, info.noteCount, info.musicSeconds, music.lufs, music.truePeak, music.deepestReduction, music.encodings);
     return true;
 }
 

@@ -40,8 +40,6 @@ public:
     static std::filesystem::path MusicPath(const std::filesystem::path& generatedDir, const std::string& nameJson);
     static std::filesystem::path InfoPath(const std::filesystem::path& generatedDir, const std::string& nameJson);
 
-    // Peak level of rendered songs, just below full scale so the MP3 decoder never clips.
-    static constexpr float kMusicPeak = 0.89f;
     // Share of early notes that the game's first run turns into player notes.
     static constexpr float kTutorialReversePercent = 0.5f;
 

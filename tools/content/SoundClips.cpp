@@ -4,6 +4,7 @@
 #include "tools/content/Arranger.h"
 #include "tools/content/ChartGenerator.h"
 #include "tools/content/EffectSynth.h"
+#include "tools/content/MasteredMusic.h"
 #include "tools/content/SongTiming.h"
 #include "tools/content/WavWriter.h"
 
@@ -21,13 +22,13 @@ struct MusicLoop {
     double bpm;
     int bars;
     std::uint64_t seed;
-    float peak;
 };
 
-// bg: 10 bars at 100 bpm = 24 s, a little quieter than the songs; win: 5 bars at 128 bpm = 9.4 s.
+// bg: 10 bars at 100 bpm = 24 s; win: 5 bars at 128 bpm = 9.4 s. Both are mastered to the
+// songs' loudness, so the menu is never louder or quieter than a level.
 constexpr MusicLoop kLoops[] = {
-    {"bg", "synthwave", 100.0, 10, 7001, 0.75f},
-    {"win", "pop", 128.0, 5, 7002, 0.85f},
+    {"bg", "synthwave", 100.0, 10, 7001},
+    {"win", "pop", 128.0, 5, 7002},
 };
 
 // What still rings after a loop's last bar, folded back onto its start.
@@ -47,7 +48,6 @@ std::optional<AudioBuffer> MakeLoop(const MusicLoop& loop, const StyleBook& styl
     if (!audio) return std::nullopt;
     audio->RemoveDcOffset();
     audio->FoldTail(AudioBuffer::FramesFor(timing.MusicSeconds()));
-    audio->Normalize(loop.peak);
     return audio;
 }
 
@@ -71,7 +71,7 @@ bool SoundClips::Write(const std::string& name, const std::filesystem::path& pat
     if (!audio) return false;
     std::string extension = path.extension().string();
     if (extension == ".wav") return WavWriter::Write(*audio, path);
-    if (extension == ".mp3") return mp3.Encode(*audio, path);
+    if (extension == ".mp3") return MasteredMusic::Write(*audio, path, mp3).written;
     Log::Error("content: sound {}: cannot write the format of {}", name, path.string());
     return false;
 }
