@@ -4,9 +4,10 @@
 // run at the same time and finish in any order.
 //
 // Threads: the client and its HttpRequest handles are used on the thread that created the
-// client (the main thread; Get and Poll assert it). Behind it a network thread of its own
-// (HttpNetworkThread) runs curl and writes the bodies, so a transfer moves as fast as the
-// network and the disk allow, not one slice per frame. Poll only takes in what that thread
+// client (the main thread; Get and Poll assert it). Behind it the HttpNetwork moves the
+// bytes and writes the bodies: on the desktop a network thread of its own running curl, in
+// the browser the page's Fetch API; a transfer moves as fast as the network and the disk
+// allow, not one slice per frame. Poll only takes in what that thread
 // published: bytes received, the end and its result; it renames a finished .part file into
 // place and logs failures. Nothing in a handle changes between two polls, and no game code
 // ever runs on the network thread.
@@ -19,11 +20,13 @@
 // own (real time).
 
 #include "engine/core/Service.h"
-#include "engine/net/HttpNetworkThread.h"
+#include "engine/net/HttpNetwork.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/time/Clock.h"
 
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -73,11 +76,19 @@ public:
     // Transfers started after this use the new settings (tests shorten the stall limit).
     void SetSettings(const HttpClientSettings& settings) { settings_ = settings; }
 
+    // Called on the main thread, inside Poll, after a download was renamed onto its
+    // destination file (the browser host flushes the page's files to its storage then).
+    using FileCommittedListener = std::function<void(const std::filesystem::path& file)>;
+    void SetFileCommittedListener(FileCommittedListener listener) { fileCommitted_ = std::move(listener); }
+
 private:
     friend class HttpRequest;
     friend class HttpTransfer;
     void Remove(HttpTransfer& transfer);
     void CancelJob(HttpJob& job) { network_.Cancel(job); }
+    void NotifyFileCommitted(const std::filesystem::path& file) {
+        if (fileCommitted_) fileCommitted_(file);
+    }
     std::string NewPartSuffix();
     void AssertOwnerThread() const;
 
@@ -86,7 +97,8 @@ private:
     std::vector<HttpTransfer*> active_;  // owned by their HttpRequest handles
     std::mt19937_64 partNames_;
     std::thread::id owner_;
-    HttpNetworkThread network_;  // last: joined before the rest goes
+    FileCommittedListener fileCommitted_;
+    HttpNetwork network_;  // last: stopped before the rest goes
 };
 
 inline HttpClient& Http() { return Service<HttpClient>::Get(); }

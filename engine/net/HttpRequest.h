@@ -1,6 +1,6 @@
 #pragma once
 // A handle on one GET of an http://, https:// or file:// address, started by HttpClient::Get.
-// The bytes move on the client's network thread; the handle takes in their progress and the
+// The bytes move on the client's network side (a thread of curl's, or the browser's fetch); the handle takes in their progress and the
 // result inside HttpClient::Poll, once per frame on the main thread. Between two polls
 // nothing in the handle changes, so every reader in one frame sees the same progress and
 // result.

@@ -4,8 +4,6 @@
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -26,7 +24,7 @@ bool HttpTransfer::Prepare(const HttpClientSettings& settings, std::string_view 
     job_ = std::make_shared<HttpJob>(partFile, partPath_.string());
     if (!job_->Prepare(url_, settings)) {
         job_.reset();  // never started: nothing to cancel
-        Fail("cannot create a curl handle");
+        Fail("cannot start the transfer");
         return false;
     }
     return true;
@@ -56,16 +54,15 @@ bool HttpTransfer::Advance(Nanos now) {
 }
 
 void HttpTransfer::Complete() {
-    auto code = static_cast<CURLcode>(end_.curlCode);
     status_ = end_.status;
     bool httpStatusOk = status_ == 0 || (status_ >= 200 && status_ <= 299);  // 0: file://
     if (!end_.storageError.empty()) {
         FailStorage(end_.storageError);
-    } else if (code == CURLE_HTTP_RETURNED_ERROR || (code == CURLE_OK && !httpStatusOk)) {
+    } else if (!end_.transportError.empty()) {
+        Fail(end_.transportError);
+    } else if (!httpStatusOk) {
         Finish(HttpResult::HttpError, fmt::format("HTTP {}", status_));
         Log::Warning("net: GET {} failed: {}", url_, error_);
-    } else if (code != CURLE_OK) {
-        Fail(end_.curlError);
     } else if (CommitPartFile()) {
         body_ = std::move(end_.body);
         Finish(HttpResult::Success, {});
@@ -115,10 +112,11 @@ bool HttpTransfer::CommitPartFile() {
         return false;
     }
     partPath_.clear();
+    if (client_) client_->NotifyFileCommitted(destination_);
     return true;
 }
 
-// The job may still be writing into the file until the network thread drops it: on this
+// The job may still be writing into the file until the network side drops it: on this
 // platform an open file can be unlinked, and its bytes then go nowhere.
 void HttpTransfer::DiscardPartFile() {
     if (partPath_.empty()) return;

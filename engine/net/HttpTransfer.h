@@ -2,7 +2,7 @@
 // Internal to engine/net: the main thread's side of one GET behind an HttpRequest handle:
 // what the handle reads (progress, result, error, body), the stall watch, and the .part file's
 // name (the main thread renames it into place or removes it). The bytes themselves are moved
-// by its HttpJob on the network thread; HttpClient::Poll copies the job's report in with
+// by its HttpJob on the network side (HttpNetwork.h); HttpClient::Poll copies the job's report in with
 // ReadShared and then finishes or stall-checks the transfer. Created by HttpClient::Get,
 // owned by the handle. Main thread only.
 
@@ -30,7 +30,7 @@ public:
     HttpTransfer(const HttpTransfer&) = delete;
     HttpTransfer& operator=(const HttpTransfer&) = delete;
 
-    // Makes the job (its curl handle and, in file mode, the temporary file). False when the
+    // Makes the job (its network handle and, in file mode, the temporary file). False when the
     // transfer cannot start; it is then already finished. `now` is the deadline clock's time.
     bool Prepare(const HttpClientSettings& settings, std::string_view partSuffix, Nanos now);
     const std::shared_ptr<HttpJob>& Job() const { return job_; }
@@ -38,7 +38,7 @@ public:
     HttpClient* Client() const { return client_; }
     void Detach() { client_ = nullptr; }
 
-    // Inside Poll, with the network thread's mutex held: takes in what the job published.
+    // Inside Poll, with the network.s lock held: takes in what the job published.
     void ReadShared();
     // Inside Poll, after ReadShared: finishes the transfer once its job ended; otherwise
     // checks the stall deadline at `now` and ends it as a NetworkError once it passed (the
@@ -69,7 +69,7 @@ private:
     std::string url_;
     std::filesystem::path destination_;  // empty: memory mode
     std::filesystem::path partPath_;     // the job writes it; the main thread renames or removes it
-    std::shared_ptr<HttpJob> job_;       // shared with the network thread until the transfer finished
+    std::shared_ptr<HttpJob> job_;       // shared with the network side until the transfer finished
 
     HttpResult result_ = HttpResult::Pending;
     std::string error_;

@@ -163,6 +163,25 @@ TEST_F(HttpClientTest, StreamedBodyReplacesAnOlderFileOnlyOnSuccess) {
     EXPECT_EQ(ReadFile(Destination()), AsText(server.songBytes));
 }
 
+// The browser host flushes the page's files when a download lands: exactly the renamed
+// file is reported, after it is in place, and a failed download reports nothing.
+TEST_F(HttpClientTest, TheFileCommittedListenerHearsOfEachRenameOnly) {
+    AssetServer server;
+    std::vector<fs::path> committed;
+    client_.SetFileCommittedListener([&](const fs::path& file) {
+        EXPECT_TRUE(fs::exists(file));
+        committed.push_back(file);
+    });
+    HttpRequest failed = client_.Get(server.Url("/broken.zip"), ToFile(Destination()));
+    ASSERT_TRUE(StepUntilDone(failed));
+    HttpRequest inMemory = client_.Get(server.Url("/song.zip"));
+    ASSERT_TRUE(StepUntilDone(inMemory));
+    EXPECT_EQ(committed, std::vector<fs::path>{});
+    HttpRequest succeeded = client_.Get(server.Url("/song.zip"), ToFile(Destination()));
+    ASSERT_TRUE(StepUntilDone(succeeded));
+    EXPECT_EQ(committed, std::vector<fs::path>{Destination()});
+}
+
 TEST_F(HttpClientTest, FileAddressIsReadLikeADownload) {
     fs::path source = folder_ / "server" / "song.zip";
     fs::create_directories(source.parent_path());

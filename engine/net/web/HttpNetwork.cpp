@@ -1,0 +1,201 @@
+// The browser's HttpNetwork: every transfer is a fetch() of the page, whose body is read as a
+// stream and written chunk by chunk into the job (the .part file in the page's file system,
+// or memory). The browser moves the bytes; its callbacks run on the main thread between
+// frames, so the "lock" of ReadShared has nothing to guard. Results match the desktop's:
+// a rejected fetch or a broken-off body is a transport failure, a status outside 200..299
+// ends at once as that status, a body the browser's storage has no room for is a storage
+// failure ("not enough space" to the player).
+#include "engine/net/HttpNetwork.h"
+
+#include "engine/net/HttpClient.h"
+
+#include <emscripten.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+namespace engine {
+namespace {
+
+// The running fetches by number; a job leaves when it ends or is cancelled, and a callback
+// of a fetch that left is ignored.
+std::unordered_map<int, std::shared_ptr<HttpJob>>& Running() {
+    static std::unordered_map<int, std::shared_ptr<HttpJob>> running;
+    return running;
+}
+
+int FetchNumber(const HttpJob& job) { return static_cast<int>(reinterpret_cast<intptr_t>(job.Handle())); }
+
+HttpJob* Find(int fetch) {
+    auto at = Running().find(fetch);
+    return at == Running().end() ? nullptr : at->second.get();
+}
+
+void EndFetch(int fetch, long status, std::string why) {
+    auto at = Running().find(fetch);
+    if (at == Running().end()) return;
+    std::shared_ptr<HttpJob> job = std::move(at->second);
+    Running().erase(at);
+    job->End(status, std::move(why));
+    job->PublishEnd();
+}
+
+// Starts fetch number `fetch` of `url`; its callbacks are the beatroad_fetch_* functions.
+// Module.beatroadFetches holds each fetch's AbortController while it runs.
+EM_JS(void, StartFetch, (int fetch, const char* urlText), {
+    const url = UTF8ToString(urlText);
+    const fetches = Module.beatroadFetches || (Module.beatroadFetches = new Map());
+    const controller = new AbortController();
+    fetches.set(fetch, controller);
+    const running = () => fetches.get(fetch) === controller;
+    const withText = (text, use) => {
+        const bytes = new TextEncoder().encode(text);
+        const at = _malloc(bytes.length + 1);
+        HEAPU8.set(bytes, at);
+        HEAPU8[at + bytes.length] = 0;
+        try { use(at); } finally { _free(at); }
+    };
+    const end = (status, why) => {
+        if (!running()) return;
+        fetches.delete(fetch);
+        withText(why, (at) => _beatroad_fetch_end(fetch, status, at));
+    };
+    // Room left in the origin's storage, where a downloaded file ends up.
+    const room = (navigator.storage && navigator.storage.estimate)
+        ? navigator.storage.estimate().then((e) => e.quota - e.usage, () => Infinity) : Promise.resolve(Infinity);
+    (async () => {
+        let response;
+        try {
+            response = await fetch(url, {signal: controller.signal, cache: 'no-cache'});
+        } catch (e) {
+            end(0, 'fetch failed: ' + e.message);
+            return;
+        }
+        if (!running()) return;
+        const length = Number(response.headers.get('Content-Length') || -1);
+        if (!response.ok) {
+            controller.abort();
+            end(response.status, '');
+            return;
+        }
+        if (length > 0) {
+            const free = await room;
+            if (!running()) return;
+            if (length > free) {
+                controller.abort();
+                withText('not enough space in the browser storage: ' + length + ' bytes needed, ' + free + ' free',
+                         (at) => _beatroad_fetch_storage_error(fetch, at));
+                end(response.status, '');
+                return;
+            }
+        }
+        _beatroad_fetch_headers(fetch, length);
+        try {
+            const reader = response.body.getReader();
+            for (;;) {
+                const chunk = await reader.read();
+                if (!running()) return;
+                if (chunk.done) break;
+                const at = _malloc(chunk.value.length);
+                HEAPU8.set(chunk.value, at);
+                const taken = _beatroad_fetch_body(fetch, at, chunk.value.length);
+                _free(at);
+                if (taken !== chunk.value.length) {
+                    controller.abort();
+                    end(response.status, '');
+                    return;
+                }
+            }
+        } catch (e) {
+            end(response.status, 'the body broke off: ' + e.message);
+            return;
+        }
+        end(response.status, '');
+    })();
+});
+
+EM_JS(void, AbortFetch, (int fetch), {
+    const fetches = Module.beatroadFetches;
+    const controller = fetches && fetches.get(fetch);
+    if (!controller) return;
+    fetches.delete(fetch);
+    controller.abort();
+});
+
+} // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void beatroad_fetch_headers(int fetch, double contentLength) {
+    if (HttpJob* job = Find(fetch)) {
+        job->SetContentLength(static_cast<int64_t>(contentLength));
+        job->Publish();
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE int beatroad_fetch_body(int fetch, const char* data, int size) {
+    HttpJob* job = Find(fetch);
+    if (!job) return 0;
+    const size_t taken = job->WriteBody(data, static_cast<size_t>(size));
+    job->Publish();
+    return static_cast<int>(taken);
+}
+
+EMSCRIPTEN_KEEPALIVE void beatroad_fetch_storage_error(int fetch, const char* why) {
+    if (HttpJob* job = Find(fetch)) job->FailStorage(why);
+}
+
+EMSCRIPTEN_KEEPALIVE void beatroad_fetch_end(int fetch, int status, const char* why) { EndFetch(fetch, status, why); }
+
+} // extern "C"
+
+bool HttpJob::Prepare(const std::string& url, const HttpClientSettings&) {
+    static int lastFetch = 0;
+    const int fetch = ++lastFetch;
+    handle_ = reinterpret_cast<void*>(static_cast<intptr_t>(fetch));
+    StartFetch(fetch, url.c_str());
+    return true;
+}
+
+void HttpJob::ReleaseHandle() { AbortFetch(FetchNumber(*this)); }
+
+struct HttpNetwork::State {
+    std::vector<int> started;  // this network's fetches, to drop when it goes
+};
+
+HttpNetwork::HttpNetwork() : state_(std::make_unique<State>()) {}
+
+HttpNetwork::~HttpNetwork() {
+    for (int fetch : state_->started) {
+        auto at = Running().find(fetch);
+        if (at == Running().end()) continue;
+        at->second->Release();
+        Running().erase(at);
+    }
+}
+
+// The fetch began in Prepare; its callbacks come no earlier than the next turn of the
+// browser's event loop, when the job is already here.
+void HttpNetwork::Start(std::shared_ptr<HttpJob> job) {
+    const int fetch = FetchNumber(*job);
+    std::erase_if(state_->started, [](int each) { return !Running().contains(each); });
+    state_->started.push_back(fetch);
+    Running().emplace(fetch, std::move(job));
+}
+
+void HttpNetwork::Cancel(HttpJob& job) {
+    job.cancelled = true;
+    auto at = Running().find(FetchNumber(job));
+    if (at == Running().end()) return;
+    std::shared_ptr<HttpJob> held = std::move(at->second);
+    Running().erase(at);
+    held->Release();
+}
+
+void HttpNetwork::BeginRead() {}
+void HttpNetwork::EndRead() {}
+
+void HttpNetwork::WaitForChange(std::chrono::milliseconds) {}
+
+} // namespace engine
