@@ -49,6 +49,9 @@ public:
     // Seconds from the device playing a sample to the listener hearing it (its buffer); 0 for
     // a backend without a device.
     virtual double OutputLatencySeconds() const { return 0.0; }
+    // True while the device will not play until the player touches the screen (a browser's
+    // autoplay rule); the game waits for a tap then. Positions stand still meanwhile.
+    virtual bool IsLockedUntilGesture() const { return false; }
 };
 
 } // namespace engine

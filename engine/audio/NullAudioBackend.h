@@ -39,8 +39,11 @@ public:
     void PlayOneShot(VoiceId voice, const AudioClip& clip, float volumeScale) override;
     VoiceState State(VoiceId voice) const override;
     double Position(VoiceId voice) const override;
+    bool IsLockedUntilGesture() const override { return lockedUntilGesture_; }
 
     // For tests.
+    // A browser's locked audio: IsLockedUntilGesture answers `locked` from now on.
+    void SetLockedUntilGesture(bool locked) { lockedUntilGesture_ = locked; }
     const std::vector<OneShot>& OneShots() const { return oneShots_; }
     bool IsOneShotPlaying(std::size_t index) const;
     float Gain(VoiceId voice) const;
@@ -62,6 +65,7 @@ private:
     VoiceId nextVoice_ = 1;
     std::vector<OneShot> oneShots_;
     std::vector<PlaybackTimeline> oneShotTimelines_;  // one per entry of oneShots_
+    bool lockedUntilGesture_ = false;
 };
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/audio/SdlMixerBackend.h"
 
+#include "engine/audio/BrowserAudio.h"
+
 #include "engine/audio/PlaybackTimeline.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
@@ -256,7 +258,13 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(const Clock& realTime, co
 SdlMixerBackend::SdlMixerBackend(const Clock& realTime, std::unique_ptr<Device> device)
     : realTime_(realTime), device_(std::move(device)) {}
 
-double SdlMixerBackend::OutputLatencySeconds() const { return device_->outputLatency; }
+// In the browser the audio context's own latency comes on top of SDL's buffer, as a sound
+// card's does on the desktop (where SDL does not report it).
+double SdlMixerBackend::OutputLatencySeconds() const {
+    return device_->outputLatency + BrowserAudio::OutputLatencySeconds();
+}
+
+bool SdlMixerBackend::IsLockedUntilGesture() const { return BrowserAudio::IsLockedUntilGesture(); }
 
 SdlMixerBackend::~SdlMixerBackend() {
     Mix_HaltChannel(-1);

@@ -52,6 +52,7 @@ public:
     VoiceState State(VoiceId voice) const override;
     double Position(VoiceId voice) const override;
     double OutputLatencySeconds() const override;
+    bool IsLockedUntilGesture() const override;
 
 private:
     struct Device;  // SDL_mixer state; defined beside the SDL calls

@@ -2,6 +2,7 @@
 
 #include "game/common/Timer.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/routine/RoutineRunner.h"
@@ -20,6 +21,11 @@ namespace {
 constexpr float kWaitEpsilon = 1e-4f;
 
 } // namespace
+
+bool FakeLoading::AudioLockedUntilGesture() {
+    engine::Audio* audio = engine::Service<engine::Audio>::TryGet();
+    return audio && audio->Backend().IsLockedUntilGesture();
+}
 
 int FakeLoading::RoundPercent(float value) { return static_cast<int>(std::lround(value)); }
 
@@ -70,6 +76,12 @@ engine::Routine FakeLoading::WaitForAd(engine::Action onComplete) {
         if (adReady && adReady()) break;
         co_await engine::WaitNextFrame();
         if (x >= AdWaitSeconds - kWaitEpsilon) break;
+    }
+    // A browser plays no sound before the player touches the page: the menu's music and the
+    // tutorial's level wait for that touch, which unlocks the audio.
+    if (AudioLockedUntilGesture()) {
+        if (percent) percent->SetText(TapToStartText);
+        while (AudioLockedUntilGesture()) co_await engine::WaitNextFrame();
     }
     if (onComplete) onComplete();
 }

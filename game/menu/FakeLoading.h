@@ -6,8 +6,10 @@
 // label `percent` runs from "0%" to "50%". Then it waits for an app-open ad: each frame adds
 // the frame's game-time step to x, the label runs from "50%" towards "100%" and the bar to its
 // full width over AdWaitSeconds; it ends on the first check that finds an ad ready (the same
-// step, when one is ready at once) or on the first frame at which x has reached AdWaitSeconds,
-// and runs onComplete once. Bar and label sizes are canvas units. Main thread only.
+// step, when one is ready at once) or on the first frame at which x has reached AdWaitSeconds.
+// While the audio is locked until a gesture (a browser before the first touch), the label
+// then reads "Tap to start" and the screen waits for the audio to unlock. Then it runs
+// onComplete once. Bar and label sizes are canvas units. Main thread only.
 
 #include "engine/core/Component.h"
 #include "engine/core/SmallFunction.h"
@@ -24,6 +26,7 @@ namespace game {
 class FakeLoading : public engine::Component {
 public:
     static constexpr float AdWaitSeconds = 7;
+    static constexpr const char* TapToStartText = "Tap to start";
 
     std::vector<engine::Action> sequence;  // filled before Invoke; emptied after the last slot
     engine::RectTransform* sr = nullptr;   // the bar; its width shows the progress
@@ -39,6 +42,7 @@ public:
     static int RoundPercent(float value);
 
 private:
+    static bool AudioLockedUntilGesture();
     void ShowFirstHalf(float width);
     void ShowAdWait(float x);
     void ShowBar(float width, int shownPercent);

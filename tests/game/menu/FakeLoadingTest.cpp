@@ -1,5 +1,7 @@
 #include "game/menu/FakeLoading.h"
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/HeadlessHost.h"
 #include "engine/ui/RectTransform.h"
@@ -67,6 +69,23 @@ TEST(FakeLoadingTest, TheWaitFillsTheBarAndHoldsItAtFullWidth) {
     EXPECT_FLOAT_EQ(f.bar.SizeDelta().x, 600);
     EXPECT_EQ(f.completed, 0) << "ends on the frame after x reaches 7";
     f.host.Step();
+    EXPECT_EQ(f.completed, 1);
+}
+
+// A browser's audio stays locked until the first touch: the screen says so and holds there.
+TEST(FakeLoadingTest, LockedAudioHoldsTheEndUntilItUnlocks) {
+    LoadingFixture f;
+    auto& audio = static_cast<engine::NullAudioBackend&>(f.host.GetEngine().GetAudio()->Backend());
+    audio.SetLockedUntilGesture(true);
+    f.loading.adReady = [] { return true; };
+    f.Invoke(0);
+    f.host.Step(10 * kSecond);
+    EXPECT_EQ(f.completed, 0);
+    EXPECT_EQ(f.label.GetText(), FakeLoading::TapToStartText);
+    audio.SetLockedUntilGesture(false);
+    f.host.Step();
+    EXPECT_EQ(f.completed, 1);
+    f.host.Step(kSecond);
     EXPECT_EQ(f.completed, 1);
 }
 

@@ -1,0 +1,24 @@
+// SDL keeps the page's AudioContext in Module.SDL2.audioContext once audio is open; the
+// page's gesture listener (engine/platform/web/WebHost.js) resumes it on the first touch.
+#include "engine/audio/BrowserAudio.h"
+
+#include <emscripten.h>
+
+namespace engine::BrowserAudio {
+
+bool IsLockedUntilGesture() {
+    return EM_ASM_INT({
+        const context = Module.SDL2 && Module.SDL2.audioContext;
+        return context && context.state === 'suspended' ? 1 : 0;
+    }) != 0;
+}
+
+double OutputLatencySeconds() {
+    return EM_ASM_DOUBLE({
+        const context = Module.SDL2 && Module.SDL2.audioContext;
+        if (!context) return 0;
+        return context.outputLatency || context.baseLatency || 0;
+    });
+}
+
+} // namespace engine::BrowserAudio
