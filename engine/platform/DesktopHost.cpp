@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/SdlEventPump.h"
 #include "engine/platform/SdlRenderBackend.h"
 
 #include <SDL.h>
@@ -14,22 +15,6 @@ namespace {
 
 SDL_Window* AsWindow(void* p) { return static_cast<SDL_Window*>(p); }
 SDL_Renderer* AsRenderer(void* p) { return static_cast<SDL_Renderer*>(p); }
-
-bool MapKey(SDL_Keycode code, Key& key) {
-    switch (code) {
-    case SDLK_SPACE: key = Key::Space; return true;
-    case SDLK_c: key = Key::C; return true;
-    case SDLK_ESCAPE: key = Key::Escape; return true;
-    case SDLK_RETURN: key = Key::Return; return true;
-    case SDLK_LEFT: key = Key::Left; return true;
-    case SDLK_RIGHT: key = Key::Right; return true;
-    case SDLK_UP: key = Key::Up; return true;
-    case SDLK_DOWN: key = Key::Down; return true;
-    case SDLK_a: key = Key::A; return true;
-    case SDLK_d: key = Key::D; return true;
-    default: return false;
-    }
-}
 
 } // namespace
 
@@ -58,9 +43,7 @@ DesktopHost::DesktopHost(Options options) : options_(std::move(options)) {
     if (SDL_GetRendererInfo(AsRenderer(renderer_), &info) == 0)
         Log::Info("platform: window {}x{} on the {} renderer ({} video driver)", options_.width, options_.height,
                   info.name, SDL_GetCurrentVideoDriver());
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(AsRenderer(renderer_), &w, &h);
-    engine_.GetInput().SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
+    events_ = std::make_unique<SdlEventPump>(engine_, window_, renderer_);
     backend_ = std::make_unique<SdlRenderBackend>(AsRenderer(renderer_));
 }
 
@@ -69,68 +52,6 @@ DesktopHost::~DesktopHost() {
     if (renderer_) SDL_DestroyRenderer(AsRenderer(renderer_));
     if (window_) SDL_DestroyWindow(AsWindow(window_));
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-}
-
-bool DesktopHost::PollEvents() {
-    Input& input = engine_.GetInput();
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-        case SDL_QUIT: return false;
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                input.QueuePointerDown({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                input.QueuePointerUp({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
-            break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID)
-                input.QueuePointerMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
-            break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            // Touch coordinates are 0..1 of the window; the first finger drives the pointer.
-            if (e.tfinger.fingerId != 0 && e.type != SDL_FINGERUP) break;
-            Vector2 size = input.ScreenSize();
-            Vector2 p{e.tfinger.x * size.x, e.tfinger.y * size.y};
-            if (e.type == SDL_FINGERDOWN) input.QueuePointerDown(p);
-            else if (e.type == SDL_FINGERMOTION) input.QueuePointerMove(p);
-            else input.QueuePointerUp(p);
-            break;
-        }
-        case SDL_MOUSEWHEEL: {
-            // Notches; "natural" scrolling reports them flipped.
-            const float sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-            input.QueueWheel({e.wheel.preciseX * sign, e.wheel.preciseY * sign});
-            break;
-        }
-        case SDL_KEYDOWN: {
-            Key key;
-            if (!e.key.repeat && MapKey(e.key.keysym.sym, key)) input.QueueKeyDown(key);
-            break;
-        }
-        case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-            case SDL_WINDOWEVENT_MINIMIZED: engine_.SetApplicationPaused(true); break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED:
-            case SDL_WINDOWEVENT_RESTORED: engine_.SetApplicationPaused(false); break;
-            case SDL_WINDOWEVENT_SIZE_CHANGED: {
-                int w = 0, h = 0;
-                SDL_GetRendererOutputSize(AsRenderer(renderer_), &w, &h);
-                input.SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
-                break;
-            }
-            default: break;
-            }
-            break;
-        default: break;
-        }
-    }
-    return true;
 }
 
 void DesktopHost::ScheduleTap(int64_t frame, Vector2 position) { taps_.push_back({frame, position}); }
@@ -172,7 +93,7 @@ int DesktopHost::Run() {
     Nanos last = 0;
     bool fed = true;
     while (options_.maxFrames < 0 || framesRun_ < options_.maxFrames) {
-        if (!PollEvents()) break;
+        if (!events_->Pump()) break;
         InjectTaps(framesRun_);
         Nanos now = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
         if (beforeFrame_ && !(fed = beforeFrame_(framesRun_, now))) break;

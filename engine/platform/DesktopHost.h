@@ -1,7 +1,7 @@
 #pragma once
 // The desktop game's host: an SDL2 window (portrait, 540×960 by default, resizable), a
 // steady frame loop at the engine's target frame rate, the mouse as the primary pointer
-// (the first finger of a touch screen too), the keyboard, window focus or minimise as app
+// (the first finger down of a touch screen too: SdlEventPump), the keyboard, window focus or minimise as app
 // pause/resume, and closing the window as app quit. Real time comes from the steady clock;
 // this is the only place of the game that reads it. It seeds engine::Random once, from the
 // system's entropy, when it is made. Main thread only.
@@ -27,6 +27,7 @@
 
 namespace engine {
 
+class SdlEventPump;
 class SdlRenderBackend;
 
 class DesktopHost {
@@ -73,7 +74,6 @@ private:
         Vector2 position;
     };
 
-    bool PollEvents();
     void InjectTaps(int64_t frame);
     void Present();
     // Follows the frame clocks' vsync wish (FrameTime::Vsync) on the renderer when it changes.
@@ -85,6 +85,7 @@ private:
     bool vsyncOn_ = false;  // the renderer is made without vsync; the first frame applies the wish
     void* window_ = nullptr;    // SDL_Window*
     void* renderer_ = nullptr;  // SDL_Renderer*
+    std::unique_ptr<SdlEventPump> events_;
     std::unique_ptr<SdlRenderBackend> backend_;
     std::string error_;
     FrameFeeder beforeFrame_;
