@@ -4,11 +4,13 @@
 
 #include <chrono>
 #include <ctime>
+#include <limits>
 
 namespace game {
 namespace {
 
-static_assert(sizeof(std::time_t) >= 8, "date-times of years 1 to 9999 need a 64-bit time_t");
+// A 64-bit time_t covers years 1 to 9999; the browser build's 32-bit one covers 1901 to 2038,
+// and moments outside it have no local time there.
 
 constexpr int64_t kDaysFromYearOneToUnixEpoch = DateTime::UnixEpochTicks / DateTime::TicksPerDay;
 constexpr int64_t kSecondsPerMinute = 60;
@@ -81,7 +83,10 @@ DateTime::Parts DateTime::Breakdown() const {
 std::optional<DateTime> DateTime::FromUtcTicks(int64_t utcTicks) {
     if (!IsTicksInRange(utcTicks)) return std::nullopt;
     // The epoch falls on a whole second, so this split is exact for every tick count >= 0.
-    const std::time_t unixSeconds = utcTicks / TicksPerSecond - UnixEpochTicks / TicksPerSecond;
+    const int64_t seconds = utcTicks / TicksPerSecond - UnixEpochTicks / TicksPerSecond;
+    if (seconds < std::numeric_limits<std::time_t>::min() || seconds > std::numeric_limits<std::time_t>::max())
+        return std::nullopt;
+    const auto unixSeconds = static_cast<std::time_t>(seconds);
     const int64_t subSecond = utcTicks % TicksPerSecond;
     // localtime_r need not look at TZ again; tzset makes a changed TZ take effect.
     tzset();
@@ -111,7 +116,7 @@ std::optional<int64_t> DateTime::ToUtcTicks() const {
 
     constexpr int64_t kMinSeconds = -UnixEpochTicks / TicksPerSecond;
     constexpr int64_t kMaxSeconds = (MaxTicks - UnixEpochTicks) / TicksPerSecond;
-    const int64_t seconds = unixSeconds;
+    const auto seconds = static_cast<int64_t>(unixSeconds);
     if (seconds < kMinSeconds || seconds > kMaxSeconds) return std::nullopt;
     return seconds * TicksPerSecond + UnixEpochTicks + parts.subSecond;
 }

@@ -1,8 +1,11 @@
 #include "game/gameplay/ChartScanner.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -175,10 +178,29 @@ private:
             }
         }
         double value = 0;
-        auto [end, error] = std::from_chars(start, p, value);
         // Out of range (an overflow, or an underflow that strtod would round): nlohmann decides.
-        if (error != std::errc() || end != p || !std::isfinite(value)) return false;
+        if (!ReadDouble(start, p, value) || !std::isfinite(value)) return false;
         return handler_.number_float(value, string_);
+    }
+
+    // The whole of [start, stop) as a double; false when it is not one or out of range.
+    static bool ReadDouble(const char* start, const char* stop, double& value) {
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
+        // The browser build's libc++ has no floating-point from_chars: strtod on a bounded
+        // copy reads the same numbers (the page's locale is always "C").
+        char text[64];
+        const auto length = static_cast<size_t>(stop - start);
+        if (length >= sizeof text) return false;
+        std::memcpy(text, start, length);
+        text[length] = '\0';
+        char* end = nullptr;
+        errno = 0;
+        value = std::strtod(text, &end);
+        return end == text + length && errno != ERANGE;
+#else
+        auto [end, error] = std::from_chars(start, stop, value);
+        return error == std::errc() && end == stop;
+#endif
     }
 
     static constexpr double kPowersOfTen[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
