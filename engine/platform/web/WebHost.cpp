@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/SdlEventPump.h"
-#include "engine/render/SdlRenderBackend.h"
+#include "engine/platform/SdlRenderBackend.h"
 #include "engine/store/SqliteCommitListener.h"
 
 #include <SDL.h>
