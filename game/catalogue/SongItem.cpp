@@ -144,8 +144,7 @@ void SongItem::ShowOwned(bool owned) {
 }
 
 void SongItem::Buy() {
-    if (!songData || !DiamondLabel::TryRemove(Price)) return;
-    songData->SetIsBought(true);
+    if (!songData || !DiamondLabel::TryRemove(Price, engine::StoreWrites().SetInt(songData->BoughtKey(), 1))) return;
     ShowOwned(true);
 }
 

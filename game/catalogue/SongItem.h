@@ -7,7 +7,7 @@
 //
 // Stored values (Song accessors): the chosen difficulty is written on every display, also
 // when it did not change; buying stores the bought flag. Buy spends through DiamondLabel,
-// Try and Play ask the ad facade (AdsManager) and start the level through LevelManager, from
+// the bought flag in the same commit (a purchase that cannot be kept shows nothing); Try and Play ask the ad facade (AdsManager) and start the level through LevelManager, from
 // the mod the view was filled for.
 // Main thread only.
 

@@ -120,16 +120,19 @@ void SongTable::InitNewHot() {
 }
 
 void SongTable::CreateNewHot() {
-    engine::KeyValueStore& store = engine::Store();
+    // The day and its list in one commit: a day stored without its list would keep the
+    // previous day's list all day.
+    engine::StoreWrites made;
     if (std::optional<std::string> today = DateTimeText::Encode(Today()))
-        store.SetString(IsNewDayKey, *today);
+        made.SetString(IsNewDayKey, *today);
     else
         Log::Error("catalogue: today's date has no stored form; \"{}\" is not written", IsNewDayKey);
     std::vector<SongRef> drawn = GetRandomSong();
     DataNewHot data;
     for (const SongRef& song : drawn) data.songName.push_back(song->Name());
     SetNewHot(std::move(drawn));
-    store.SetString(NewHotDataKey, data.ToJson());
+    made.SetString(NewHotDataKey, data.ToJson());
+    engine::Store().Commit(made);
 }
 
 void SongTable::Load() {

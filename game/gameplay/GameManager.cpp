@@ -24,6 +24,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/routine/RoutineRunner.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/time/FrameTime.h"
 #include "engine/tween/TweenManager.h"
 
@@ -200,12 +201,18 @@ void GameManager::WinStep() {
     engine::Log::Info("level: won with score {}", currentScore);
     const int best = song->Score();
     const bool newBest = best < currentScore;
-    if (newBest) song->SetScore(currentScore);
+    const int reward = GetReward(song->CurrentDifficult());
+    // The win is kept at once, its reward as pending diamonds until the win popup pays it:
+    // a game that ends on the popup pays the reward at its next start.
+    engine::StoreWrites won;
+    if (newBest) won.SetInt(song->ScoreKey(), currentScore);
+    DataManager::StagePendingDiamond(won, reward);
+    engine::Store().Commit(won);
     EndPause();
     resultShown_ = true;
     const LevelResult result{currentScore, struckNotes, PlayerNoteCount(),
                              std::max(best, currentScore), newBest};
-    UIManager::Instance().ShowPopup<WinPopup>(result.WithLead(GetReward(song->CurrentDifficult())));
+    UIManager::Instance().ShowPopup<WinPopup>(result.WithLead(reward));
     SoundManager& sound = SoundManager::Instance();
     sound.PlayMusic(sound.GetSoundTable().win, true);
 }

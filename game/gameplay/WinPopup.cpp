@@ -4,6 +4,7 @@
 #include "game/catalogue/LevelManager.h"
 #include "game/common/SoundManager.h"
 #include "game/common/Timer.h"
+#include "game/progress/DataManager.h"
 #include "game/progress/DiamondLabel.h"
 
 #include "engine/core/Log.h"
@@ -27,10 +28,16 @@ UIPopup* WinPopup::Init(const PopupArgs& param) {
     return UIPopup::Init(param);
 }
 
+engine::StoreWrites WinPopup::PendingPaid() const {
+    engine::StoreWrites paid;
+    DataManager::StagePendingDiamond(paid, -coin);
+    return paid;
+}
+
 void WinPopup::BackToMenu() {
     if (!canClaim) return;
     canClaim = false;
-    DiamondLabel::Add(coin);
+    DiamondLabel::Add(coin, PendingPaid());
     SoundManager::Instance().ForceStopMusic();
     LevelManager::Instance().LoadToSceneMenu();
 }
@@ -49,7 +56,7 @@ void WinPopup::ClaimX5(engine::GameObject* pos) {
             popup->canClaim = false;
             popup->paidX5_ = true;
             engine::Vector3 start = from ? from->GetTransform().Position() : popup->GetTransform().Position();
-            DiamondLabel::AddFlying(popup->coin * 5, start);
+            DiamondLabel::AddFlying(popup->coin * 5, start, popup->PendingPaid());
             SoundManager::Instance().StopMusic();
             Timer::DelayedCall(ReturnAfterClaimSeconds, [] { LevelManager::Instance().LoadToSceneMenu(); });
         },

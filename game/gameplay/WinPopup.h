@@ -1,7 +1,9 @@
 #pragma once
 // Shown 1 s after the song is over: the reward in diamonds, taken back to the menu as it is
 // (BackToMenu) or five times over after a rewarded advertisement (ClaimX5, with diamonds
-// flying to the balance and the menu 2 s later). A popup pays at most once. It also shows the
+// flying to the balance and the menu 2 s later). A popup pays at most once, and the payment
+// takes the reward off the pending diamonds the win left (DataManager::PendingDiamond) in the
+// same commit, so a game ended at any moment pays it exactly once. It also shows the
 // level's score, the player notes struck and the best score ("New best!" when raised).
 // Arguments of Init: [0] the reward in diamonds, then a LevelResult (LevelResult::WithLead).
 
@@ -9,6 +11,7 @@
 #include "game/gameplay/LevelResult.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/store/StoreWrites.h"
 #include "engine/ui/Text.h"
 
 namespace game {
@@ -33,6 +36,9 @@ public:
     void ClaimX5(engine::GameObject* pos);
 
 private:
+    // Takes this popup's reward off the pending diamonds.
+    engine::StoreWrites PendingPaid() const;
+
     bool paidX5_ = false;
 };
 

@@ -13,6 +13,7 @@
 #include "game/menu/SettingPopup.h"
 #include "game/menu/StartRequest.h"
 #include "game/progress/DataManager.h"
+#include "game/progress/DiamondLabel.h"
 #include "game/progress/LuckyPopup.h"
 #include "game/progress/Shop.h"
 #include "game/progress/UIRewardLogin.h"
@@ -48,7 +49,7 @@ void MenuController::RunLoadingScreen() {
     FakeLoading* loading = fakeLoading.Get();
     if (!loading) {
         engine::Log::Error("menu: the scene has no loading screen; opening the main menu");
-        GlobalData::Instance().SetIsInit(true);
+        MarkStarted();
         OpenMainMenu();
         return;
     }
@@ -65,7 +66,7 @@ void MenuController::RunLoadingScreen() {
 }
 
 void MenuController::EndStartup() {
-    GlobalData::Instance().SetIsInit(true);
+    MarkStarted();
     if (AdsManager* ads = AdsManager::Instance()) {
         ads->ShowOpenAd();
         ads->ShowBanner();
@@ -81,13 +82,18 @@ void MenuController::EndStartup() {
     SoundManager::Instance().Init();
 }
 
+void MenuController::MarkStarted() {
+    GlobalData::Instance().SetIsInit(true);
+    DiamondLabel::PayPending();
+}
+
 // A song named on the command line starts at once, without the loading screen.
 bool MenuController::TakeStartRequest() {
     std::optional<StartRequest>& pending = PendingStartRequest();
     if (!pending) return false;
     const StartRequest request = *pending;
     pending.reset();
-    GlobalData::Instance().SetIsInit(true);
+    MarkStarted();
     if (FakeLoading* loading = fakeLoading.Get()) GetGameObject().GetScene().Destroy(loading->GetGameObject());
     OpenMainMenu();
     SongRef song = FindSong(request.songName);

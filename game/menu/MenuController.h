@@ -2,7 +2,8 @@
 // The main menu scene's controller. When it is created it makes the start-up decision:
 //   - the first entry into "Menu" in this run of the app (GlobalData::IsInit false) runs the
 //     loading screen (FakeLoading): popup manager at 1 s, main menu at 2 s, hero at 3 s, then
-//     the wait for an app-open ad; at its end start-up is finished (IsInit true), the app-open
+//     the wait for an app-open ad; at its end start-up is finished (IsInit true, and diamonds
+//     won when the game last ended before their payout was shown are paid), the app-open
 //     ad and the banner are shown, and either the main menu stays with its music and the
 //     loading screen is destroyed, or, while the tutorial was never played, the tutorial level
 //     is loaded;
@@ -70,6 +71,9 @@ private:
     void RunLoadingScreen();
     void EndStartup();
     bool TakeStartRequest();
+    // Start-up of this run is over (GlobalData::IsInit): diamonds won when the game last
+    // ended before their payout was shown are paid now.
+    static void MarkStarted();
     SongRef FindSong(const std::string& name) const;
 };
 

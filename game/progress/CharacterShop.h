@@ -11,6 +11,7 @@ class CharacterShop : public ShopList<CharacterItem> {
 protected:
     std::string CurrentName() const override;
     void Show(const CharacterItem& entry) override;
+    void StageWorn(engine::StoreWrites& commit, const CharacterItem& entry) const override;
 };
 
 } // namespace game

@@ -7,6 +7,8 @@
 #include "engine/core/Service.h"
 #include "engine/store/KeyValueStore.h"
 
+#include <algorithm>
+#include <climits>
 #include <optional>
 #include <string>
 
@@ -42,14 +44,23 @@ Item LoadCurrent(std::string_view key, std::string_view what) {
     return none;
 }
 
-void WriteDateTime(std::string_view key, DateTime time) {
+bool StageDateTime(engine::StoreWrites& commit, std::string_view key, DateTime time) {
     std::optional<std::string> text = DateTimeText::Encode(time);
     if (!text) {
         engine::Log::Error("progress: cannot store {}: tick count {} has no UTC moment in years 1 to 9999", key,
                            time.Ticks());
-        return;
+        return false;
     }
-    engine::Store().SetString(key, *text);
+    commit.SetString(key, *text);
+    return true;
+}
+
+// Runs `stage` on a commit of its own and commits it.
+template <typename Stage>
+void CommitAlone(Stage stage) {
+    engine::StoreWrites commit;
+    stage(commit);
+    engine::Store().Commit(commit);
 }
 
 } // namespace
@@ -59,26 +70,50 @@ void DataManager::SetTutorial(bool played) { engine::Store().SetInt(TutorialKey,
 
 int32_t DataManager::Diamond() { return engine::Store().GetInt(DiamondKey, 0); }
 void DataManager::SetDiamond(int32_t diamonds) { engine::Store().SetInt(DiamondKey, diamonds); }
+void DataManager::StageDiamond(engine::StoreWrites& commit, int32_t diamonds) { commit.SetInt(DiamondKey, diamonds); }
+
+int32_t DataManager::PendingDiamond() { return std::max(0, engine::Store().GetInt(PendingDiamondKey, 0)); }
+void DataManager::StagePendingDiamond(engine::StoreWrites& commit, int32_t change) {
+    const int64_t sum = int64_t{PendingDiamond()} + change;
+    commit.SetInt(PendingDiamondKey, static_cast<int32_t>(std::clamp<int64_t>(sum, 0, INT32_MAX)));
+}
 
 int32_t DataManager::DailyRewardIndex() { return engine::Store().GetInt(DailyRewardKey, 0); }
 void DataManager::SetDailyRewardIndex(int32_t index) { engine::Store().SetInt(DailyRewardKey, index); }
+void DataManager::StageDailyRewardIndex(engine::StoreWrites& commit, int32_t index) { commit.SetInt(DailyRewardKey, index); }
 
 DateTime DataManager::DailyRewardTime() {
     if (std::optional<DateTime> stored = ReadDateTime(DailyRewardTimeKey)) return *stored;
     return Clock().Now().Date();
 }
-void DataManager::SetDailyRewardTime(DateTime time) { WriteDateTime(DailyRewardTimeKey, time); }
+void DataManager::SetDailyRewardTime(DateTime time) {
+    CommitAlone([time](engine::StoreWrites& commit) { StageDailyRewardTime(commit, time); });
+}
+bool DataManager::StageDailyRewardTime(engine::StoreWrites& commit, DateTime time) {
+    return StageDateTime(commit, DailyRewardTimeKey, time);
+}
 
 DateTime DataManager::WheelTime() {
     if (std::optional<DateTime> stored = ReadDateTime(WheelTimeKey)) return *stored;
     return Clock().Now();
 }
-void DataManager::SetWheelTime(DateTime time) { WriteDateTime(WheelTimeKey, time); }
+void DataManager::SetWheelTime(DateTime time) {
+    CommitAlone([time](engine::StoreWrites& commit) { StageWheelTime(commit, time); });
+}
+bool DataManager::StageWheelTime(engine::StoreWrites& commit, DateTime time) {
+    return StageDateTime(commit, WheelTimeKey, time);
+}
 
 CharacterItem DataManager::LoadCurrentCharacter() { return LoadCurrent<CharacterItem>(CurrentCharacterKey, "character"); }
 void DataManager::SetCurrentCharacter(const CharacterItem& item) { engine::Store().SetString(CurrentCharacterKey, item.name); }
+void DataManager::StageCurrentCharacter(engine::StoreWrites& commit, const CharacterItem& item) {
+    commit.SetString(CurrentCharacterKey, item.name);
+}
 
 WeaponItem DataManager::LoadCurrentWeapon() { return LoadCurrent<WeaponItem>(CurrentWeaponKey, "weapon"); }
 void DataManager::SetCurrentWeapon(const WeaponItem& item) { engine::Store().SetString(CurrentWeaponKey, item.name); }
+void DataManager::StageCurrentWeapon(engine::StoreWrites& commit, const WeaponItem& item) {
+    commit.SetString(CurrentWeaponKey, item.name);
+}
 
 } // namespace game

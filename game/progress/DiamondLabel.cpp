@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/pool/Pool.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Text.h"
 
@@ -38,25 +39,35 @@ void ShowNumber(engine::Text& text, int64_t number) {
 
 } // namespace
 
-void DiamondLabel::Add(int32_t amount) {
-    ChangeBalance(amount);
-    UpdateCurrent();
-}
-
-bool DiamondLabel::TryRemove(int32_t amount) {
-    if (DataManager::Diamond() < amount) return false;
-    ChangeBalance(-static_cast<int64_t>(amount));
+bool DiamondLabel::Add(int32_t amount, const engine::StoreWrites& alsoStore) {
+    if (!ChangeBalance(amount, alsoStore)) return false;
     UpdateCurrent();
     return true;
 }
 
-void DiamondLabel::AddFlying(int32_t amount, engine::Vector3 position) {
-    if (DiamondLabel* label = Current()) label->FlyIcons(amount, position);
-    // Stored before any icon arrives: the count-up started by the first arrival reads it.
-    ChangeBalance(amount);
+bool DiamondLabel::TryRemove(int32_t amount, const engine::StoreWrites& alsoStore) {
+    if (DataManager::Diamond() < amount || !ChangeBalance(-static_cast<int64_t>(amount), alsoStore)) return false;
+    UpdateCurrent();
+    return true;
 }
 
-void DiamondLabel::ChangeBalance(int64_t delta) {
+bool DiamondLabel::AddFlying(int32_t amount, engine::Vector3 position, const engine::StoreWrites& alsoStore) {
+    // Stored before any icon leaves: the count-up started by the first arrival reads it.
+    if (!ChangeBalance(amount, alsoStore)) return false;
+    if (DiamondLabel* label = Current()) label->FlyIcons(amount, position);
+    return true;
+}
+
+void DiamondLabel::PayPending() {
+    const int32_t pending = DataManager::PendingDiamond();
+    if (pending == 0) return;
+    engine::StoreWrites paid;
+    DataManager::StagePendingDiamond(paid, -pending);
+    if (Add(pending, paid))
+        engine::Log::Info("diamonds: {} diamonds won when the game last ended are paid now", pending);
+}
+
+bool DiamondLabel::ChangeBalance(int64_t delta, const engine::StoreWrites& alsoStore) {
     const int64_t before = DataManager::Diamond();
     const int64_t wanted = before + delta;
     const int64_t kept = std::clamp<int64_t>(wanted, std::numeric_limits<int32_t>::min(),
@@ -64,7 +75,9 @@ void DiamondLabel::ChangeBalance(int64_t delta) {
     if (kept != wanted)
         engine::Log::Warning("diamonds: a change of {:+} to {} leaves the 32-bit range; the balance is held at {}",
                              delta, before, kept);
-    DataManager::SetDiamond(static_cast<int32_t>(kept));
+    engine::StoreWrites commit = alsoStore;
+    DataManager::StageDiamond(commit, static_cast<int32_t>(kept));
+    return engine::Store().Commit(commit);
 }
 
 void DiamondLabel::UpdateCurrent() {

@@ -1,8 +1,12 @@
 #pragma once
 // The diamond counter of a scene and the one way game code changes the balance
-// (DataManager::Diamond). Add, TryRemove and AddFlying store the new balance at once; the
-// label most recently enabled (Current) then shows the change with a 0.5 s count-up, and
-// AddFlying first flies diamond icons from the place of the reward to the label.
+// (DataManager::Diamond). Add, TryRemove and AddFlying store the new balance at once,
+// together with the other values of the same player action (`alsoStore`: the item bought,
+// the day claimed) in one commit, so that a killed game or a full disk keeps all of it or
+// none; only then does the label most recently enabled (Current) show the change with a
+// 0.5 s count-up, AddFlying first flying diamond icons from the place of the reward to the
+// label. A commit that fails (logged by the store, told to the player by SavingNotice) pays,
+// spends and shows nothing.
 //
 // The balance is a signed 32-bit integer: a change that would leave that range saturates at
 // its limit and is logged ("diamonds: ..."); TryRemove never spends below the price.
@@ -23,6 +27,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Vector3.h"
+#include "engine/store/StoreWrites.h"
 
 #include <cstdint>
 
@@ -50,15 +55,21 @@ public:
     // stays Current when it is disabled.
     static DiamondLabel* Current() { return current_.Get(); }
 
+    // Each returns true once the change and `alsoStore` are committed, false (changing and
+    // showing nothing) when the commit failed.
+    //
     // balance += amount (saturating), then the count-up of Current.
-    static void Add(int32_t amount);
+    static bool Add(int32_t amount, const engine::StoreWrites& alsoStore = {});
     // false, changing nothing, when the balance is below `amount`; otherwise spends it (a
-    // balance equal to the price goes to 0), starts the count-up of Current and returns true.
-    static bool TryRemove(int32_t amount);
+    // balance equal to the price goes to 0) and starts the count-up of Current.
+    static bool TryRemove(int32_t amount, const engine::StoreWrites& alsoStore = {});
     // balance += amount at once; with a Current label, amount / 10 icons (1 to 30) fly from
     // around `position` to it, and the first arrival starts the count-up of the label that is
     // Current by then.
-    static void AddFlying(int32_t amount, engine::Vector3 position);
+    static bool AddFlying(int32_t amount, engine::Vector3 position, const engine::StoreWrites& alsoStore = {});
+    // Pays the diamonds won when the game last ended before their payout was shown
+    // (DataManager::PendingDiamond), with a count-up; called once a run, when start-up ends.
+    static void PayPending();
 
     // Counts the text from the number it shows to the balance in 0.5 s. A text that is not a
     // whole number counts from 0. A count-up started while another runs does not stop it;
@@ -69,8 +80,9 @@ public:
     void Update() override;
 
 private:
-    // Stores balance + delta clamped to the 32-bit range, logging when it clamps.
-    static void ChangeBalance(int64_t delta);
+    // Commits balance + delta clamped to the 32-bit range (logging when it clamps) with
+    // `alsoStore`; false when the commit failed.
+    static bool ChangeBalance(int64_t delta, const engine::StoreWrites& alsoStore);
     static void UpdateCurrent();
     void FlyIcons(int32_t amount, engine::Vector3 position);
 

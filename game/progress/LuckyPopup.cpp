@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Service.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Text.h"
 
@@ -62,10 +63,7 @@ void LuckyPopup::UpdateFreeLabel() {
 
 void LuckyPopup::Play() {
     if (!canPlay || nextTime > Now()) return;
-    Spin([this] {
-        nextTime = Now().AddSeconds(kFreeSpinIntervalSeconds);
-        DataManager::SetWheelTime(nextTime);
-    });
+    Spin(PickSegment(), SpinKind::Free);
 }
 
 void LuckyPopup::PlayWithAds() {
@@ -74,7 +72,7 @@ void LuckyPopup::PlayWithAds() {
         // The popup may be gone by the time the ad reports (a scene load behind it).
         engine::Handle<LuckyPopup> self(this);
         ads->ShowRewardedVideo([self] {
-            if (LuckyPopup* popup = self.Get(); popup && popup->canPlay) popup->Spin();
+            if (LuckyPopup* popup = self.Get(); popup && popup->canPlay) popup->SpinForAd();
         }, nullptr);
     }
 }
@@ -89,11 +87,23 @@ void LuckyPopup::Hide() {
     if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial(nullptr);
 }
 
-void LuckyPopup::Spin(engine::Action complete) {
+const LuckyPopup::Data& LuckyPopup::PickSegment() const {
     BR_ASSERT(!data.empty() && !ease.empty(), "the wheel needs segments and easings");
+    return Utils::GetRandom(data);
+}
+
+void LuckyPopup::SpinForAd() {
+    const Data& segment = PickSegment();
+    // The ad was watched: its prize is kept before the wheel turns.
+    engine::StoreWrites won;
+    DataManager::StagePendingDiamond(won, segment.coin);
+    if (!engine::Store().Commit(won)) return;
+    Spin(segment, SpinKind::ForAd);
+}
+
+void LuckyPopup::Spin(const Data& segment, SpinKind kind) {
     BR_ASSERT(wheel != nullptr, "the wheel popup needs its wheel");
     canPlay = false;
-    const Data& segment = Utils::GetRandom(data);
     const float duration = engine::Random::Range(kMinSpinSeconds, kMaxSpinSeconds);
     const int turns = engine::Random::Range(kMinTurns, kMaxTurns + 1);
     const float target = segment.angle + static_cast<float>(turns) * 360.0f;
@@ -103,19 +113,24 @@ void LuckyPopup::Spin(engine::Action complete) {
     spinStart_ = std::fmod(angle_, 360.0f);
     ticksPassed_ = 0;
     const int32_t coin = segment.coin;
-    afterPayout_ = std::move(complete);
     engine::Tweens()
         .Value(spinStart_, target, duration, [this](float angle) { TurnTo(angle); })
         .SetEase(Utils::GetRandom(ease))
         .SetTarget(GetGameObject())
-        .OnComplete([this, coin] {
-            canPlay = true;
-            engine::Log::Info("{}", coin);
-            DiamondLabel::AddFlying(coin, flyingPos ? flyingPos->GetTransform().Position() : GetTransform().Position());
-            engine::Action paid = std::move(afterPayout_);
-            afterPayout_ = nullptr;
-            if (paid) paid();
-        });
+        .OnComplete([this, coin, kind] { PayOut(coin, kind); });
+}
+
+void LuckyPopup::PayOut(int32_t coin, SpinKind kind) {
+    canPlay = true;
+    engine::Log::Info("{}", coin);
+    engine::StoreWrites paid;
+    const DateTime next = Now().AddSeconds(kFreeSpinIntervalSeconds);
+    if (kind == SpinKind::ForAd)
+        DataManager::StagePendingDiamond(paid, -coin);
+    else if (!DataManager::StageWheelTime(paid, next))
+        return;
+    const engine::Vector3 from = flyingPos ? flyingPos->GetTransform().Position() : GetTransform().Position();
+    if (DiamondLabel::AddFlying(coin, from, paid) && kind == SpinKind::Free) nextTime = next;
 }
 
 void LuckyPopup::TurnTo(float angle) {

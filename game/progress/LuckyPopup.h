@@ -4,7 +4,10 @@
 // watching a rewarded ad to the end. A spin picks a segment with equal chances, turns the
 // wheel 2 to 5 whole turns plus the segment's angle over 2 to 4 seconds with an easing drawn
 // from `ease`, ticks as segments pass the pointer, and pays the segment's diamonds with
-// flying icons when it stops. Closing the popup requests an interstitial ad.
+// flying icons when it stops. A free spin's payout and the next free moment are one commit; a
+// spin for an ad keeps its prize as pending diamonds before the wheel turns (so a game that
+// ends meanwhile pays it at the next start) and moves them to the balance in one commit when
+// it stops. Closing the popup requests an interstitial ad.
 //
 // Clocks: the spin is a tween on game time; the free label compares the wall clock with
 // nextTime and is rewritten only when the shown second changes. Main thread only.
@@ -12,7 +15,6 @@
 #include "game/common/UIPopup.h"
 #include "game/common/DateTime.h"
 
-#include "engine/core/SmallFunction.h"
 #include "engine/tween/Ease.h"
 
 #include <cstdint>
@@ -65,14 +67,18 @@ public:
     void Update() override;
 
 private:
-    void Spin(engine::Action complete = nullptr);
+    enum class SpinKind { Free, ForAd };
+
+    const Data& PickSegment() const;
+    void SpinForAd();
+    void Spin(const Data& segment, SpinKind kind);
+    void PayOut(int32_t coin, SpinKind kind);
     void TurnTo(float angle);
     void UpdateFreeLabel();
 
     float angle_ = 0.0f;           // the wheel's unwrapped angle, degrees
     int ticksPassed_ = 0;          // segment borders passed since the spin began
     float spinStart_ = 0.0f;
-    engine::Action afterPayout_;   // the completion of the running spin
     std::optional<int64_t> shownSecondsLeft_;  // what freeLabel shows; nullopt: "Free" or unset
 };
 

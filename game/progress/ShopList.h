@@ -3,12 +3,14 @@
 // display order, each in a slot made from the `item` template on the pages of a pager. When
 // the list starts, the first item is unlocked for good, every slot shows its item's state and
 // the current choice wears the outline. A click on a locked slot buys its item with diamonds
-// (DiamondLabel::TryRemove) and puts it in use at once; with too few diamonds the slot shakes
-// and `onTooFewDiamonds` runs (the shop offers free diamonds). A click on an owned slot puts
-// it in use. Main thread only.
+// and puts it in use at once: the price, the ownership and the item worn in one commit
+// (DiamondLabel::TryRemove); with too few diamonds the slot shakes and `onTooFewDiamonds`
+// runs (the shop offers free diamonds), and a purchase that cannot be kept changes nothing. A
+// click on an owned slot puts it in use. Main thread only.
 
 #include "game/common/Page.h"
 #include "game/common/SwipeControl.h"
+#include "game/progress/DataManager.h"
 #include "game/progress/DiamondLabel.h"
 #include "game/progress/ShopItem.h"
 
@@ -60,16 +62,21 @@ public:
 protected:
     virtual std::string CurrentName() const = 0;
     virtual void Show(const Item& entry) = 0;
+    // Adds the write that makes `entry` the item worn.
+    virtual void StageWorn(engine::StoreWrites& commit, const Item& entry) const = 0;
 
 private:
     void Unlock(size_t index) {
         const Item& entry = wpItems[index];
-        if (!DiamondLabel::TryRemove(entry.pricePattern.value)) {
+        if (DataManager::Diamond() < entry.pricePattern.value) {
             shopItems[index]->Shake();
             if (onTooFewDiamonds) onTooFewDiamonds();
             return;
         }
-        entry.SetIsUnlock(true);
+        engine::StoreWrites bought;
+        bought.SetInt(entry.UnlockKey(), 1);
+        StageWorn(bought, entry);
+        if (!DiamondLabel::TryRemove(entry.pricePattern.value, bought)) return;
         shopItems[index]->Unlock();
     }
 

@@ -7,6 +7,10 @@ namespace game {
 
 std::string ShopWeapon::CurrentName() const { return DataManager::LoadCurrentWeapon().name; }
 
+void ShopWeapon::StageWorn(engine::StoreWrites& commit, const WeaponItem& entry) const {
+    DataManager::StageCurrentWeapon(commit, entry);
+}
+
 void ShopWeapon::Show(const WeaponItem& entry) {
     if (CharacterHolder* holder = CharacterHolder::Instance()) holder->InitWeapon(entry);
 }

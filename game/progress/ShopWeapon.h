@@ -11,6 +11,7 @@ class ShopWeapon : public ShopList<WeaponItem> {
 protected:
     std::string CurrentName() const override;
     void Show(const WeaponItem& entry) override;
+    void StageWorn(engine::StoreWrites& commit, const WeaponItem& entry) const override;
 };
 
 } // namespace game

@@ -49,12 +49,13 @@ void SlotItem::DisableSlot() {
 }
 
 void SlotItem::OnLoginClick() {
-    DisableSlot();
-    DiamondLabel::AddFlying(valueCoin, GetTransform().Position());
     int32_t next = indexLogin + 1;
     if (next >= kDays) next = 0;
-    DataManager::SetDailyRewardIndex(next);
-    DataManager::SetDailyRewardTime(engine::Service<WallClock>::Get().Now().Date().AddDays(1));
+    engine::StoreWrites claimed;
+    DataManager::StageDailyRewardIndex(claimed, next);
+    if (!DataManager::StageDailyRewardTime(claimed, engine::Service<WallClock>::Get().Now().Date().AddDays(1))) return;
+    if (!DiamondLabel::AddFlying(valueCoin, GetTransform().Position(), claimed)) return;
+    DisableSlot();
 }
 
 } // namespace game

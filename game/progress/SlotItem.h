@@ -2,7 +2,9 @@
 // One day of the seven-day login calendar (UIRewardLogin): its day number, its diamonds, a
 // shade once claimed, and a button that claims it while it is the day's slot. Claiming pays
 // the diamonds with flying icons from the slot, moves the calendar to the next slot (7 wraps
-// to 0) and makes that slot claimable from tomorrow's local midnight (wall clock). Main thread.
+// to 0) and makes that slot claimable from tomorrow's local midnight (wall clock), all in one
+// commit: a claim that cannot be kept (a full disk, or a date with no stored form at the end
+// of year 9999) pays nothing and leaves the slot claimable. Main thread.
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"

@@ -19,6 +19,7 @@
 #include "game/menu/SettingPopup.h"
 #include "game/menu/StartRequest.h"
 #include "game/progress/DataManager.h"
+#include "game/progress/DiamondLabel.h"
 #include "game/progress/LuckyPopup.h"
 #include "game/progress/UIRewardLogin.h"
 #include "game/scenes/GameScenes.h"
@@ -195,6 +196,29 @@ TEST(MenuFlowTest, FreshInstallGoesFromTheLoadingScreenIntoTheTutorial) {
     ASSERT_NE(LevelManager::Instance().currentSong, nullptr);
     EXPECT_EQ(LevelManager::Instance().currentSong->Name(), "tutorial");
     EXPECT_EQ(f.Count("ShowBanner"), 1);
+}
+
+// A game that ended while a prize was on screen (a wheel turning for an ad, a win not yet
+// claimed) left it pending: the next start pays it once, counting up on the menu's balance.
+TEST(MenuFlowTest, StartUpPaysTheDiamondsLeftPendingOnce) {
+    MenuFixture f(true);
+    engine::Store().SetInt(DataManager::PendingDiamondKey, 30);
+    DataManager::SetDiamond(100);
+    f.Loading()->adReady = [] { return true; };
+    engine::LogCapture log;
+    f.host.Step(3 * kSecond + 1);
+    ASSERT_TRUE(GlobalData::Instance().IsInit());
+    EXPECT_EQ(DataManager::Diamond(), 130);
+    EXPECT_EQ(DataManager::PendingDiamond(), 0);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "diamonds: 30 diamonds won when the game last ended are paid now"));
+    f.host.Step(kSecond);
+    EXPECT_EQ(DiamondLabel::Current()->text->GetText(), "130");
+
+    LevelManager::Instance().LoadToScenePlay();
+    f.host.Step(2);
+    LevelManager::Instance().LoadToSceneMenu();
+    f.host.Step(kSecond);
+    EXPECT_EQ(DataManager::Diamond(), 130) << "a return from a level pays nothing again";
 }
 
 TEST(MenuFlowTest, ReturnFromALevelOpensTheMainMenuAtOnce) {

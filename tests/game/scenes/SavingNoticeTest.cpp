@@ -5,17 +5,21 @@
 #include "game/gameplay/GameManager.h"
 #include "game/menu/StartRequest.h"
 #include "game/progress/DataManager.h"
+#include "game/progress/ShopItem.h"
 #include "game/scenes/GameScenes.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/HeadlessHost.h"
 #include "engine/store/SqliteStore.h"
+#include "engine/store/StoreFaults.h"
 #include "support/TempDir.h"
 #include "support/UiTest.h"
+#include "MainMenuStart.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 namespace game {
 namespace {
@@ -77,6 +81,41 @@ TEST(SavingNoticeTest, AWorkingStoreShowsNothing) {
     s.host.Step(10 * 60);
     EXPECT_EQ(s.Scene(), "Menu");
     EXPECT_EQ(s.Shown(), nullptr);
+}
+
+// With the disk full from the press on, a purchase or a claim pays, spends and shows nothing:
+// the item stays locked and unworn, the day stays claimable, the balance stays; the notice says why.
+TEST(SavingNoticeTest, APurchaseOrClaimThatCannotBeSavedShowsNothingDone) {
+    struct Case {
+        const char* open;
+        const char* press;
+        std::function<bool()> done;
+    };
+    auto shopSlot = [](const char* name) { return ::test::UiTest::FindButton(name)->GetComponent<ShopItem>(); };
+    const Case cases[] = {
+        {"ShopButton", "Slot surfer",
+         [&] { return !shopSlot("Slot surfer")->lockLabel->ActiveSelf() || shopSlot("Slot surfer")->outline->ActiveSelf(); }},
+        {"DailyRewardButton", "Day1", [] { return !::test::UiTest::FindButton("Day1")->IsInteractable(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.press);
+        engine::HeadlessHost host;
+        ::test::TempDir data;
+        host.GetEngine().SetStore(std::make_unique<engine::SqliteStore>(engine::SqliteStore::PathIn(data.Path())));
+        DataManager::SetDiamond(1000);
+        test::StartAtTheMainMenu(host);
+        ASSERT_TRUE(::test::UiTest::ClickButton(host, c.open));
+        host.Step(30);
+        engine::StoreFaults::Arm(engine::StoreFaults::Fault::DiskFull, 1);
+        EXPECT_TRUE(::test::UiTest::ClickButton(host, c.press));
+        host.Step(3 * 60);
+        engine::StoreFaults::Disarm();
+        EXPECT_FALSE(c.done());
+        EXPECT_EQ(DataManager::Diamond(), 1000);
+        NoticePopup* notice = host.GetScene().FindObjectOfType<NoticePopup>();
+        ASSERT_TRUE(notice && notice->GetGameObject().ActiveInHierarchy());
+        EXPECT_EQ(notice->reason->GetText(), "The disk is full.");
+    }
 }
 
 TEST(SavingNoticeTest, ReasonsAreInThePlayersWords) {
