@@ -76,7 +76,9 @@ bool ApplyLaunchOptions(const LaunchOptions& options, std::optional<int64_t>& st
 }
 
 void InstallServices(engine::Engine& engine, const engine::WritableFolder& folder, const engine::Settings& settings) {
-    engine.SetStore(std::make_unique<engine::SqliteStore>(engine::SqliteStore::PathIn(folder.Path())));
+    auto store = std::make_unique<engine::SqliteStore>(engine::SqliteStore::PathIn(folder.Path()));
+    store->KeepBackup();
+    engine.SetStore(std::move(store));
     std::unique_ptr<engine::AudioBackend> audio = engine::SdlMixerBackend::Open(engine.Time().RealClock());
     if (!audio) {
         engine::Log::Error("beatroad: no audio at all, playing in silence");

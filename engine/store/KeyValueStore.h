@@ -15,6 +15,7 @@
 #include "engine/store/StoreWrites.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -52,6 +53,14 @@ public:
     // Why values written in this run may not be kept (the store could not be opened, or a
     // write failed); empty while everything is kept. Set once, by the first such failure.
     virtual std::string_view SavingProblem() const { return {}; }
+
+    // Set when the store found its file damaged beyond saving a single value: whether a backup
+    // was restored in its place, and when that backup was made (Unix seconds, from its file).
+    struct Recovery {
+        bool restored = false;
+        int64_t backupUnixSeconds = 0;
+    };
+    virtual std::optional<Recovery> LostProgress() const { return std::nullopt; }
 };
 
 inline KeyValueStore& Store() { return Service<KeyValueStore>::Get(); }

@@ -138,6 +138,36 @@ fs::path MoveAside(const fs::path& file, std::string& why) {
     return aside;
 }
 
+// Copies every page of the database `from` over the database `to` (SQLite's online backup);
+// false with the reason in `why` when it fails.
+bool CopyDatabase(sqlite3* from, sqlite3* to, std::string& why) {
+    sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+    if (!backup) {
+        why = sqlite3_errmsg(to);
+        return false;
+    }
+    const int rc = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (rc == SQLITE_DONE) return true;
+    why = sqlite3_errstr(rc);
+    return false;
+}
+
+// When `file` was last written, in Unix seconds; 0 when it cannot be told.
+int64_t WrittenUnixSeconds(const fs::path& file) {
+    std::error_code ec;
+    const fs::file_time_type written = fs::last_write_time(file, ec);
+    if (ec) return 0;
+    const auto since = std::chrono::file_clock::to_sys(written).time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::seconds>(since).count();
+}
+
+void RemoveIfThere(const fs::path& file) {
+    std::error_code ignored;
+    fs::remove(file, ignored);
+    fs::remove(file.string() + "-journal", ignored);
+}
+
 // How a file is opened: for the game's writes, for a tool's reads (sharing the WAL index of a
 // running game), as it stands on disk (no WAL index can be made), or no file at all.
 enum class Connection { ReadWrite, ReadOnly, Immutable, Memory };
@@ -372,7 +402,61 @@ void SqliteStore::OpenForWriting() {
     if (!aside.empty()) {
         size_t rows = db_->Salvage(aside.string());
         Log::Info("store: {} rows saved from {} into the new store", rows, aside.string());
+        if (rows == 0) RestoreNewestBackup();
     }
+}
+
+fs::path SqliteStore::BackupPath() const { return file_.parent_path() / (file_.stem().string() + ".backup.db"); }
+
+fs::path SqliteStore::PreviousBackupPath() const {
+    return file_.parent_path() / (file_.stem().string() + ".backup.previous.db");
+}
+
+bool SqliteStore::KeepBackup() {
+    if (!persistent_ || access_ != Access::ReadWrite) return false;
+    const fs::path backup = BackupPath();
+    const fs::path fresh = backup.string() + ".new";
+    RemoveIfThere(fresh);
+    sqlite3* copy = nullptr;
+    std::string why;
+    bool made = sqlite3_open_v2(fresh.string().c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                nullptr) == SQLITE_OK;
+    if (!made) why = copy ? sqlite3_errmsg(copy) : "out of memory";
+    made = made && CopyDatabase(db_->db, copy, why);
+    // One file with no journal beside it, so that it can be copied or restored alone.
+    std::string journalMode;
+    if (made && (QueryText(copy, "PRAGMA journal_mode = DELETE", journalMode) != SQLITE_OK || journalMode != "delete")) {
+        why = sqlite3_errmsg(copy);
+        made = false;
+    }
+    sqlite3_close(copy);
+    std::error_code ec;
+    if (made && fs::exists(backup, ec)) fs::rename(backup, PreviousBackupPath(), ec);
+    if (made && !ec) fs::rename(fresh, backup, ec);
+    if (!made || ec) {
+        Log::Error("store: cannot back up {} to {}: {}", file_.string(), backup.string(), made ? ec.message() : why);
+        RemoveIfThere(fresh);
+        return false;
+    }
+    Log::Info("store: backed up to {}", backup.string());
+    return true;
+}
+
+void SqliteStore::RestoreNewestBackup() {
+    for (const fs::path& backup : {BackupPath(), PreviousBackupPath()}) {
+        std::error_code ec;
+        if (!fs::exists(backup, ec)) continue;
+        Database::Opened source = Database::Open(backup.string(), Connection::ReadOnly);
+        std::string why = source.why;
+        if (source.problem == Problem::None && CopyDatabase(source.database->db, db_->db, why)) {
+            recovery_ = Recovery{true, WrittenUnixSeconds(backup)};
+            Log::Warning("store: the progress was restored from the backup {}", backup.string());
+            return;
+        }
+        Log::Error("store: the backup {} cannot be restored: {}", backup.string(), why);
+    }
+    recovery_ = Recovery{false, 0};
+    Log::Error("store: no backup could restore the progress; it starts afresh");
 }
 
 void SqliteStore::OpenForReading() {

@@ -21,6 +21,12 @@
 // the file holds. Each of these is logged as an error ("store: ...") and the first reason
 // progress is not being kept is held in SavingProblem() for the game to tell the player.
 //
+// Backups: KeepBackup (the game calls it at each start, once the store is open and has passed
+// its check) copies the store with SQLite's online backup to "store.backup.db" beside it, the
+// backup before it kept as "store.backup.previous.db". A damaged file of which not one value
+// could be saved is restored from the newer of the two that passes its check; Recovery() then
+// tells what happened, for the game to tell the player.
+//
 // Access::ReadOnly (tools that only look) never creates, moves aside or writes anything: it
 // works on a read-only folder or a full disk; a missing or damaged file reads as empty.
 //
@@ -30,6 +36,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -57,6 +64,12 @@ public:
     // False when the file could not be opened and values live in memory for this run only.
     bool IsPersistent() const { return persistent_; }
     std::string_view SavingProblem() const override { return savingProblem_; }
+    std::optional<Recovery> LostProgress() const override { return recovery_; }
+    // Writes a fresh backup, moving the last one to the previous backup's place; false, with
+    // both backups as they were, when it cannot (logged). Nothing to do for a store in memory.
+    bool KeepBackup();
+    std::filesystem::path BackupPath() const;
+    std::filesystem::path PreviousBackupPath() const;
     // SQLite's full check of the file ("PRAGMA integrity_check"): "ok", or what is wrong. A
     // slow read of the whole file, for tools and tests.
     std::string IntegrityCheck();
@@ -86,6 +99,7 @@ private:
     std::string WriteTogether(const std::vector<std::pair<std::string_view, Value>>& changes);
     void OpenForWriting();
     void OpenForReading();
+    void RestoreNewestBackup();
     void NoteSavingProblem(std::string why);
 
     struct Database;  // the connection and its prepared statements (SqliteStore.cpp)
@@ -95,6 +109,7 @@ private:
     bool persistent_ = false;
     Access access_;
     std::string savingProblem_;  // empty while every write reaches the file
+    std::optional<Recovery> recovery_;
     // Holds only values known to be committed in the file.
     std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> cache_;
 };

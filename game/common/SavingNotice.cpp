@@ -1,27 +1,42 @@
 #include "game/common/SavingNotice.h"
 
+#include "game/common/DateTime.h"
 #include "game/common/NoticePopup.h"
 #include "game/common/UIManager.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
-#include "engine/store/KeyValueStore.h"
+
+#include <fmt/format.h>
+
+#include <optional>
 
 namespace game {
 
 void SavingNotice::Update() {
+    engine::KeyValueStore& store = engine::Store();
+    if (!damageTold_) {
+        if (std::optional<engine::KeyValueStore::Recovery> recovery = store.LostProgress()) {
+            Tell({std::string(DamageTitle), RecoveryForPlayer(*recovery), ""}, &SavingNotice::damageTold_);
+            return;
+        }
+    }
     if (acknowledged_) return;
-    std::string_view problem = engine::Store().SavingProblem();
+    std::string_view problem = store.SavingProblem();
     if (problem.empty()) return;
+    Tell({std::string(Title), std::string(Meaning), ReasonForPlayer(problem)}, &SavingNotice::acknowledged_);
+}
+
+void SavingNotice::Tell(std::vector<std::string> lines, bool SavingNotice::*told) {
     // Looked up, never created: a scene without popups shows nothing.
     UIManager* manager = engine::ActiveScene().FindObjectOfType<UIManager>();
     NoticePopup* popup = manager ? manager->GetPopup<NoticePopup>() : nullptr;
     if (!popup || popup->GetGameObject().ActiveInHierarchy()) return;
-    popup = manager->ShowPopup<NoticePopup>({std::string(Title), std::string(Meaning), ReasonForPlayer(problem)});
+    popup = manager->ShowPopup<NoticePopup>({std::move(lines[0]), std::move(lines[1]), std::move(lines[2])});
     if (!popup) return;
     engine::Handle<SavingNotice> self(this);
-    popup->onClosed = [self] {
-        if (SavingNotice* notice = self.Get()) notice->acknowledged_ = true;
+    popup->onClosed = [self, told] {
+        if (SavingNotice* notice = self.Get()) notice->*told = true;
     };
 }
 
@@ -30,6 +45,18 @@ std::string SavingNotice::ReasonForPlayer(std::string_view storeProblem) {
     if (storeProblem.find("readonly") != std::string_view::npos || storeProblem.find("read-only") != std::string_view::npos)
         return "The save folder is read-only.";
     return "The save folder cannot be used.";
+}
+
+std::string SavingNotice::RecoveryForPlayer(const engine::KeyValueStore::Recovery& recovery) {
+    if (!recovery.restored) return "No backup could restore it: the game starts afresh.";
+    // A backup's time comes from its file; a file of no known time says so.
+    std::optional<DateTime> made;
+    if (recovery.backupUnixSeconds > 0)
+        made = DateTime::FromUtcTicks(DateTime::UnixEpochTicks + recovery.backupUnixSeconds * DateTime::TicksPerSecond);
+    if (!made) return "Your progress was restored from its last backup.";
+    const DateTime::Parts at = made->Breakdown();
+    return fmt::format("Your progress was restored as it was on {:04}-{:02}-{:02} at {:02}:{:02}.", at.year, at.month,
+                       at.day, at.hour, at.minute);
 }
 
 } // namespace game

@@ -1,4 +1,5 @@
 // The command lines of both executables: what they accept, what they refuse and how they say so.
+#include "engine/store/SqliteStore.h"
 #include "support/Shell.h"
 #include "support/TempDir.h"
 
@@ -24,6 +25,19 @@ TEST(CommandLineTest, BothExecutablesStartTheirWallClockAtAGivenMoment) {
     // The game has made the store the tool reads.
     test::ShellRun tool = test::RunShell(kTool + " --now 2026-12-24T10:00:00 store" + folder + " dump");
     EXPECT_EQ(tool.exitCode, 0) << tool.out;
+}
+
+TEST(CommandLineTest, EachStartOfTheGameBacksUpTheStoreKeepingTheOneBefore) {
+    test::TempDir data;
+    const std::string folder = " --data '" + data.Path().string() + "'";
+    for (const char* diamonds : {"500", "600"}) {
+        ASSERT_EQ(test::RunShell(kTool + " store" + folder + " set-int DiamondKey " + diamonds).exitCode, 0);
+        test::ShellRun game = test::RunShell(kGame + folder + " --frames 2");
+        ASSERT_EQ(game.exitCode, 0) << game.out;
+    }
+    using engine::SqliteStore;
+    EXPECT_EQ(SqliteStore(data / "store.backup.db", SqliteStore::Access::ReadOnly).GetInt("DiamondKey"), 600);
+    EXPECT_EQ(SqliteStore(data / "store.backup.previous.db", SqliteStore::Access::ReadOnly).GetInt("DiamondKey"), 500);
 }
 
 TEST(CommandLineTest, MalformedMomentsAreRefused) {

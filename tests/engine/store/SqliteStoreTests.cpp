@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <chrono>
 #include <functional>
 #include <iterator>
 #include <sys/resource.h>
@@ -423,6 +424,128 @@ TEST_F(SqliteStoreTest, ACommitFailingOnAFullDiskKeepsNothingAndChangesNoRead) {
         EXPECT_TRUE(store.Commit(Purchase())) << where;
         EXPECT_EQ(SqliteStore(file).GetInt("UnlockCharacterKey_surfer"), 1) << where;
     }
+}
+
+TEST_F(SqliteStoreTest, EachBackupIsOneFileAndKeepsTheOneBefore) {
+    {
+        SqliteStore store(file);
+        store.SetInt("DiamondKey", 500);
+        EXPECT_TRUE(store.KeepBackup());
+        store.SetInt("DiamondKey", 600);
+        store.SetString("Current_Character", "ninja");
+        EXPECT_TRUE(store.KeepBackup());
+        EXPECT_EQ(store.GetInt("DiamondKey"), 600) << "the store goes on as it was";
+        store.SetInt("DiamondKey", 700);
+    }
+    const fs::path backup = dir / "store.backup.db", previous = dir / "store.backup.previous.db";
+    for (const char* side : {"-wal", "-journal", "-shm"}) EXPECT_FALSE(fs::exists(backup.string() + side)) << side;
+    // Each backup stands alone: a copy of its one file holds everything.
+    test::TempDir elsewhere;
+    fs::copy_file(backup, elsewhere / "copy.db");
+    SqliteStore copy(elsewhere / "copy.db", SqliteStore::Access::ReadOnly);
+    EXPECT_EQ(copy.GetInt("DiamondKey"), 600);
+    EXPECT_EQ(copy.GetString("Current_Character"), "ninja");
+    EXPECT_EQ(copy.IntegrityCheck(), "ok");
+    EXPECT_EQ(SqliteStore(previous, SqliteStore::Access::ReadOnly).GetInt("DiamondKey"), 500);
+    EXPECT_FALSE(fs::exists(backup.string() + ".new"));
+}
+
+TEST_F(SqliteStoreTest, ABackupThatCannotBeWrittenLeavesBothBackupsAsTheyWere) {
+    SqliteStore store(file);
+    store.SetInt("DiamondKey", 500);
+    ASSERT_TRUE(store.KeepBackup());
+    store.SetInt("DiamondKey", 600);
+    ASSERT_TRUE(store.KeepBackup());
+    StoreFaults::Arm(StoreFaults::Fault::DiskFull, 1);
+    LogCapture log;
+    EXPECT_FALSE(store.KeepBackup());
+    StoreFaults::Disarm();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "store: cannot back up"));
+    EXPECT_EQ(SqliteStore(store.BackupPath(), SqliteStore::Access::ReadOnly).GetInt("DiamondKey"), 600);
+    EXPECT_EQ(SqliteStore(store.PreviousBackupPath(), SqliteStore::Access::ReadOnly).GetInt("DiamondKey"), 500);
+    EXPECT_FALSE(fs::exists(store.BackupPath().string() + ".new"));
+}
+
+// A store of 700 diamonds whose header was overwritten (not one value can be saved from it),
+// with a backup of 600 and the one before of 500, either of them damaged or missing.
+struct Restore {
+    const char* name;
+    bool newestSound, previousSound;
+    bool newestThere = true;
+    int32_t diamonds;   // after the store is opened again
+    bool restored;
+};
+
+const Restore kRestores[] = {
+    {"FromTheNewestBackup", true, true, true, 600, true},
+    {"FromTheOneBeforeWhenTheNewestIsDamaged", false, true, true, 500, true},
+    {"FromTheOneBeforeWhenTheNewestIsMissing", true, true, false, 500, true},
+    {"NothingWhenBothAreDamaged", false, false, true, 0, false},
+};
+
+class SqliteStoreRestoreTest : public SqliteStoreTest, public ::testing::WithParamInterface<Restore> {};
+
+void Overwrite(const fs::path& file, size_t bytes) {
+    std::string content = ReadBytes(file);
+    for (size_t i = 0; i < bytes && i < content.size(); ++i) content[i] = 'X';
+    WriteBytes(file, content);
+}
+
+TEST_P(SqliteStoreRestoreTest, AStoreThatCannotBeSalvagedIsRestoredFromTheNewestSoundBackup) {
+    const Restore& c = GetParam();
+    fs::path newest, previous;
+    {
+        SqliteStore store(file);
+        store.SetInt("DiamondKey", 500);
+        store.SetInt("TutorialKey", 1);
+        ASSERT_TRUE(store.KeepBackup());
+        store.SetInt("DiamondKey", 600);
+        ASSERT_TRUE(store.KeepBackup());
+        store.SetInt("DiamondKey", 700);
+        newest = store.BackupPath();
+        previous = store.PreviousBackupPath();
+    }
+    Overwrite(file, 100);
+    if (!c.newestSound) Overwrite(newest, 100);
+    if (!c.previousSound) Overwrite(previous, 4096 * 2);
+    if (!c.newestThere) fs::remove(newest);
+    const fs::path used = c.newestThere && c.newestSound ? newest : previous;
+    const int64_t madeAt = std::chrono::duration_cast<std::chrono::seconds>(
+                               std::chrono::file_clock::to_sys(fs::last_write_time(used)).time_since_epoch())
+                               .count();
+
+    LogCapture log;
+    SqliteStore store(file);
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_EQ(store.GetInt("DiamondKey"), c.diamonds);
+    EXPECT_EQ(store.GetInt("TutorialKey"), c.restored ? 1 : 0);
+    EXPECT_EQ(store.IntegrityCheck(), "ok");
+    ASSERT_TRUE(store.LostProgress().has_value());
+    EXPECT_EQ(store.LostProgress()->restored, c.restored);
+    if (c.restored) {
+        EXPECT_EQ(store.LostProgress()->backupUnixSeconds, madeAt);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "store: the progress was restored from the backup " + used.string()));
+    } else {
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "store: no backup could restore the progress"));
+    }
+    store.SetInt("DiamondKey", 20);
+    EXPECT_EQ(SqliteStore(file).GetInt("DiamondKey"), 20) << "the restored store keeps what is written next";
+}
+
+INSTANTIATE_TEST_SUITE_P(Backups, SqliteStoreRestoreTest, ::testing::ValuesIn(kRestores),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(SqliteStoreTest, AStoreWithValuesLeftToSaveIsNotRestored) {
+    {
+        SqliteStore store(file);
+        for (int i = 0; i < 200; ++i) store.SetString("ScoreKey_" + std::to_string(i), std::string(100, 'a'));
+        ASSERT_TRUE(store.KeepBackup());
+        store.SetInt("DiamondKey", 700);
+    }
+    DamageALeafWithout(file, "DiamondKey", 16);
+    SqliteStore store(file);
+    EXPECT_EQ(store.GetInt("DiamondKey"), 700) << "what was saved is newer than any backup";
+    EXPECT_FALSE(store.LostProgress().has_value());
 }
 
 } // namespace

@@ -15,14 +15,18 @@
 #include "support/TempDir.h"
 #include "support/UiTest.h"
 #include "MainMenuStart.h"
+#include "game/common/TimeZoneScope.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 
 namespace game {
 namespace {
+
+namespace fs = std::filesystem;
 
 struct StartUp {
     engine::HeadlessHost host;
@@ -116,6 +120,51 @@ TEST(SavingNoticeTest, APurchaseOrClaimThatCannotBeSavedShowsNothingDone) {
         ASSERT_TRUE(notice && notice->GetGameObject().ActiveInHierarchy());
         EXPECT_EQ(notice->reason->GetText(), "The disk is full.");
     }
+}
+
+// A store whose header was overwritten (not one value left to save): the start restores it
+// from the backup of the start before, and the player is told when that progress is from.
+TEST(SavingNoticeTest, AStoreDamagedBeyondSavingIsRestoredFromItsBackupAndThePlayerIsTold) {
+    TimeZoneScope zone(kBerlin);
+    ::test::TempDir data;
+    const auto file = engine::SqliteStore::PathIn(data.Path());
+    fs::path backup;
+    {
+        engine::SqliteStore store(file);
+        store.SetInt(DataManager::TutorialKey, 1);
+        store.SetInt(DataManager::DiamondKey, 500);
+        ASSERT_TRUE(store.KeepBackup());
+        store.SetInt(DataManager::DiamondKey, 520);
+        backup = store.BackupPath();
+    }
+    // The backup was made on 2026-03-12 at 09:30 in Berlin (08:30 UTC).
+    fs::last_write_time(backup, std::chrono::file_clock::from_sys(std::chrono::sys_seconds{std::chrono::seconds{1773304200}}));
+    std::string bytes(100, 'X');
+    std::fstream(file, std::ios::in | std::ios::out | std::ios::binary).write(bytes.data(), 100);
+
+    engine::HeadlessHost host;
+    host.GetEngine().SetStore(std::make_unique<engine::SqliteStore>(file));
+    GameScenes::Register(host.GetEngine());
+    host.GetEngine().Scenes().LoadSceneNow(GameScenes::FirstScene());
+    auto shown = [&]() -> NoticePopup* {
+        NoticePopup* popup = host.GetScene().FindObjectOfType<NoticePopup>();
+        return popup && popup->GetGameObject().ActiveInHierarchy() ? popup : nullptr;
+    };
+    ASSERT_TRUE(host.StepUntil([&] { return shown() != nullptr; }, 10 * 60));
+    EXPECT_EQ(DataManager::Diamond(), 500);
+    EXPECT_TRUE(DataManager::Tutorial());
+    EXPECT_EQ(shown()->title->GetText(), SavingNotice::DamageTitle);
+    EXPECT_EQ(shown()->meaning->GetText(), "Your progress was restored as it was on 2026-03-12 at 09:30.");
+    ASSERT_TRUE(::test::UiTest::ClickButton(host, "OkButton"));
+    host.Step(60);
+    EXPECT_EQ(shown(), nullptr) << "told once";
+    host.Step(10 * 60);
+    EXPECT_EQ(host.GetEngine().Scenes().ActiveSceneName(), "Menu") << "the tutorial was played: it does not come again";
+}
+
+TEST(SavingNoticeTest, DamagedProgressIsToldInOneLine) {
+    EXPECT_EQ(SavingNotice::RecoveryForPlayer({false, 0}), "No backup could restore it: the game starts afresh.");
+    EXPECT_EQ(SavingNotice::RecoveryForPlayer({true, 0}), "Your progress was restored from its last backup.");
 }
 
 TEST(SavingNoticeTest, ReasonsAreInThePlayersWords) {
