@@ -121,9 +121,15 @@ void AppOpenAdManager::LoadAOA() {
     }));
 }
 
+bool AppOpenAdManager::TakeAppOpenTurn() {
+    if (appOpenTurnTaken_) return false;
+    appOpenTurnTaken_ = true;
+    return true;
+}
+
 void AppOpenAdManager::ShowAdIfAvailable() {
     std::shared_ptr<engine::AppOpenAd> shown;
-    if (!GetAdsReady(shown) || isShowingAd) return;
+    if (!GetAdsReady(shown) || isShowingAd || !TakeAppOpenTurn()) return;
     shown->OnAdDidDismissFullScreenContent.AddListener(
         Through(self_, [](AppOpenAdManager& m) { m.HandleAdDidDismissFullScreenContent(); }));
     shown->OnAdFailedToPresentFullScreenContent.AddListener(
@@ -148,12 +154,14 @@ void AppOpenAdManager::HandleAdDidDismissFullScreenContent() {
     engine::Log::Info("Closed app open ad");
     EmptyAllSlots();
     isShowingAd = false;
+    EndAppOpenTurn();
     LoadAd();
 }
 
 void AppOpenAdManager::HandleAdFailedToPresentFullScreenContent(const std::string& message) {
     engine::Log::Info("Failed to present the ad (reason: {})", message);
     EmptyAllSlots();
+    EndAppOpenTurn();
     LoadAd();
 }
 

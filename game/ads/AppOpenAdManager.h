@@ -11,6 +11,11 @@
 // game. ResumeFromAds: the next return comes from one of the game's own interstitial or
 // rewarded ads (set by the facade, cleared when that ad hides), so no app-open ad is shown.
 //
+// One app-open ad at a time, whichever network serves it: this manager's tiers and the direct
+// adapter (DirectAds) both take a turn (TakeAppOpenTurn) before they show one and end it when
+// it is dismissed or fails to show. So on a return to the game at most one goes up, and the
+// return that an app-open ad's own close makes shows no second one.
+//
 // One instance per running engine, created on first use; without an ad-network SDK nothing
 // loads and nothing shows. Main thread only.
 
@@ -51,6 +56,12 @@ public:
     // The primary slot is filled and was filled less than 4 hours ago (UTC, the wall clock).
     bool IsAdAvailable() const;
 
+    // Called by either network before it shows an app-open ad: true (and the turn is taken)
+    // when no app-open ad is on screen or on its way.
+    bool TakeAppOpenTurn();
+    // The ad of the turn was dismissed or failed to show.
+    void EndAppOpenTurn() { appOpenTurnTaken_ = false; }
+
     void LoadAd();
     void LoadAds(const std::string& id, int tier);
     void LoadAOA();
@@ -78,6 +89,7 @@ private:
     // A persistent object of that engine's scene: gone with the engine, and with it this instance.
     engine::Handle<engine::GameObject> anchor_;
     engine::AdNetworkSdk* sdk_;  // null: no ad network on this platform
+    bool appOpenTurnTaken_ = false;  // an app-open ad of either network is on screen or on its way
     std::shared_ptr<engine::AppOpenAd> ad;
     std::shared_ptr<engine::AppOpenAd> ad1;
     std::shared_ptr<engine::AppOpenAd> ad2;

@@ -1,5 +1,7 @@
 #include "game/ads/DirectAds.h"
 
+#include "game/ads/AppOpenAdManager.h"
+
 #include "engine/ads/AdNetworkSdk.h"
 #include "engine/core/Log.h"
 
@@ -125,6 +127,7 @@ void DirectAds::ShowOpenAdIfAvailable() {
         isShowingAnotherAd = false;
         return;
     }
+    if (!AppOpenAdManager::Instance().TakeAppOpenTurn()) return;
     _openAd->OnAdDidDismissFullScreenContent.AddListener(
         Through(self_, [](DirectAds& ads) { ads.HandleAdDidDismissFullScreenContent(); }));
     _openAd->OnAdFailedToPresentFullScreenContent.AddListener(Through(
@@ -159,11 +162,13 @@ void DirectAds::HandleAdDidDismissFullScreenContent() {
     engine::Log::Info("Closed app open ad");
     _openAd = nullptr;
     isShowingAd = false;
+    AppOpenAdManager::Instance().EndAppOpenTurn();
     LoadOpenAd();
 }
 
 void DirectAds::HandleAdFailedToPresentFullScreenContent(const std::string& /*message*/) {
     _openAd = nullptr;
+    AppOpenAdManager::Instance().EndAppOpenTurn();
     LoadOpenAd();
 }
 

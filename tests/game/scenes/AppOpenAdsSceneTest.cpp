@@ -1,0 +1,82 @@
+// App-open ads as the desktop game meets them: the game from its first scene, both simulated
+// ad networks installed, the settings a deployment writes: one at the end of a later start-up
+// and one per return to the game, whichever network serves it.
+#include "game/ads/AppOpenAdManager.h"
+#include "game/common/FixedWallClock.h"
+#include "game/common/GlobalData.h"
+#include "game/menu/DGManager.h"
+#include "game/menu/StartRequest.h"
+#include "game/progress/DataManager.h"
+#include "game/scenes/GameScenes.h"
+
+#include "engine/ads/SimulatedAdNetwork.h"
+#include "engine/ads/SimulatedMediationSdk.h"
+#include "engine/assets/Settings.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/HeadlessHost.h"
+#include "engine/store/KeyValueStore.h"
+#include "support/UiTest.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace game {
+namespace {
+
+constexpr int kSecond = 60;  // frames
+
+struct GameWithAds {
+    FixedWallClock clock{DateTime::UnixEpochTicks + 20'000 * DateTime::TicksPerDay};
+    engine::ServiceScope<WallClock> clockScope{clock};
+    engine::Settings deployment;
+    engine::ServiceScope<engine::Settings> settingsScope{deployment};
+    engine::HeadlessHost host;
+
+    // The game from its first scene, as a new installation or a returning player starts it.
+    GameWithAds(bool tutorialPlayed, bool directSupport) {
+        deployment.Set("directSupport", directSupport);
+        engine::SimulatedAdSettings ads;  // the desktop game's: loads in 1 s, app-open ads of 4 s
+        host.GetEngine().SetMediationSdk(std::make_unique<engine::SimulatedMediationSdk>(ads, host.GetEngine().Ads()));
+        host.GetEngine().SetAdNetworkSdk(std::make_unique<engine::SimulatedAdNetwork>(ads, host.GetEngine().Ads()));
+        AppOpenAdManager::ResumeFromAds = false;
+        PendingStartRequest().reset();
+        DGManager::Showable = false;
+        DataManager::SetTutorial(tutorialPlayed);
+        engine::Store().SetString("rainbowTime", std::to_string(clock.UnixSeconds()));
+        GameScenes::Register(host.GetEngine());
+        host.GetEngine().Scenes().LoadSceneNow(GameScenes::FirstScene());
+        host.Step();
+    }
+    int AppOpenAdsShown() { return host.GetEngine().Ads().PresentedCount(engine::AdFormat::AppOpen); }
+    bool AdOnScreen() { return host.GetEngine().Ads().IsShowing(); }
+    // The player leaves the game for another app and comes back.
+    void LeaveAndReturn() {
+        host.GetEngine().SetApplicationPaused(true);
+        host.Step();
+        host.GetEngine().SetApplicationPaused(false);
+        host.Step();
+    }
+};
+
+TEST(AppOpenAdsSceneTest, OneAppOpenAdAtTheStartAndOnePerReturnWhicheverNetworkServesIt) {
+    for (bool directSupport : {false, true}) {
+        SCOPED_TRACE(directSupport ? "direct network on" : "mediation only");
+        GameWithAds game(true, directSupport);
+        ASSERT_TRUE(game.host.StepUntil([&] { return game.AdOnScreen(); }, 11 * kSecond)) << "the start-up's ad";
+        ASSERT_TRUE(game.host.StepUntil([&] { return !game.AdOnScreen(); }, 10 * kSecond));
+        game.host.Step(30 * kSecond);
+        EXPECT_EQ(game.AppOpenAdsShown(), 1) << "the ad's own close is no return to the game";
+
+        game.LeaveAndReturn();
+        game.host.Step(40 * kSecond);
+        EXPECT_EQ(game.AppOpenAdsShown(), 2);
+        EXPECT_FALSE(game.AdOnScreen());
+        EXPECT_TRUE(::test::UiTest::ClickButton(game.host, "PlayButton")) << "a tap reaches the menu";
+    }
+}
+
+} // namespace
+} // namespace game
