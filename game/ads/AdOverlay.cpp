@@ -53,7 +53,7 @@ void AdOverlay::ShowCard() {
     const bool rewarded = ad.format == engine::AdFormat::Rewarded;
     if (headline) headline->SetText(promoted_);
     if (kind)
-        kind->SetText(rewarded ? "Rewarded video" : ad.format == engine::AdFormat::AppOpen ? "Welcome back" : "Advertisement");
+        kind->SetText(rewarded ? "Rewarded video" : "Advertisement");
     if (closeLabel) closeLabel->SetText(CloseText(rewarded));
 }
 

@@ -122,7 +122,7 @@ void AppOpenAdManager::LoadAOA() {
 }
 
 bool AppOpenAdManager::TakeAppOpenTurn() {
-    if (appOpenTurnTaken_) return false;
+    if (appOpenTurnTaken_ || !Wanted()) return false;
     appOpenTurnTaken_ = true;
     return true;
 }

@@ -14,7 +14,8 @@
 // One app-open ad at a time, whichever network serves it: this manager's tiers and the direct
 // adapter (DirectAds) both take a turn (TakeAppOpenTurn) before they show one and end it when
 // it is dismissed or fails to show. So on a return to the game at most one goes up, and the
-// return that an app-open ad's own close makes shows no second one.
+// return that an app-open ad's own close makes shows no second one. No turn is given while
+// the game does not want app-open ads yet (`wanted`: its first level has not been played).
 //
 // One instance per running engine, created on first use; without an ad-network SDK nothing
 // loads and nothing shows. Main thread only.
@@ -22,6 +23,7 @@
 #include "engine/core/Object.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -56,8 +58,12 @@ public:
     // The primary slot is filled and was filled less than 4 hours ago (UTC, the wall clock).
     bool IsAdAvailable() const;
 
+    // Whether the game wants app-open ads now; set by the menu scene's builder (none before the
+    // first level has been played). Empty: always.
+    std::function<bool()> wanted;
+    bool Wanted() const { return !wanted || wanted(); }
     // Called by either network before it shows an app-open ad: true (and the turn is taken)
-    // when no app-open ad is on screen or on its way.
+    // when the game wants one and no app-open ad is on screen or on its way.
     bool TakeAppOpenTurn();
     // The ad of the turn was dismissed or failed to show.
     void EndAppOpenTurn() { appOpenTurnTaken_ = false; }

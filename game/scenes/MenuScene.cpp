@@ -9,6 +9,7 @@
 #include "game/common/UIAnimation.h"
 #include "game/common/UIManager.h"
 #include "game/common/mainMenuPopup.h"
+#include "game/gameplay/ArrowManager.h"
 #include "game/menu/CalibrationPopup.h"
 #include "game/menu/FakeLoading.h"
 #include "game/menu/MenuController.h"
@@ -318,6 +319,14 @@ std::shared_ptr<SongTable> LoadSongs(MenuController& controller) {
     return table;
 }
 
+// The first level of an installation is the tutorial: it has been played once the tutorial
+// flag is stored and no tutorial level is running.
+bool FirstLevelPlayed() {
+    if (!DataManager::Tutorial()) return false;
+    const ArrowManager* level = engine::ActiveScene().FindObjectOfType<ArrowManager>();
+    return !(level && level->isTutorial);
+}
+
 
 } // namespace
 
@@ -359,7 +368,13 @@ void MenuScene::Build(engine::Scene& scene) {
     MenuController& controller = scene.CreateObject("MenuController").AddComponent<MenuController>();
     controller.character = &hero;
     controller.fakeLoading = &fakeLoading;
-    fakeLoading.adReady = [] { return AppOpenAdManager::Instance().GetAdsReady(); };
+    // App-open ads only once the first level has been played (never on a first launch, nor
+    // over the tutorial); until then the loading screen does not wait for one.
+    AppOpenAdManager::Instance().wanted = [] { return FirstLevelPlayed(); };
+    fakeLoading.adReady = [] {
+        AppOpenAdManager& appOpen = AppOpenAdManager::Instance();
+        return !appOpen.Wanted() || appOpen.GetAdsReady();
+    };
     std::shared_ptr<SongTable> table = LoadSongs(controller);
     AdOverlayBuilder::Build(ui, table.get());
     BuildSongMenu(ui, songMenu, std::move(table));

@@ -1,6 +1,8 @@
 // App-open ads as the desktop game meets them: the game from its first scene, both simulated
-// ad networks installed, the settings a deployment writes: one at the end of a later start-up
-// and one per return to the game, whichever network serves it.
+// ad networks installed, the settings a deployment writes. None before the first level has
+// been played; one at the end of a later start-up and one per return to the game, whichever
+// network serves it; and the card says what it is.
+#include "game/ads/AdOverlay.h"
 #include "game/ads/AppOpenAdManager.h"
 #include "game/common/FixedWallClock.h"
 #include "game/common/GlobalData.h"
@@ -16,6 +18,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/HeadlessHost.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/Text.h"
 #include "support/UiTest.h"
 
 #include <gtest/gtest.h>
@@ -61,11 +64,28 @@ struct GameWithAds {
     }
 };
 
+TEST(AppOpenAdsSceneTest, ANewInstallationSeesNoAppOpenAdBeforeItsFirstLevelIsPlayed) {
+    for (bool directSupport : {false, true}) {
+        SCOPED_TRACE(directSupport ? "direct network on" : "mediation only");
+        GameWithAds game(false, directSupport);
+        ASSERT_TRUE(game.host.StepUntil([] { return GlobalData::Instance().IsInit(); }, 11 * kSecond));
+        EXPECT_LE(game.host.FramesRun(), 3 * kSecond + 10) << "no wait for an ad that will not be shown";
+        game.host.Step(5 * kSecond);
+        ASSERT_EQ(game.host.GetEngine().Scenes().ActiveSceneName(), "Gameplay") << "into the tutorial";
+        game.LeaveAndReturn();  // during the tutorial: still the first level
+        game.host.Step(5 * kSecond);
+        EXPECT_EQ(game.AppOpenAdsShown(), 0);
+    }
+}
+
 TEST(AppOpenAdsSceneTest, OneAppOpenAdAtTheStartAndOnePerReturnWhicheverNetworkServesIt) {
     for (bool directSupport : {false, true}) {
         SCOPED_TRACE(directSupport ? "direct network on" : "mediation only");
         GameWithAds game(true, directSupport);
         ASSERT_TRUE(game.host.StepUntil([&] { return game.AdOnScreen(); }, 11 * kSecond)) << "the start-up's ad";
+        AdOverlay& overlay = *game.host.GetScene().FindObjectOfType<AdOverlay>();
+        game.host.Step();
+        EXPECT_EQ(overlay.kind->GetText(), "Advertisement") << "an ad, not a greeting";
         ASSERT_TRUE(game.host.StepUntil([&] { return !game.AdOnScreen(); }, 10 * kSecond));
         game.host.Step(30 * kSecond);
         EXPECT_EQ(game.AppOpenAdsShown(), 1) << "the ad's own close is no return to the game";
