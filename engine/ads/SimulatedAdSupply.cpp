@@ -16,6 +16,7 @@ SimulatedAdSettings SimulatedAdSettings::FromSettings(const Settings& settings) 
     s.interstitialSeconds = settings.GetNumber("adsInterstitialSeconds", s.interstitialSeconds);
     s.rewardedSeconds = settings.GetNumber("adsRewardedSeconds", s.rewardedSeconds);
     s.appOpenSeconds = settings.GetNumber("adsAppOpenSeconds", s.appOpenSeconds);
+    s.interstitialCapSeconds = settings.GetNumber("adsInterstitialCapSeconds", s.interstitialCapSeconds);
     s.seed = static_cast<uint32_t>(settings.GetNumber("adsSeed", s.seed));
     return s;
 }

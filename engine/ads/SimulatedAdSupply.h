@@ -30,11 +30,16 @@ struct SimulatedAdSettings {
     double rewardedSeconds = 10;
     double appOpenSeconds = 4;
     std::optional<double> viewerClosesAfterSeconds;  // the viewer closes every ad early at this time
+    // The mediation network's frequency cap, real seconds: after one of its full-screen ads
+    // (interstitial or rewarded) has left the screen, no interstitial is ready for this long.
+    // 0: no cap.
+    double interstitialCapSeconds = 60;
     uint32_t seed = 1;
 
     // Keys of the settings file: "adsLoadSeconds", "adsFillRate", "adsLoadFailureRate",
     // "adsDisplayFailureRate", "adsRewardOnCompletion", "adsInterstitialSeconds",
-    // "adsRewardedSeconds", "adsAppOpenSeconds", "adsSeed"; missing keys keep the defaults above.
+    // "adsRewardedSeconds", "adsAppOpenSeconds", "adsInterstitialCapSeconds", "adsSeed";
+    // missing keys keep the defaults above.
     static SimulatedAdSettings FromSettings(const Settings& settings);
 };
 
@@ -67,6 +72,7 @@ public:
     const SimulatedAdSettings& GetSettings() const { return settings_; }
     void SetSettings(const SimulatedAdSettings& settings) { settings_ = settings; }
     const std::string& Network() const { return network_; }
+    Nanos Now() const { return now_; }  // real time of the last Update
     int LoadsStarted(AdFormat format) const { return loads_[static_cast<int>(format)]; }
 
 private:

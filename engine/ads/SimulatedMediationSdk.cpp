@@ -48,8 +48,18 @@ void SimulatedMediationSdk::Load(AdFormat format, const std::string& adUnitId) {
 void SimulatedMediationSdk::LoadInterstitial(const std::string& adUnitId) { Load(AdFormat::Interstitial, adUnitId); }
 void SimulatedMediationSdk::LoadRewardedAd(const std::string& adUnitId) { Load(AdFormat::Rewarded, adUnitId); }
 
+bool SimulatedMediationSdk::IsInterstitialReady(const std::string& adUnitId) {
+    return ready_.count(Key(AdFormat::Interstitial, adUnitId)) > 0 && !InsideInterstitialCap();
+}
+
+bool SimulatedMediationSdk::InsideInterstitialCap() const {
+    const double cap = supply_.GetSettings().interstitialCapSeconds;
+    return cap > 0 && lastFullScreenEnd_ && supply_.Now() - *lastFullScreenEnd_ < SecondsToNanos(cap);
+}
+
 bool SimulatedMediationSdk::TakeReady(AdFormat format, const std::string& adUnitId) {
-    if (ready_.erase(Key(format, adUnitId))) return true;
+    const bool capped = format == AdFormat::Interstitial && InsideInterstitialCap();
+    if (!capped && ready_.erase(Key(format, adUnitId))) return true;
     supply_.Post([this, format] {
         if (format == AdFormat::Interstitial) OnInterstitialDisplayFailedEvent.Invoke("Ad not ready");
         else OnRewardedAdDisplayFailedEvent.Invoke("Ad not ready");
@@ -61,7 +71,10 @@ void SimulatedMediationSdk::ShowInterstitial(const std::string& adUnitId) {
     if (!TakeReady(AdFormat::Interstitial, adUnitId)) return;
     std::string error = supply_.Show(
         AdFormat::Interstitial, [this] { OnInterstitialDisplayedEvent.Invoke(); },
-        [this](bool) { OnInterstitialHiddenEvent.Invoke(); });
+        [this](bool) {
+            FullScreenAdEnded();
+            OnInterstitialHiddenEvent.Invoke();
+        });
     if (!error.empty()) supply_.Post([this, error] { OnInterstitialDisplayFailedEvent.Invoke(error); });
 }
 
@@ -74,6 +87,7 @@ void SimulatedMediationSdk::ShowRewardedAd(const std::string& adUnitId) {
             OnRewardedAdRevenuePaidEvent.Invoke();
         },
         [this](bool watched) {
+            FullScreenAdEnded();
             if (watched && supply_.GetSettings().rewardOnCompletion) OnRewardedAdReceivedRewardEvent.Invoke("coins", 1);
             OnRewardedAdHiddenEvent.Invoke();
         });

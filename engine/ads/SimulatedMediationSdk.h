@@ -3,11 +3,14 @@
 // interstitial and rewarded ad unit is kept ready once a load has filled it; a shown ad goes
 // to the AdScreen and is used up. A rewarded ad watched to its end reports the reward (when the
 // settings say so) before it is hidden. The SDK is ready one frame after InitializeSdk; banners
-// load after the load latency and always fill. Main thread only.
+// load after the load latency and always fill. Like a real mediation service it caps
+// interstitials per user: for `interstitialCapSeconds` after one of its full-screen ads left
+// the screen, a loaded interstitial reads as not ready (and does not show). Main thread only.
 
 #include "engine/ads/MediationSdk.h"
 #include "engine/ads/SimulatedAdSupply.h"
 
+#include <optional>
 #include <set>
 #include <string>
 
@@ -35,7 +38,7 @@ public:
     void HideBanner(const std::string& adUnitId) override;
 
     void LoadInterstitial(const std::string& adUnitId) override;
-    bool IsInterstitialReady(const std::string& adUnitId) override { return ready_.count(Key(AdFormat::Interstitial, adUnitId)) > 0; }
+    bool IsInterstitialReady(const std::string& adUnitId) override;
     void ShowInterstitial(const std::string& adUnitId) override;
 
     void LoadRewardedAd(const std::string& adUnitId) override;
@@ -47,6 +50,9 @@ private:
     void Load(AdFormat format, const std::string& adUnitId);
     // Takes the ready ad of the unit; false (and a display failure) when there is none.
     bool TakeReady(AdFormat format, const std::string& adUnitId);
+    // Inside the frequency cap: too soon after the last full-screen ad for an interstitial.
+    bool InsideInterstitialCap() const;
+    void FullScreenAdEnded() { lastFullScreenEnd_ = supply_.Now(); }
 
     SimulatedAdSupply supply_;
     AdScreen& screen_;
@@ -55,6 +61,7 @@ private:
     std::set<std::string> banners_;
     std::set<std::string> loading_;
     std::set<std::string> ready_;
+    std::optional<Nanos> lastFullScreenEnd_;  // real time; none before the first ad
 };
 
 } // namespace engine

@@ -134,13 +134,57 @@ TEST(SimulatedAdNetworksTest, AppOpenLoadsGiveAnAdOrAnErrorAndShowOnTheScreen) {
     EXPECT_EQ(f.host.GetEngine().Ads().PresentedCount(AdFormat::AppOpen), 1);
 }
 
+// After a full-screen ad of the mediation network leaves the screen, a loaded interstitial reads
+// as not ready (and does not show) until the cap has passed; a cap of 0 lets it through at once.
+TEST(SimulatedAdNetworksTest, TheMediationNetworkCapsInterstitialsAfterItsFullScreenAds) {
+    struct Case {
+        const char* name;
+        AdFormat first;
+        double cap;
+        double waitSeconds;  // after the first ad left the screen
+        bool ready;
+    };
+    const Case cases[] = {
+        {"an interstitial, 59 s on", AdFormat::Interstitial, 60, 59, false},
+        {"an interstitial, 61 s on", AdFormat::Interstitial, 60, 61, true},
+        {"a rewarded video, 30 s on", AdFormat::Rewarded, 60, 30, false},
+        {"a rewarded video, 61 s on", AdFormat::Rewarded, 60, 61, true},
+        {"no cap", AdFormat::Interstitial, 0, 1.5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimulatedAdSettings settings;
+        settings.interstitialCapSeconds = c.cap;
+        settings.interstitialSeconds = settings.rewardedSeconds = 2;
+        Fixture f(settings);
+        f.mediation->LoadInterstitial("inter");
+        f.mediation->LoadRewardedAd("rewarded");
+        f.host.StepSeconds(1.1);
+        ASSERT_TRUE(f.mediation->IsInterstitialReady("inter")) << "no ad has been shown yet";
+        if (c.first == AdFormat::Interstitial) f.mediation->ShowInterstitial("inter");
+        else f.mediation->ShowRewardedAd("rewarded");
+        ASSERT_TRUE(f.host.StepUntil([&] { return f.host.GetEngine().Ads().IsShowing(); }, 2));
+        ASSERT_TRUE(f.host.StepUntil([&] { return !f.host.GetEngine().Ads().IsShowing(); }, 60 * 5));
+        f.mediation->LoadInterstitial("inter");
+        f.host.StepSeconds(c.waitSeconds);
+        EXPECT_EQ(f.mediation->IsInterstitialReady("inter"), c.ready);
+        const int shownBefore = f.host.GetEngine().Ads().PresentedCount(AdFormat::Interstitial);
+        f.mediation->ShowInterstitial("inter");
+        f.host.Step(2);
+        EXPECT_EQ(f.host.GetEngine().Ads().PresentedCount(AdFormat::Interstitial) - shownBefore, c.ready ? 1 : 0);
+    }
+}
+
 TEST(SimulatedAdNetworksTest, SettingsFileKeysTuneTheNetworks) {
     Settings settings;
     settings.Set("adsFillRate", 0.25);
     settings.Set("adsLoadSeconds", 3);
     settings.Set("adsRewardOnCompletion", false);
     settings.Set("adsRewardedSeconds", "long");  // wrong type: the default stays
+    settings.Set("adsInterstitialCapSeconds", 90);
     SimulatedAdSettings read = SimulatedAdSettings::FromSettings(settings);
+    EXPECT_DOUBLE_EQ(read.interstitialCapSeconds, 90);
+    EXPECT_DOUBLE_EQ(SimulatedAdSettings{}.interstitialCapSeconds, 60) << "a minute unless set";
     EXPECT_DOUBLE_EQ(read.fillRate, 0.25);
     EXPECT_DOUBLE_EQ(read.loadSeconds, 3);
     EXPECT_FALSE(read.rewardOnCompletion);

@@ -37,9 +37,11 @@ struct SimulatedAdsFixture {
         host.Step();  // the facade's first frame
     }
 
-    // Loads take half a second, ads run 3 s (rewarded 5 s).
+    // Loads take half a second, ads run 3 s (rewarded 5 s); no frequency cap, so the adapters'
+    // own reloads show.
     static engine::SimulatedAdSettings Quick() {
         engine::SimulatedAdSettings s;
+        s.interstitialCapSeconds = 0;
         s.loadSeconds = 0.5;
         s.interstitialSeconds = 3;
         s.rewardedSeconds = 5;

@@ -1,7 +1,9 @@
-// App-open ads as the desktop game meets them: the game from its first scene, both simulated
-// ad networks installed, the settings a deployment writes. None before the first level has
-// been played; one at the end of a later start-up and one per return to the game, whichever
-// network serves it; and the card says what it is.
+// How often ads come, as the desktop game meets them: the game from its first scene, both
+// simulated ad networks installed, the settings a deployment writes. App-open ads: none before
+// the first level has been played; one at the end of a later start-up and one per return to
+// the game, whichever network serves it; and the card says what it is. Interstitials: none
+// within the mediation network's cap after a full-screen ad, and the popup that asked goes on
+// as when none is ready.
 #include "game/ads/AdOverlay.h"
 #include "game/ads/AppOpenAdManager.h"
 #include "game/common/FixedWallClock.h"
@@ -54,7 +56,19 @@ struct GameWithAds {
         host.Step();
     }
     int AppOpenAdsShown() { return host.GetEngine().Ads().PresentedCount(engine::AdFormat::AppOpen); }
+    int InterstitialsShown() { return host.GetEngine().Ads().PresentedCount(engine::AdFormat::Interstitial); }
     bool AdOnScreen() { return host.GetEngine().Ads().IsShowing(); }
+    bool Tap(const std::string& button) {
+        const bool tapped = ::test::UiTest::ClickButton(host, button);
+        host.Step();
+        return tapped;
+    }
+    // Until no ad is on screen and what it held up behind it (a popup's hide) has run.
+    bool WaitForNoAd() {
+        const bool gone = host.StepUntil([this] { return !AdOnScreen(); }, 30 * kSecond);
+        host.Step(kSecond);
+        return gone && !AdOnScreen();
+    }
     // The player leaves the game for another app and comes back.
     void LeaveAndReturn() {
         host.GetEngine().SetApplicationPaused(true);
@@ -64,7 +78,7 @@ struct GameWithAds {
     }
 };
 
-TEST(AppOpenAdsSceneTest, ANewInstallationSeesNoAppOpenAdBeforeItsFirstLevelIsPlayed) {
+TEST(AdPacingSceneTest, ANewInstallationSeesNoAppOpenAdBeforeItsFirstLevelIsPlayed) {
     for (bool directSupport : {false, true}) {
         SCOPED_TRACE(directSupport ? "direct network on" : "mediation only");
         GameWithAds game(false, directSupport);
@@ -78,7 +92,7 @@ TEST(AppOpenAdsSceneTest, ANewInstallationSeesNoAppOpenAdBeforeItsFirstLevelIsPl
     }
 }
 
-TEST(AppOpenAdsSceneTest, OneAppOpenAdAtTheStartAndOnePerReturnWhicheverNetworkServesIt) {
+TEST(AdPacingSceneTest, OneAppOpenAdAtTheStartAndOnePerReturnWhicheverNetworkServesIt) {
     for (bool directSupport : {false, true}) {
         SCOPED_TRACE(directSupport ? "direct network on" : "mediation only");
         GameWithAds game(true, directSupport);
@@ -96,6 +110,41 @@ TEST(AppOpenAdsSceneTest, OneAppOpenAdAtTheStartAndOnePerReturnWhicheverNetworkS
         EXPECT_FALSE(game.AdOnScreen());
         EXPECT_TRUE(::test::UiTest::ClickButton(game.host, "PlayButton")) << "a tap reaches the menu";
     }
+}
+
+// The daily reward popup asks for an interstitial each time it closes; the network caps them
+// at one per minute after any of its full-screen ads, a rewarded video included.
+TEST(AdPacingSceneTest, InterstitialsInsideTheNetworksCapAreNotReadyAndThePopupClosesAsWithoutAd) {
+    GameWithAds game(true, false);
+    ASSERT_TRUE(game.host.StepUntil([&] { return GlobalData::Instance().IsInit(); }, 11 * kSecond));
+    ASSERT_TRUE(game.WaitForNoAd() && game.WaitForNoAd()) << "past the start-up's app-open ad";
+    auto openAndCloseDaily = [&] {
+        EXPECT_TRUE(game.Tap("DailyRewardButton"));
+        game.host.Step(kSecond);
+        EXPECT_TRUE(game.Tap("CloseButton"));
+        game.host.Step(kSecond);
+    };
+    openAndCloseDaily();
+    EXPECT_EQ(game.InterstitialsShown(), 1) << "the first one comes";
+    ASSERT_TRUE(game.WaitForNoAd());
+    openAndCloseDaily();
+    EXPECT_EQ(game.InterstitialsShown(), 1) << "the second, seconds later, is capped";
+    EXPECT_FALSE(game.AdOnScreen());
+    EXPECT_TRUE(::test::UiTest::ClickButton(game.host, "PlayButton")) << "the popup closed: the menu takes taps";
+    game.host.Step(kSecond);
+    ASSERT_TRUE(game.Tap("SongsBackButton"));
+
+    game.host.Step(60 * kSecond);
+    openAndCloseDaily();
+    EXPECT_EQ(game.InterstitialsShown(), 2) << "a minute later one comes again";
+    ASSERT_TRUE(game.WaitForNoAd());
+
+    game.host.Step(60 * kSecond);
+    ASSERT_TRUE(game.Tap("FreeCoinButton"));  // a rewarded video, watched to its end
+    ASSERT_TRUE(game.AdOnScreen());
+    ASSERT_TRUE(game.WaitForNoAd());
+    openAndCloseDaily();
+    EXPECT_EQ(game.InterstitialsShown(), 2) << "a rewarded video starts the cap too";
 }
 
 } // namespace
