@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::InputRecorder> recorder;
     if (!SetUpScriptAndRecording(host, options, desktop, player, recorder)) return 1;
     game::GameScenes::Register(engine);
+    app::FileStartRequest(options);
     engine.Scenes().LoadSceneNow(game::GameScenes::FirstScene());
     engine::Log::Info("beatroad: data in {}", folder.Path().string());
     return host.Run();

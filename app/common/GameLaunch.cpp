@@ -12,6 +12,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/SdlMixerBackend.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/Analytics.h"
@@ -71,8 +72,14 @@ bool ApplyLaunchOptions(const LaunchOptions& options, std::optional<int64_t>& st
         std::fprintf(stderr, "error: --now wants a local date-time YYYY-MM-DDTHH:MM:SS, not \"%s\"\n", options.now.c_str());
         return false;
     }
-    if (!options.song.empty()) game::PendingStartRequest() = game::StartRequest{options.song, *difficulty};
     return true;
+}
+
+void FileStartRequest(const LaunchOptions& options) {
+    if (options.song.empty()) return;
+    std::optional<game::DifficultType> difficulty = ParseDifficulty(options.difficulty);
+    BR_ASSERT(difficulty.has_value(), "ApplyLaunchOptions accepts the difficulty before a request is filed");
+    game::PendingStartRequest() = game::StartRequest{options.song, *difficulty};
 }
 
 void InstallServices(engine::Engine& engine, const engine::WritableFolder& folder, const engine::Settings& settings) {

@@ -34,9 +34,13 @@ struct LaunchOptions {
 // Adds --data, --remote-base, --song, --difficulty, --now, --script and --debug-log.
 void AddLaunchOptions(CLI::App& app, LaunchOptions& options);
 
-// Checks the options and files the start request of --song; the UTC start of --now in
-// `startUtcTicks`. False (with the reason printed) when they cannot start a run.
+// Checks the options; the UTC start of --now in `startUtcTicks`. False (with the reason
+// printed) when they cannot start a run.
 bool ApplyLaunchOptions(const LaunchOptions& options, std::optional<int64_t>& startUtcTicks);
+
+// Files the start request of --song for the first menu; once the host exists (the request
+// lives as long as its run), after ApplyLaunchOptions accepted the options.
+void FileStartRequest(const LaunchOptions& options);
 
 // The store, audio, analytics, haptics, address opener and ad networks of a real run.
 void InstallServices(engine::Engine& engine, const engine::WritableFolder& folder, const engine::Settings& settings);

@@ -90,6 +90,7 @@ int main(int argc, char** argv) {
     static StatusReport status;
     host.SetStatusReporter([&engine] { return status.Make(engine); });
     game::GameScenes::Register(engine);
+    app::FileStartRequest(options);
     engine.Scenes().LoadSceneNow(game::GameScenes::FirstScene());
     engine::Log::Info("beatroad: data in {}", folder.Path().string());
     host.Run();

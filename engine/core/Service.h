@@ -2,7 +2,8 @@
 // One generic service locator. The host creates the engine's services (clocks, tweens,
 // audio, store, ...) and installs each one here for its lifetime with a ServiceScope;
 // engine and game code reach them through Service<T>::Get() or the module's short accessor
-// (Tweens(), Store(), ...). Main thread only.
+// (Tweens(), Store(), ...). It is the engine's only global; the game's others (single-instance
+// components, run-long flags) are listed in game/common/Singleton.h. Main thread only.
 
 #include "engine/core/Assert.h"
 

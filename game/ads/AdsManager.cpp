@@ -160,11 +160,11 @@ void AdsManager::ShowInterstitial(engine::Action finished) {
     if (IsInterstitialReady()) {
         EventInterPass();
         mediation->ShowInterstitial(std::move(finished));
-        AppOpenAdManager::ResumeFromAds = true;
+        AppOpenAdManager::SetResumeFromAds(true);
         return;
     }
     if (finished) finished();
-    AppOpenAdManager::ResumeFromAds = false;
+    AppOpenAdManager::SetResumeFromAds(false);
 }
 
 void AdsManager::ShowRewardedVideo(engine::Action finished, engine::Action watchFailed) {
@@ -178,10 +178,10 @@ void AdsManager::ShowRewardedVideo(engine::Action finished, engine::Action watch
     if (IsRewardedReady()) {
         EventRewardPass();
         mediation->ShowRewardedVideo(std::move(finished), std::move(watchFailed));
-        AppOpenAdManager::ResumeFromAds = true;
+        AppOpenAdManager::SetResumeFromAds(true);
         return;
     }
-    AppOpenAdManager::ResumeFromAds = false;
+    AppOpenAdManager::SetResumeFromAds(false);
 }
 
 void AdsManager::ShowRewardedVideo(const std::string& type, double amount) {

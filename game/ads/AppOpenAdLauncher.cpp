@@ -30,7 +30,7 @@ void AppOpenAdLauncher::Awake() {
 void AppOpenAdLauncher::OnApplicationPause(bool paused) {
     engine::Log::Info("PAUSE APP+ SHOW OPEN ADS");
     if (paused || instance_.Get() != this || !GlobalData::Instance().IsInit()) return;
-    if (AppOpenAdManager::ConfigResumeApp && !AppOpenAdManager::ResumeFromAds) {
+    if (AppOpenAdManager::ConfigResumeApp && !AppOpenAdManager::ResumeFromAds()) {
         engine::Log::Info("trigger show Open ads");
         AppOpenAdManager::Instance().ShowAdIfAvailable();
     }

@@ -20,6 +20,8 @@
 // One instance per running engine, created on first use; without an ad-network SDK nothing
 // loads and nothing shows. Main thread only.
 
+#include "game/common/GlobalData.h"
+
 #include "engine/core/Object.h"
 
 #include <cstdint>
@@ -38,9 +40,11 @@ namespace game {
 
 class AppOpenAdManager {
 public:
-    static inline bool ConfigOpenApp = true;
-    static inline bool ConfigResumeApp = true;
-    static inline bool ResumeFromAds = false;
+    static constexpr bool ConfigOpenApp = true;
+    static constexpr bool ConfigResumeApp = true;
+    // A run-long flag of GlobalData: false at the start of every run (every host).
+    static bool ResumeFromAds() { return GlobalData::Instance().ResumeFromAds(); }
+    static void SetResumeFromAds(bool value) { GlobalData::Instance().SetResumeFromAds(value); }
 
     // The three ad unit ids, tier 1 first: deployment settings ("appOpenTier1UnitId", ...),
     // read when the instance is created.

@@ -121,7 +121,7 @@ void MediationAds::OnInterstitialHiddenEvent() {
         _customRewardedCallback = nullptr;
         callback();
     }
-    AppOpenAdManager::ResumeFromAds = false;
+    AppOpenAdManager::SetResumeFromAds(false);
 }
 
 void MediationAds::OnRewardedAdDismissedEvent() {
@@ -142,7 +142,7 @@ void MediationAds::OnRewardedAdDismissedEvent() {
     }
     if (_closedCallback) _closedCallback();
     LoadRewardedVideo();
-    AppOpenAdManager::ResumeFromAds = false;
+    AppOpenAdManager::SetResumeFromAds(false);
 }
 
 void MediationAds::ShowMediationDebugger() { sdk_.ShowMediationDebugger(); }

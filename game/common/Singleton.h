@@ -5,6 +5,22 @@
 // "<Type> (Singleton)" that survives scene loads. A cached instance whose object was destroyed
 // counts as empty, so after a scene change the next access finds the new scene's instance.
 // Main thread only; the lock only guards the find-or-create step.
+//
+// Which global for what. Everything reached without being handed in is one of these four, and
+// each goes with the run that made it, so a new host (every test) starts afresh:
+//   engine::Service<T>         what the host or a test installs for a run with a ServiceScope:
+//                              clocks, store, audio, settings, the wall clock, the ad SDKs.
+//   Singleton<T>               the game's single-instance components (managers, the popup
+//                              manager of a scene) and its run-long state: GlobalData holds the
+//                              flags that outlive scenes but not the run (IsInit,
+//                              ResumeFromAds, the rainbow offer's Showable).
+//   CurrentInstance<I>         the live implementer of an interface that a higher folder
+//                              provides (the level controller, the menu's hero), so a lower
+//                              folder calls up without including it.
+//   Injector                   a registry of InjectItem components found by type.
+// Game state is never kept in a plain mutable static field, which would outlive the host and
+// leak from one test into the next; the one exception, Timer's quit flag, is set afresh by
+// Timer::OnLoad when the game's scenes are registered for a run.
 
 #include "engine/core/Scene.h"
 #include "engine/core/TypeName.h"

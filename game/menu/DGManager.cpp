@@ -31,7 +31,7 @@ void DGManager::Awake() {
         return;
     }
     instance_ = this;
-    Showable = false;
+    SetShowable(false);
     engine::DontDestroyOnLoad(GetGameObject());
 }
 
@@ -53,7 +53,7 @@ void DGManager::Check() {
         return;
     }
     engine::Log::Debug("rainbow: showable");
-    Showable = true;
+    SetShowable(true);
 }
 
 } // namespace game

@@ -6,6 +6,7 @@
 // again) removes itself, so one check runs per run of the app. Main thread only.
 
 #include "game/catalogue/Song.h"
+#include "game/common/GlobalData.h"
 
 #include "engine/core/Component.h"
 #include "engine/tween/TweenHandle.h"
@@ -20,7 +21,10 @@ public:
     static constexpr float kCheckSeconds = 181;          // real time between checks
     static constexpr int64_t kOfferAgainSeconds = 180;   // an offer older than this is due at start
 
-    static inline bool Showable = false;
+    // The rainbow offer may be shown: false at the start of every run (a run-long flag of
+    // GlobalData, so a new host starts without it).
+    static bool Showable() { return GlobalData::Instance().RainbowShowable(); }
+    static void SetShowable(bool value) { GlobalData::Instance().SetRainbowShowable(value); }
 
     SongRef rainbowSong;
     engine::TweenHandle delayTween;

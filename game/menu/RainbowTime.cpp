@@ -23,11 +23,11 @@ void RainbowTime::OnEnable() {
 }
 
 void RainbowTime::ShowRainbow() {
-    if (!DataManager::Tutorial() || !DGManager::Showable) return;
+    if (!DataManager::Tutorial() || !DGManager::Showable()) return;
     engine::Log::Debug("rainbow: 1");
     UIManager::Instance().ShowPopup<RainbowPopup>();
     engine::Store().SetString(rainbowTime, fmt::format("{0}", engine::Service<WallClock>::Get().UnixSeconds()));
-    DGManager::Showable = false;
+    DGManager::SetShowable(false);
 }
 
 } // namespace game

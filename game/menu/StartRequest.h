@@ -1,7 +1,7 @@
 #pragma once
 // What the first menu of a run should do at once: play the song named on the command line
-// (`--song NAME --difficulty D`), or, on a new installation, the tutorial. Set by the app
-// before the first frame; taken by the menu once.
+// (`--song NAME --difficulty D`), or, on a new installation, the tutorial. Set by the app once
+// its host exists and before the first frame; taken by the menu once.
 
 #include "game/catalogue/DifficultType.h"
 
@@ -15,10 +15,8 @@ struct StartRequest {
     DifficultType difficulty = DifficultType::Easy;
 };
 
-// The request waiting for the first menu of the run, if any.
-inline std::optional<StartRequest>& PendingStartRequest() {
-    static std::optional<StartRequest> pending;
-    return pending;
-}
+// The request waiting for the first menu of the run, if any. It lives as long as the run: a
+// new host starts with none.
+std::optional<StartRequest>& PendingStartRequest();
 
 } // namespace game

@@ -24,7 +24,6 @@ struct Fixture {
     int failed = 0;
 
     explicit Fixture(bool withMediation = true) {
-        AppOpenAdManager::ResumeFromAds = false;
         host.GetEngine().Scenes().Register("Menu", [this, withMediation](engine::Scene& scene) {
             AdsManager& created = scene.CreateObject("Ads").AddComponent<AdsManager>();
             if (withMediation) {
@@ -66,11 +65,11 @@ TEST(AdsManagerTest, ASecondFacadeDestroysItsOwnObject) {
 
 TEST(AdsManagerTest, NoInterstitialReadyRunsFinishedAtOnceAndCountsNothing) {
     Fixture f;
-    AppOpenAdManager::ResumeFromAds = true;
+    AppOpenAdManager::SetResumeFromAds(true);
     f.ads->ShowInterstitial(f.CountFinished());
     EXPECT_EQ(f.finished, 1);
     EXPECT_EQ(AdsManager::InterPass(), 0);
-    EXPECT_FALSE(AppOpenAdManager::ResumeFromAds);
+    EXPECT_FALSE(AppOpenAdManager::ResumeFromAds());
     EXPECT_TRUE(f.host.Analytics().Events().empty());
 }
 
@@ -80,7 +79,7 @@ TEST(AdsManagerTest, ReadyInterstitialIsCountedBeforeItShowsAndReported) {
     f.ads->ShowInterstitial(f.CountFinished());
     EXPECT_EQ(AdsManager::InterPass(), 1);
     EXPECT_EQ(f.finished, 0) << "finished waits for the ad to close";
-    EXPECT_TRUE(AppOpenAdManager::ResumeFromAds);
+    EXPECT_TRUE(AppOpenAdManager::ResumeFromAds());
     ASSERT_EQ(f.host.Analytics().Events().size(), 1u);
     const auto& event = f.host.Analytics().Events()[0];
     EXPECT_EQ(event.name, "impdau_inter_passed");
@@ -94,11 +93,11 @@ TEST(AdsManagerTest, ReadyInterstitialIsCountedBeforeItShowsAndReported) {
 TEST(AdsManagerTest, RewardIsPaidOnlyInsideFinishedAndOnlyOnce) {
     Fixture f;
     // Not ready: nothing runs, nothing is counted, the flag is cleared.
-    AppOpenAdManager::ResumeFromAds = true;
+    AppOpenAdManager::SetResumeFromAds(true);
     f.ads->ShowRewardedVideo(f.CountFinished(), f.CountFailed());
     EXPECT_EQ(f.finished + f.failed, 0);
     EXPECT_EQ(AdsManager::RewardPass(), 0);
-    EXPECT_FALSE(AppOpenAdManager::ResumeFromAds);
+    EXPECT_FALSE(AppOpenAdManager::ResumeFromAds());
 
     // Ready and watched to the end: finished once, never watchFailed.
     f.mediation->rewardedReady = true;
@@ -119,12 +118,12 @@ TEST(AdsManagerTest, RewardIsPaidOnlyInsideFinishedAndOnlyOnce) {
 
 TEST(AdsManagerTest, WithoutAdaptersNothingRunsAndNothingIsReady) {
     Fixture f(false);
-    AppOpenAdManager::ResumeFromAds = true;
+    AppOpenAdManager::SetResumeFromAds(true);
     f.ads->ShowInterstitial(f.CountFinished());
     f.ads->ShowRewardedVideo(f.CountFinished(), f.CountFailed());
     EXPECT_EQ(f.finished + f.failed, 0);
     EXPECT_EQ(AdsManager::InterPass() + AdsManager::RewardPass(), 0);
-    EXPECT_TRUE(AppOpenAdManager::ResumeFromAds) << "left untouched";
+    EXPECT_TRUE(AppOpenAdManager::ResumeFromAds()) << "left untouched";
     EXPECT_FALSE(f.ads->IsInterstitialReady());
     EXPECT_FALSE(f.ads->IsRewardedReady());
 }

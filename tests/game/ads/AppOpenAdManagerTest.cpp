@@ -106,14 +106,14 @@ TEST(AppOpenAdManagerTest, AReturnToTheGameShowsAnAdOnlyAfterStartUpAndNotAfterT
     EXPECT_FALSE(log.Contains("trigger show Open ads"));
 
     GlobalData::Instance().SetIsInit(true);
-    AppOpenAdManager::ResumeFromAds = true;
+    AppOpenAdManager::SetResumeFromAds(true);
     f.ReturnToTheGame();
     f.host.Step();
     EXPECT_FALSE(f.Screen().IsShowing()) << "the return came from one of the game's own ads";
-    EXPECT_TRUE(AppOpenAdManager::ResumeFromAds) << "the launcher never resets it";
+    EXPECT_TRUE(AppOpenAdManager::ResumeFromAds()) << "the launcher never resets it";
 
     // An interstitial of the game: its own pause and resume show no app-open ad.
-    AppOpenAdManager::ResumeFromAds = false;
+    AppOpenAdManager::SetResumeFromAds(false);
     ASSERT_TRUE(f.WaitForAds());
     f.ads->ShowInterstitial(nullptr);
     ASSERT_TRUE(f.WaitUntilNoAdOnScreen());

@@ -89,7 +89,7 @@ TEST(MediationAdsTest, RewardedRequestsPayOnlyAWatchedViewingAndOnlyOnce) {
         EXPECT_EQ(finished, c.finished);
         EXPECT_EQ(failed, c.watchFailed);
         EXPECT_EQ(AdsManager::RewardPass(), c.rewardPass);
-        EXPECT_EQ(AppOpenAdManager::ResumeFromAds, c.resumeFromAdsAfter);
+        EXPECT_EQ(AppOpenAdManager::ResumeFromAds(), c.resumeFromAdsAfter);
         if (c.finished) {
             EXPECT_EQ(order, (std::vector<std::string>{"paid"})) << "after the ad closed";
         }
@@ -120,12 +120,12 @@ TEST(MediationAdsTest, InterstitialRunsFinishedWhenItClosesAndClearsTheFlag) {
     ASSERT_TRUE(f.WaitForAds());
     int finished = 0;
     f.ads->ShowInterstitial([&] { ++finished; });
-    EXPECT_TRUE(AppOpenAdManager::ResumeFromAds);
+    EXPECT_TRUE(AppOpenAdManager::ResumeFromAds());
     f.host.Step(60);
     EXPECT_EQ(finished, 0) << "not while it is on screen";
     ASSERT_TRUE(f.WaitUntilNoAdOnScreen());
     EXPECT_EQ(finished, 1);
-    EXPECT_FALSE(AppOpenAdManager::ResumeFromAds);
+    EXPECT_FALSE(AppOpenAdManager::ResumeFromAds());
     EXPECT_TRUE(f.host.StepUntil([&] { return f.ads->IsInterstitialReady(); }, 60));
 }
 
@@ -212,7 +212,7 @@ TEST(MediationAdsTest, ADisplayFailureReloadsAtOnceWithoutCallbacks) {
     f.host.Step(2);
     EXPECT_EQ(f.mediation->Supply().LoadsStarted(AdFormat::Interstitial), 2);
     EXPECT_EQ(finished, 0);
-    EXPECT_TRUE(AppOpenAdManager::ResumeFromAds) << "until the next hide of either kind";
+    EXPECT_TRUE(AppOpenAdManager::ResumeFromAds()) << "until the next hide of either kind";
 }
 
 } // namespace

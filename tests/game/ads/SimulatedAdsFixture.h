@@ -22,7 +22,6 @@ struct SimulatedAdsFixture {
 
     explicit SimulatedAdsFixture(engine::SimulatedAdSettings settings = Quick(),
                                  const engine::Settings& deployment = engine::Settings()) {
-        AppOpenAdManager::ResumeFromAds = false;
         auto m = std::make_unique<engine::SimulatedMediationSdk>(settings, host.GetEngine().Ads());
         auto n = std::make_unique<engine::SimulatedAdNetwork>(settings, host.GetEngine().Ads());
         mediation = m.get();

@@ -8,20 +8,41 @@
 namespace game {
 namespace {
 
-TEST(GlobalDataTest, IsInitStartsFalseAndKeepsItsValueAcrossSceneLoads) {
+void SetAll(bool value) {
+    GlobalData& data = GlobalData::Instance();
+    data.SetIsInit(value);
+    data.SetResumeFromAds(value);
+    data.SetRainbowShowable(value);
+}
+
+bool AnySet() {
+    const GlobalData& data = GlobalData::Instance();
+    return data.IsInit() || data.ResumeFromAds() || data.RainbowShowable();
+}
+
+bool AllSet() {
+    const GlobalData& data = GlobalData::Instance();
+    return data.IsInit() && data.ResumeFromAds() && data.RainbowShowable();
+}
+
+TEST(GlobalDataTest, FlagsStartFalseAndKeepTheirValueAcrossSceneLoads) {
     engine::HeadlessHost host;
     host.GetEngine().Scenes().Register("Menu", [](engine::Scene&) {});
     host.GetEngine().Scenes().LoadSceneNow("Menu");
-    EXPECT_FALSE(GlobalData::Instance().IsInit());
-    GlobalData::Instance().SetIsInit(true);
+    EXPECT_FALSE(AnySet());
+    SetAll(true);
     host.GetEngine().Scenes().LoadScene("Menu");
     host.Step();
-    EXPECT_TRUE(GlobalData::Instance().IsInit());
+    EXPECT_TRUE(AllSet());
 }
 
-TEST(GlobalDataTest, ANewRunStartsAgainFromFalse) {
-    engine::HeadlessHost host;
-    EXPECT_FALSE(GlobalData::Instance().IsInit());
+TEST(GlobalDataTest, ANewHostStartsAgainFromFalse) {
+    {
+        engine::HeadlessHost first;
+        SetAll(true);
+    }
+    engine::HeadlessHost second;
+    EXPECT_FALSE(AnySet()) << "nothing of the last run is left for the next one";
 }
 
 } // namespace

@@ -21,7 +21,6 @@
 namespace game::test {
 
 inline void StartAtTheMainMenu(engine::HeadlessHost& host, int framesPerSecond = 60) {
-    PendingStartRequest().reset();
     DataManager::SetTutorial(true);
     engine::Store().SetString("rainbowTime", std::to_string(engine::Service<WallClock>::Get().UnixSeconds()));
     GameScenes::Register(host.GetEngine());

@@ -59,8 +59,6 @@ struct MenuFixture {
     // menu's ad facade gets a journaling adapter before its first frame. The rainbow offer was
     // just shown unless `rainbowDue`.
     explicit MenuFixture(bool tutorialPlayed, bool rainbowDue = false) {
-        PendingStartRequest().reset();
-        DGManager::Showable = false;
         DataManager::SetTutorial(tutorialPlayed);
         if (!rainbowDue) engine::Store().SetString("rainbowTime", std::to_string(clock.UnixSeconds()));
         GameScenes::Register(host.GetEngine());
@@ -176,7 +174,6 @@ TEST(MenuFlowTest, TheWaitEndsOnceTheNetworksAppOpenAdHasLoaded) {
     engine::SimulatedAdSettings slow;
     slow.loadSeconds = 5;
     host.GetEngine().SetAdNetworkSdk(std::make_unique<engine::SimulatedAdNetwork>(slow, host.GetEngine().Ads()));
-    PendingStartRequest().reset();
     DataManager::SetTutorial(true);
     GameScenes::Register(host.GetEngine());
     host.GetEngine().Scenes().LoadSceneNow(GameScenes::FirstScene());

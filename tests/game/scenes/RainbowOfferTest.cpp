@@ -44,7 +44,6 @@ struct RainbowMenu {
 
     // `lastOffer`: the text stored under "rainbowTime", or nothing stored.
     explicit RainbowMenu(std::optional<std::string> lastOffer, bool tutorialPlayed = true) {
-        DGManager::Showable = false;
         DataManager::SetTutorial(tutorialPlayed);
         if (lastOffer) engine::Store().SetString("rainbowTime", *lastOffer);
         std::optional<Song> loaded = Song::Load("Song/sunny-sidewalk");
@@ -114,16 +113,16 @@ TEST(RainbowOfferTest, AnOfferOlderThan180SecondsIsDueAtStart) {
         if (c.offeredAtStart) {
             EXPECT_EQ(engine::Store().GetString("rainbowTime"), std::to_string(kNow + 1));
         }
-        EXPECT_FALSE(DGManager::Showable);
+        EXPECT_FALSE(DGManager::Showable());
     }
 }
 
 TEST(RainbowOfferTest, TheOfferComesBackEvery181Seconds) {
     RainbowMenu m(std::to_string(kNow - 100));
     m.Seconds(180);
-    EXPECT_FALSE(DGManager::Showable);
+    EXPECT_FALSE(DGManager::Showable());
     m.Seconds(1.1);
-    EXPECT_TRUE(DGManager::Showable);
+    EXPECT_TRUE(DGManager::Showable());
     m.ShowMainMenuAgain();
     m.Seconds(1.1);
     EXPECT_TRUE(m.Offered());
@@ -136,7 +135,7 @@ TEST(RainbowOfferTest, TheOfferComesBackEvery181Seconds) {
 
 TEST(RainbowOfferTest, ABoughtSongIsNeverOfferedAgain) {
     RainbowMenu m(std::nullopt);
-    EXPECT_TRUE(DGManager::Showable) << "raised before the purchase";
+    EXPECT_TRUE(DGManager::Showable()) << "raised before the purchase";
     m.song->SetIsBought(true);
     m.Seconds(1.1);
     EXPECT_FALSE(m.Offered()) << "the requested popup hides itself";
@@ -144,7 +143,7 @@ TEST(RainbowOfferTest, ABoughtSongIsNeverOfferedAgain) {
     m.Seconds(181 * 3);
     m.ShowMainMenuAgain();
     m.Seconds(1.1);
-    EXPECT_FALSE(DGManager::Showable);
+    EXPECT_FALSE(DGManager::Showable());
     EXPECT_FALSE(m.Offered());
     EXPECT_EQ(m.log.Count("rainbow: showable"), 1) << "the check stopped at the first tick after the purchase";
 }
@@ -153,7 +152,7 @@ TEST(RainbowOfferTest, NoOfferBeforeTheTutorialHasBeenPlayed) {
     RainbowMenu m(std::nullopt, false);
     m.Seconds(1.1);
     EXPECT_FALSE(m.Offered());
-    EXPECT_TRUE(DGManager::Showable) << "the offer waits for a later menu";
+    EXPECT_TRUE(DGManager::Showable()) << "the offer waits for a later menu";
     DataManager::SetTutorial(true);
     m.ShowMainMenuAgain();
     m.Seconds(1.1);

@@ -65,8 +65,6 @@ struct AdMenu {
         mediation = m.get();
         host.GetEngine().SetMediationSdk(std::move(m));
         host.GetEngine().SetAdNetworkSdk(std::make_unique<engine::SimulatedAdNetwork>(ads, host.GetEngine().Ads()));
-        AppOpenAdManager::ResumeFromAds = false;
-        PendingStartRequest().reset();
         DataManager::SetTutorial(true);
         DataManager::SetDiamond(0);
         if (!rainbowDue) engine::Store().SetString("rainbowTime", std::to_string(clock.UnixSeconds()));
