@@ -7,13 +7,11 @@
 // action or from after it: never a state between, nothing paid twice. A reward already shown
 // to the player (a wheel turning for a watched ad) must be kept whatever happens next.
 #include "game/ads/AdsManager.h"
-#include "game/ads/AppOpenAdManager.h"
 #include "game/catalogue/LevelManager.h"
 #include "game/common/FixedWallClock.h"
 #include "game/gameplay/Character.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/WinPopup.h"
-#include "game/menu/StartRequest.h"
 #include "game/common/GlobalData.h"
 #include "game/progress/LuckyPopup.h"
 #include "game/scenes/GameScenes.h"
@@ -83,8 +81,6 @@ struct Game {
         engine::Engine& engine = host.GetEngine();
         engine.SetMediationSdk(std::make_unique<engine::SimulatedMediationSdk>(ads, engine.Ads()));
         engine.SetAdNetworkSdk(std::make_unique<engine::SimulatedAdNetwork>(ads, engine.Ads()));
-        AppOpenAdManager::ResumeFromAds = false;
-        PendingStartRequest().reset();
         GlobalData::Instance().SetIsInit(true);
         GameScenes::Register(engine);
         engine.Scenes().LoadSceneNow("Menu");
