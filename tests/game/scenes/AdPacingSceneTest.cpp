@@ -5,11 +5,8 @@
 // within the mediation network's cap after a full-screen ad, and the popup that asked goes on
 // as when none is ready.
 #include "game/ads/AdOverlay.h"
-#include "game/ads/AppOpenAdManager.h"
 #include "game/common/FixedWallClock.h"
 #include "game/common/GlobalData.h"
-#include "game/menu/DGManager.h"
-#include "game/menu/StartRequest.h"
 #include "game/progress/DataManager.h"
 #include "game/scenes/GameScenes.h"
 
@@ -46,9 +43,6 @@ struct GameWithAds {
         engine::SimulatedAdSettings ads;  // the desktop game's: loads in 1 s, app-open ads of 4 s
         host.GetEngine().SetMediationSdk(std::make_unique<engine::SimulatedMediationSdk>(ads, host.GetEngine().Ads()));
         host.GetEngine().SetAdNetworkSdk(std::make_unique<engine::SimulatedAdNetwork>(ads, host.GetEngine().Ads()));
-        AppOpenAdManager::ResumeFromAds = false;
-        PendingStartRequest().reset();
-        DGManager::Showable = false;
         DataManager::SetTutorial(tutorialPlayed);
         engine::Store().SetString("rainbowTime", std::to_string(clock.UnixSeconds()));
         GameScenes::Register(host.GetEngine());
