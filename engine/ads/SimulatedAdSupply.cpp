@@ -8,16 +8,20 @@ namespace engine {
 
 SimulatedAdSettings SimulatedAdSettings::FromSettings(const Settings& settings) {
     SimulatedAdSettings s;
-    s.loadSeconds = settings.GetNumber("adsLoadSeconds", s.loadSeconds);
-    s.fillRate = settings.GetNumber("adsFillRate", s.fillRate);
-    s.loadFailureRate = settings.GetNumber("adsLoadFailureRate", s.loadFailureRate);
-    s.displayFailureRate = settings.GetNumber("adsDisplayFailureRate", s.displayFailureRate);
+    auto seconds = [&settings](const char* key, double fallback) {
+        return settings.GetNumberIn(key, fallback, 0, kMaxSettingSeconds);
+    };
+    auto rate = [&settings](const char* key, double fallback) { return settings.GetNumberIn(key, fallback, 0, 1); };
+    s.loadSeconds = seconds("adsLoadSeconds", s.loadSeconds);
+    s.fillRate = rate("adsFillRate", s.fillRate);
+    s.loadFailureRate = rate("adsLoadFailureRate", s.loadFailureRate);
+    s.displayFailureRate = rate("adsDisplayFailureRate", s.displayFailureRate);
     s.rewardOnCompletion = settings.GetBool("adsRewardOnCompletion", s.rewardOnCompletion);
-    s.interstitialSeconds = settings.GetNumber("adsInterstitialSeconds", s.interstitialSeconds);
-    s.rewardedSeconds = settings.GetNumber("adsRewardedSeconds", s.rewardedSeconds);
-    s.appOpenSeconds = settings.GetNumber("adsAppOpenSeconds", s.appOpenSeconds);
-    s.interstitialCapSeconds = settings.GetNumber("adsInterstitialCapSeconds", s.interstitialCapSeconds);
-    s.seed = static_cast<uint32_t>(settings.GetNumber("adsSeed", s.seed));
+    s.interstitialSeconds = seconds("adsInterstitialSeconds", s.interstitialSeconds);
+    s.rewardedSeconds = seconds("adsRewardedSeconds", s.rewardedSeconds);
+    s.appOpenSeconds = seconds("adsAppOpenSeconds", s.appOpenSeconds);
+    s.interstitialCapSeconds = seconds("adsInterstitialCapSeconds", s.interstitialCapSeconds);
+    s.seed = static_cast<uint32_t>(settings.GetNumberIn("adsSeed", s.seed, 0, UINT32_MAX));
     return s;
 }
 

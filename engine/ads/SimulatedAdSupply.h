@@ -39,7 +39,9 @@ struct SimulatedAdSettings {
     // Keys of the settings file: "adsLoadSeconds", "adsFillRate", "adsLoadFailureRate",
     // "adsDisplayFailureRate", "adsRewardOnCompletion", "adsInterstitialSeconds",
     // "adsRewardedSeconds", "adsAppOpenSeconds", "adsInterstitialCapSeconds", "adsSeed";
-    // missing keys keep the defaults above.
+    // missing keys keep the defaults above. Durations are held within 0 to
+    // kMaxSettingSeconds, rates within 0 to 1, the seed within 32 bits.
+    static constexpr double kMaxSettingSeconds = 24 * 60 * 60;
     static SimulatedAdSettings FromSettings(const Settings& settings);
 };
 

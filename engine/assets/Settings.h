@@ -22,7 +22,10 @@
 //                        under the ad facade's field names (game/ads/AdsManager.h)
 //   "appOpenTier1UnitId" .. "appOpenTier3UnitId"  app-open ad units (game/ads/AppOpenAdManager.h)
 //   "adsLoadSeconds", "adsFillRate", ... the simulated ad networks (engine/ads/SimulatedAdSupply.h)
-// A key of the wrong type is logged as a warning and reads as the default.
+//   "cheats"             boolean  the diamond cheat key (game/progress/DiamondLabel.h), off
+//                              unless true
+// A key of the wrong type is logged as a warning and reads as the default; a number outside
+// the range its reader allows (GetNumberIn) is held at the nearer end, with a warning.
 
 #include <nlohmann/json.hpp>
 
@@ -38,9 +41,12 @@ public:
 
     Settings() = default;  // no keys: every getter returns its default
 
-    // A missing file gives no keys (not an error); a file that cannot be read or is not one
-    // JSON object is logged as an error and gives no keys either.
+    // A missing file gives no keys (not an error); anything that cannot be read as a file (a
+    // folder, a device, no permission, a read error) or is not one JSON object is logged as an
+    // error and gives no keys either. Never throws.
     static Settings Load(const std::filesystem::path& file);
+    // The settings of a file's text; `origin` names it in the log. Never throws.
+    static Settings Parse(std::string_view text, std::string_view origin);
     // "settings.json" in the given folder.
     static std::filesystem::path FileIn(const std::filesystem::path& folder) { return folder / FileName; }
 
@@ -50,6 +56,9 @@ public:
     bool Has(std::string_view key) const;
     std::string GetString(std::string_view key, std::string_view fallback) const;
     double GetNumber(std::string_view key, double fallback) const;
+    // A number that must lie in min..max (durations, rates, sizes): one outside is held at the
+    // nearer end and logged.
+    double GetNumberIn(std::string_view key, double fallback, double min, double max) const;
     bool GetBool(std::string_view key, bool fallback) const;
 
     // The installed settings, else an empty set.

@@ -62,7 +62,9 @@ void MoveAside(const fs::path& archive, const std::string& why) {
 
 // The limit for one kind of entry: its setting when that allows more, else the default.
 size_t EntryLimit(std::string_view settingKey, size_t defaultBytes) {
-    double setting = engine::Settings::Current().GetNumber(settingKey, 0);
+    // Held below 2^53 bytes, where a double still counts every byte and a size_t holds it.
+    constexpr double kMaxLimitBytes = 9007199254740992.0;
+    double setting = engine::Settings::Current().GetNumberIn(settingKey, 0, 0, kMaxLimitBytes);
     return setting > static_cast<double>(defaultBytes) ? static_cast<size_t>(setting) : defaultBytes;
 }
 
