@@ -2,6 +2,7 @@
 
 #include "engine/core/Assert.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <limits>
@@ -121,16 +122,16 @@ std::optional<int64_t> DateTime::ToUtcTicks() const {
     return seconds * TicksPerSecond + UnixEpochTicks + parts.subSecond;
 }
 
-DateTime DateTime::AddSeconds(int64_t seconds) const {
-    BR_ASSERT(seconds >= -MaxTicks / TicksPerSecond && seconds <= MaxTicks / TicksPerSecond,
-              "DateTime::AddSeconds: beyond years 1 to 9999");
-    return DateTime(ticks_ + seconds * TicksPerSecond);
-}
+DateTime DateTime::AddSeconds(int64_t seconds) const { return AddTicks(seconds, TicksPerSecond); }
 
-DateTime DateTime::AddDays(int64_t days) const {
-    BR_ASSERT(days >= -MaxTicks / TicksPerDay && days <= MaxTicks / TicksPerDay,
-              "DateTime::AddDays: beyond years 1 to 9999");
-    return DateTime(ticks_ + days * TicksPerDay);
+DateTime DateTime::AddDays(int64_t days) const { return AddTicks(days, TicksPerDay); }
+
+DateTime DateTime::AddTicks(int64_t count, int64_t ticksEach) const {
+    // Any count beyond these moves past an end from anywhere in the range, so the product
+    // below never overflows.
+    const int64_t most = MaxTicks / ticksEach + 1;
+    const int64_t ticks = ticks_ + std::clamp(count, -most, most) * ticksEach;
+    return DateTime(std::clamp<int64_t>(ticks, 0, MaxTicks));
 }
 
 DateTime DateTime::Date() const { return DateTime(ticks_ - ticks_ % TicksPerDay); }

@@ -53,7 +53,8 @@ public:
     int64_t Ticks() const { return ticks_; }
     Parts Breakdown() const;
 
-    // Both assert that the result stays within years 1 to 9999.
+    // Both saturate at the ends of years 1 to 9999: a day after 9999-12-31 is still
+    // 9999-12-31 23:59:59.9999999.
     DateTime AddSeconds(int64_t seconds) const;
     DateTime AddDays(int64_t days) const;
     // Midnight at the start of the same local day.
@@ -62,6 +63,8 @@ public:
     friend auto operator<=>(const DateTime&, const DateTime&) = default;
 
 private:
+    DateTime AddTicks(int64_t count, int64_t ticksEach) const;
+
     int64_t ticks_ = 0;
 };
 

@@ -1,15 +1,16 @@
 #include "game/common/WallClock.h"
 
-#include "engine/core/Assert.h"
 
 #include <optional>
 
 namespace game {
 
 DateTime WallClock::Now() const {
-    std::optional<DateTime> now = DateTime::FromUtcTicks(UtcTicks());
-    BR_ASSERT(now.has_value(), "the wall clock reads a moment outside years 1 to 9999");
-    return *now;
+    const int64_t utc = UtcTicks();
+    if (std::optional<DateTime> now = DateTime::FromUtcTicks(utc)) return *now;
+    // A device clock outside the years a date-time holds (or that the C library can convert)
+    // stands at the nearer end: the game goes on, with no reward ever due twice.
+    return DateTime(utc < DateTime::UnixEpochTicks ? 0 : DateTime::MaxTicks);
 }
 
 int64_t WallClock::UnixSeconds() const {

@@ -19,7 +19,8 @@ public:
     // The current moment in UTC ticks (100 ns since 0001-01-01 00:00:00 UTC).
     virtual int64_t UtcTicks() const = 0;
 
-    // The current local date-time, with the time-zone rules in force now.
+    // The current local date-time, with the time-zone rules in force now. A clock beyond what
+    // a date-time holds (years 1 to 9999, or the C library's range) reads as the nearer end.
     DateTime Now() const;
     // Whole seconds since 1970-01-01 00:00:00 UTC, rounded down.
     int64_t UnixSeconds() const;

@@ -55,6 +55,16 @@ bool StageDateTime(engine::StoreWrites& commit, std::string_view key, DateTime t
     return true;
 }
 
+// A stored time further ahead than the longest wait the game sets, which only a clock set
+// forward and back again leaves: `now` is stored instead, and returned.
+DateTime DueNow(std::string_view key, DateTime stored, DateTime now, void (*store)(DateTime)) {
+    engine::Log::Warning("progress: {} holds {}, further ahead than the game ever waits; the clock was changed, so it "
+                         "is due now",
+                         key, DateTimeText::FormatLocal(stored));
+    store(now);
+    return now;
+}
+
 // Runs `stage` on a commit of its own and commits it.
 template <typename Stage>
 void CommitAlone(Stage stage) {
@@ -78,13 +88,23 @@ void DataManager::StagePendingDiamond(engine::StoreWrites& commit, int32_t chang
     commit.SetInt(PendingDiamondKey, static_cast<int32_t>(std::clamp<int64_t>(sum, 0, INT32_MAX)));
 }
 
-int32_t DataManager::DailyRewardIndex() { return engine::Store().GetInt(DailyRewardKey, 0); }
+int32_t DataManager::DailyRewardIndex() {
+    const int32_t stored = engine::Store().GetInt(DailyRewardKey, 0);
+    const int32_t day = (stored % DailyRewardDays + DailyRewardDays) % DailyRewardDays;
+    if (day != stored)
+        engine::Log::Warning("progress: {} holds {}, outside the cycle of {} days; day {} is used", DailyRewardKey, stored,
+                             DailyRewardDays, day + 1);
+    return day;
+}
 void DataManager::SetDailyRewardIndex(int32_t index) { engine::Store().SetInt(DailyRewardKey, index); }
 void DataManager::StageDailyRewardIndex(engine::StoreWrites& commit, int32_t index) { commit.SetInt(DailyRewardKey, index); }
 
 DateTime DataManager::DailyRewardTime() {
-    if (std::optional<DateTime> stored = ReadDateTime(DailyRewardTimeKey)) return *stored;
-    return Clock().Now().Date();
+    const DateTime today = Clock().Now().Date();
+    std::optional<DateTime> stored = ReadDateTime(DailyRewardTimeKey);
+    if (!stored) return today;
+    if (*stored > today.AddDays(1)) return DueNow(DailyRewardTimeKey, *stored, today, &SetDailyRewardTime);
+    return *stored;
 }
 void DataManager::SetDailyRewardTime(DateTime time) {
     CommitAlone([time](engine::StoreWrites& commit) { StageDailyRewardTime(commit, time); });
@@ -94,8 +114,13 @@ bool DataManager::StageDailyRewardTime(engine::StoreWrites& commit, DateTime tim
 }
 
 DateTime DataManager::WheelTime() {
-    if (std::optional<DateTime> stored = ReadDateTime(WheelTimeKey)) return *stored;
-    return Clock().Now();
+    // Read the stored time first: with nothing stored it is "now", which a clock read after it
+    // must not be earlier than.
+    std::optional<DateTime> stored = ReadDateTime(WheelTimeKey);
+    const DateTime now = Clock().Now();
+    if (!stored) return now;
+    if (*stored > now.AddSeconds(WheelWaitSeconds)) return DueNow(WheelTimeKey, *stored, now, &SetWheelTime);
+    return *stored;
 }
 void DataManager::SetWheelTime(DateTime time) {
     CommitAlone([time](engine::StoreWrites& commit) { StageWheelTime(commit, time); });

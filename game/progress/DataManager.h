@@ -31,6 +31,9 @@ public:
     static constexpr std::string_view CurrentCharacterKey = "Current_Character";
     static constexpr std::string_view CurrentWeaponKey = "Current_Weapon";
     static constexpr std::string_view DefaultItemName = "default";
+    // The calendar's cycle of days, and the wait between two free wheel spins.
+    static constexpr int32_t DailyRewardDays = 7;
+    static constexpr int64_t WheelWaitSeconds = 2 * 60 * 60;
 
     // The first-run tutorial chart has been started.
     static bool Tutorial();
@@ -49,13 +52,17 @@ public:
     // at 0 and at the 32-bit limit.
     static void StagePendingDiamond(engine::StoreWrites& commit, int32_t change);
 
-    // Index 0 to 6 of the next daily-reward slot; stored unchanged.
+    // Index 0 to 6 of the next daily-reward slot; stored unchanged. A stored index outside
+    // the cycle (edited or damaged) is taken modulo 7, with a warning.
     static int32_t DailyRewardIndex();
     static void SetDailyRewardIndex(int32_t index);
     static void StageDailyRewardIndex(engine::StoreWrites& commit, int32_t index);
 
     // The local day from which the next daily reward can be claimed; today at local
-    // midnight when nothing is stored.
+    // midnight when nothing is stored. A claim stores tomorrow, so a day later than that can
+    // only come from a clock set forward and back again: it reads as today (due now), is
+    // logged, and today is stored in its place so that it is told once. The same for a wheel
+    // time more than WheelWaitSeconds ahead, which reads (and is stored) as now.
     static DateTime DailyRewardTime();
     static void SetDailyRewardTime(DateTime time);
     // False, staging nothing, when the date-time has no stored form (no UTC moment in years 1

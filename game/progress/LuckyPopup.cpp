@@ -50,7 +50,12 @@ void LuckyPopup::Start() {
     UpdateFreeLabel();
 }
 
-void LuckyPopup::Update() { UpdateFreeLabel(); }
+void LuckyPopup::Update() {
+    // The clock was set back while the popup lived: the wait it had read is longer than any
+    // the wheel sets, and the store tells (and logs) that the spin is due now.
+    if (nextTime > Now().AddSeconds(kFreeSpinIntervalSeconds)) nextTime = DataManager::WheelTime();
+    UpdateFreeLabel();
+}
 
 void LuckyPopup::UpdateFreeLabel() {
     if (!freeLabel) return;

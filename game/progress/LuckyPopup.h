@@ -12,8 +12,9 @@
 // Clocks: the spin is a tween on game time; the free label compares the wall clock with
 // nextTime and is rewritten only when the shown second changes. Main thread only.
 
-#include "game/common/UIPopup.h"
 #include "game/common/DateTime.h"
+#include "game/common/UIPopup.h"
+#include "game/progress/DataManager.h"
 
 #include "engine/tween/Ease.h"
 
@@ -32,7 +33,7 @@ namespace game {
 
 class LuckyPopup : public UIPopup {
 public:
-    static constexpr int64_t kFreeSpinIntervalSeconds = 2 * 60 * 60;
+    static constexpr int64_t kFreeSpinIntervalSeconds = DataManager::WheelWaitSeconds;
     static constexpr float kMinSpinSeconds = 2.0f;
     static constexpr float kMaxSpinSeconds = 4.0f;
     static constexpr int kMinTurns = 2;

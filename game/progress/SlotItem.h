@@ -6,6 +6,8 @@
 // commit: a claim that cannot be kept (a full disk, or a date with no stored form at the end
 // of year 9999) pays nothing and leaves the slot claimable. Main thread.
 
+#include "game/progress/DataManager.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
@@ -22,7 +24,7 @@ namespace game {
 
 class SlotItem : public engine::Component {
 public:
-    static constexpr int32_t kDays = 7;
+    static constexpr int32_t kDays = DataManager::DailyRewardDays;
 
     engine::Text* txtCoin = nullptr;
     engine::Text* txtDay = nullptr;     // on the child object "txtDay"

@@ -1,5 +1,7 @@
 #include "game/common/DateTime.h"
 
+#include "game/common/FixedWallClock.h"
+
 #include "DateTimePrint.h"
 #include "TimeZoneScope.h"
 
@@ -85,6 +87,31 @@ TEST(DateTimeTest, MomentsThatLeaveYearsOneTo9999AreNoValue) {
     zone.Set(kNewYork);
     EXPECT_FALSE(DateTime::FromUtcTicks(0).has_value());
     EXPECT_FALSE(DateTime::FromParts(9999, 12, 31, 22).ToUtcTicks().has_value());
+}
+
+TEST(DateTimeTest, AddingPastEitherEndOfTheYearsStandsAtThatEnd) {
+    const DateTime last(DateTime::MaxTicks);
+    const DateTime lastDay = DateTime::FromParts(9999, 12, 31);
+    EXPECT_EQ(lastDay.AddDays(1), last);
+    EXPECT_EQ(lastDay.AddSeconds(86'399), DateTime::FromParts(9999, 12, 31, 23, 59, 59));
+    EXPECT_EQ(last.AddSeconds(1), last);
+    EXPECT_EQ(DateTime().AddSeconds(-1), DateTime());
+    EXPECT_EQ(DateTime::FromParts(1, 1, 2).AddDays(-5), DateTime());
+    for (int64_t count : {std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min()}) {
+        const DateTime end = count > 0 ? last : DateTime();
+        EXPECT_EQ(lastDay.AddDays(count), end);
+        EXPECT_EQ(DateTime().AddSeconds(count), end);
+    }
+}
+
+TEST(WallClockTest, AClockOutsideTheYearsADateTimeHoldsReadsAsTheNearerEnd) {
+    TimeZoneScope zone(kUtc);
+    FixedWallClock clock(DateTime::MaxTicks + 10 * DateTime::TicksPerDay);
+    EXPECT_EQ(clock.Now(), DateTime(DateTime::MaxTicks));
+    clock.SetUtcTicks(-DateTime::TicksPerDay);
+    EXPECT_EQ(clock.Now(), DateTime());
+    clock.SetUtcTicks(DateTime::UnixEpochTicks);
+    EXPECT_EQ(clock.Now(), DateTime::FromParts(1970, 1, 1));
 }
 
 } // namespace

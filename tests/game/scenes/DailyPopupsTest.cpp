@@ -18,6 +18,7 @@
 #include "support/TempDir.h"
 #include "support/game/TestAds.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -359,6 +360,116 @@ TEST(LuckyWheelTest, AFreshInstallHasItsFreeSpinDueOnAClockThatMoves) {
     engine::HeadlessHost host;
     EXPECT_TRUE(LuckyPopup::IsFreeSpinDue()) << "nothing stored: the spin is due now, whenever now is read";
     EXPECT_TRUE(UIRewardLogin::HasClaimableSlot());
+}
+
+// A clock set forward for a spin or a claim, then back to the real date: what was stored is
+// further ahead than the wheel (2 h) or the calendar (the next midnight) ever waits, so it is
+// due now, and logged once; a time within the longest wait is kept.
+TEST(DailyPopupsClockTest, ATimeSetAheadByAClockChangeIsDueNowAndLogged) {
+    ::test::TempDir folder;
+    {
+        DailyMenu ahead(&folder);
+        ahead.clock.SetLocal(DateTime::FromParts(2030, 1, 1, 10, 0));
+        ASSERT_TRUE(ahead.Tap("WheelButton"));
+        ASSERT_TRUE(ahead.Tap("SpinButton"));
+        ASSERT_TRUE(FinishSpin(ahead));
+        ahead.Close();
+        ASSERT_TRUE(ahead.Tap("DailyButton"));
+        ASSERT_TRUE(ahead.Tap("Day1"));
+        ahead.host.Step(3 * kSecond);
+    }
+    engine::LogCapture log;
+    DailyMenu today(&folder);  // 2026-12-24 15:30 again
+    const int32_t before = DataManager::Diamond();
+    ASSERT_TRUE(today.Tap("WheelButton"));
+    today.host.Step();
+    EXPECT_EQ(today.daily.lucky->freeLabel->GetText(), "Free");
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "progress: WheelTimeKey holds 2030-01-01T12:00:"));
+    ASSERT_TRUE(today.Tap("SpinButton"));
+    ASSERT_TRUE(FinishSpin(today));
+    EXPECT_GT(DataManager::Diamond(), before);
+    EXPECT_EQ(DataManager::WheelTime(), today.clock.Now().AddSeconds(2 * 3600)) << "the new wait is kept";
+    today.Close();
+    ASSERT_TRUE(today.Tap("DailyButton"));
+    EXPECT_TRUE(today.Claimable(2));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "progress: DailyRewardTimeKey holds 2030-01-02T00:00:"));
+    const size_t warnings = log.Lines().size();
+    today.host.Step(5 * kSecond);  // the badges ask every second
+    EXPECT_EQ(log.Lines().size(), warnings) << "told once";
+}
+
+TEST(DailyPopupsClockTest, TheWheelsWaitReadBeforeTheClockWentBackIsDueNow) {
+    DailyMenu m;
+    ASSERT_TRUE(m.Tap("WheelButton"));
+    ASSERT_TRUE(m.Tap("SpinButton"));
+    ASSERT_TRUE(FinishSpin(m));
+    EXPECT_EQ(m.daily.lucky->freeLabel->GetText(), "2:0:0");
+    m.clock.AdvanceSeconds(-3 * 86'400);
+    m.host.Step();
+    EXPECT_EQ(m.daily.lucky->freeLabel->GetText(), "Free");
+}
+
+TEST(DailyRewardTest, AStoredDayOutsideTheCycleIsTakenModuloSeven) {
+    struct Case {
+        int32_t stored;
+        int day;  // the day claimable
+    };
+    for (const Case& c : {Case{99, 2}, Case{-5, 3}, Case{7, 1}}) {
+        SCOPED_TRACE(c.stored);
+        DailyMenu m;
+        engine::Store().SetInt(DataManager::DailyRewardKey, c.stored);
+        DataManager::SetDiamond(0);
+        ASSERT_TRUE(m.Tap("DailyButton"));
+        for (int day = 1; day <= SlotItem::kDays; ++day) EXPECT_EQ(m.Claimable(day), day == c.day) << day;
+        ASSERT_TRUE(m.Tap("Day" + std::to_string(c.day)));
+        EXPECT_GT(DataManager::Diamond(), 0);
+        EXPECT_EQ(engine::Store().GetInt(DataManager::DailyRewardKey), c.day % SlotItem::kDays);
+    }
+}
+
+// The wall clock at the end of what a date-time holds: a claim on 9999-12-31 never aborts and
+// never pays twice. Behind UTC tomorrow has no stored form, so the claim is refused; ahead of
+// UTC it saturates at 23:59:59.9999999 and nothing more is claimable that day.
+TEST(DailyRewardTest, ClaimingOnTheLastDayOfYear9999NeverAbortsNorPaysTwice) {
+    struct Case {
+        const char* zone;
+        bool paid;
+    };
+    for (const Case& c : {Case{kNewYork, false}, Case{kTokyo, true}}) {
+        SCOPED_TRACE(c.zone);
+        DailyMenu m;
+        TimeZoneScope zone(c.zone);
+        m.clock.SetLocal(DateTime::FromParts(9999, 12, 31, 12, 0));
+        DataManager::SetDiamond(0);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            ASSERT_TRUE(m.Tap("DailyButton"));
+            m.Tap("Day1");
+            m.Tap("Day2");
+            m.host.Step(3 * kSecond);
+            m.Close();
+        }
+        EXPECT_EQ(DataManager::Diamond(), c.paid ? m.daily.rewardLogin->configsDailyLogin[0].coin : 0);
+    }
+}
+
+TEST(LuckyWheelTest, AClockRunningPastYear9999StandsAtItsEnd) {
+    DailyMenu m;
+    TimeZoneScope zone(kUtc);
+    m.clock.SetUtcTicks(DateTime::MaxTicks - 60 * DateTime::TicksPerSecond);
+    ASSERT_TRUE(m.Tap("WheelButton"));
+    ASSERT_TRUE(m.Tap("SpinButton"));
+    ASSERT_TRUE(FinishSpin(m));
+    m.clock.AdvanceSeconds(3 * 86'400);
+    m.host.Step(2 * kSecond);
+    EXPECT_EQ(m.clock.Now(), DateTime(DateTime::MaxTicks));
+    EXPECT_EQ(m.daily.lucky->freeLabel->GetText(), "Free");
+    const int32_t before = DataManager::Diamond();
+    ASSERT_TRUE(m.Tap("SpinButton"));
+    ASSERT_TRUE(FinishSpin(m));
+    ASSERT_TRUE(m.Tap("SpinButton"));
+    ASSERT_TRUE(FinishSpin(m));
+    EXPECT_GT(DataManager::Diamond(), before);
+    EXPECT_TRUE(m.daily.lucky->canPlay);
 }
 
 } // namespace
