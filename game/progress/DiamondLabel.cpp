@@ -2,6 +2,7 @@
 
 #include "game/progress/DataManager.h"
 
+#include "engine/assets/Settings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
@@ -128,11 +129,12 @@ void DiamondLabel::OnEnable() {
     if (!text) text = GetComponent<engine::Text>();
     BR_ASSERT(text != nullptr, "a diamond label needs a Text on its object or in `text`");
     current_ = this;
+    cheats_ = engine::Settings::Current().GetBool("cheats", false);
     ShowNumber(*text, DataManager::Diamond());
 }
 
 void DiamondLabel::Update() {
-    if (engine::GetInput().KeyWentDown(engine::Key::C)) Add(kCheatAmount);
+    if (cheats_ && engine::GetInput().KeyWentDown(engine::Key::C)) Add(kCheatAmount);
 }
 
 } // namespace game

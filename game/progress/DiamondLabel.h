@@ -19,9 +19,10 @@
 // label's chain hang on the same anchors (the scene builders use centred anchors).
 //
 // Clocks: the count-up and the flights are tweens on game time. Current is held by handle and
-// tested before every use, so a label that was destroyed is simply skipped. While a label is
-// active it also reads the C key each frame: every press adds 99999 (a cheat of every build).
-// Main thread only.
+// tested before every use, so a label that was destroyed is simply skipped. With `"cheats":
+// true` in the settings file (off otherwise: a desktop or browser player always has a
+// keyboard), an active label also reads the C key each frame and every press adds 99999, for
+// testing. Main thread only.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -86,6 +87,7 @@ private:
     static void UpdateCurrent();
     void FlyIcons(int32_t amount, engine::Vector3 position);
 
+    bool cheats_ = false;  // the settings' "cheats", read when the label is enabled
     static inline engine::Handle<DiamondLabel> current_;
 };
 

@@ -11,6 +11,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+#include "engine/assets/Settings.h"
+#include "engine/core/Service.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -228,7 +231,22 @@ TEST(DiamondLabelTest, ATextThatIsNotANumberCountsFromZero) {
     EXPECT_EQ(Shown(label), "1000");
 }
 
-TEST(DiamondLabelTest, EachPressOfCAddsTheCheatAmountWhileALabelIsActive) {
+TEST(DiamondLabelTest, TheCheatKeyDoesNothingUnlessTheSettingsTurnItOn) {
+    for (const char* file : {"", R"({"cheats": false})", R"({"cheats": "yes"})", R"({"cheats": 1})"}) {
+        SCOPED_TRACE(file);
+        engine::Settings settings = engine::Settings::Parse(file[0] ? file : "{}", "settings.json");
+        engine::ServiceScope<engine::Settings> installed(settings);
+        Wallet w(1);
+        w.MakeLabel();
+        w.host.GetInput().QueueKeyDown(engine::Key::C);
+        w.host.StepSeconds(0.6);
+        EXPECT_EQ(DataManager::Diamond(), 1);
+    }
+}
+
+TEST(DiamondLabelTest, WithCheatsOnEachPressOfCAddsTheCheatAmountWhileALabelIsActive) {
+    engine::Settings settings = engine::Settings::Parse(R"({"cheats": true})", "settings.json");
+    engine::ServiceScope<engine::Settings> installed(settings);
     Wallet w(1);
     DiamondLabel& label = w.MakeLabel();
     w.host.GetInput().QueueKeyDown(engine::Key::C);
