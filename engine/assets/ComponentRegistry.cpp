@@ -21,6 +21,10 @@ void ComponentRegistry::Register(std::string type, Factory factory) {
     BR_ASSERT(added, "this component type is registered already");
 }
 
+void ComponentRegistry::RegisterOnce(std::string type, Factory factory) {
+    if (!IsRegistered(type)) Register(std::move(type), std::move(factory));
+}
+
 void ComponentRegistry::Unregister(std::string_view type) {
     auto found = Factories().find(type);
     if (found != Factories().end()) Factories().erase(found);

@@ -30,6 +30,9 @@ public:
 
     // The type name must be new and non-empty (asserted: registering twice is a programmer error).
     static void Register(std::string type, Factory factory);
+    // Registers the type unless it is registered already (the first factory stays): for modules
+    // that register their types on first use and may be asked again.
+    static void RegisterOnce(std::string type, Factory factory);
     // For tests and modules that are torn down.
     static void Unregister(std::string_view type);
 

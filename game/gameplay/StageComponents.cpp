@@ -113,17 +113,13 @@ void AddSprite(engine::GameObject& object, const json& fields) {
     if (auto order = Number(fields, "order")) renderer.SetSortingOrder(static_cast<int>(*order));
 }
 
-void RegisterOnce(const char* type, engine::ComponentRegistry::Factory factory) {
-    if (!engine::ComponentRegistry::IsRegistered(type)) engine::ComponentRegistry::Register(type, std::move(factory));
-}
-
 } // namespace
 
 void StageComponents::Register() {
-    RegisterOnce("SkeletalPlayer", AddSkeletalPlayer);
-    RegisterOnce("EnemySkeletal", AddEnemySkeletal);
-    RegisterOnce("RainbowController", AddRainbowController);
-    RegisterOnce("Sprite", AddSprite);
+    engine::ComponentRegistry::RegisterOnce("SkeletalPlayer", AddSkeletalPlayer);
+    engine::ComponentRegistry::RegisterOnce("EnemySkeletal", AddEnemySkeletal);
+    engine::ComponentRegistry::RegisterOnce("RainbowController", AddRainbowController);
+    engine::ComponentRegistry::RegisterOnce("Sprite", AddSprite);
 }
 
 } // namespace game

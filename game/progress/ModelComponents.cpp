@@ -89,18 +89,14 @@ void AddModelInfo(engine::GameObject& object, const json& fields) {
 
 void AddCharacterModel(engine::GameObject& object, const json&) { object.AddComponent<CharacterModel>(); }
 
-void RegisterOnce(const char* type, engine::ComponentRegistry::Factory factory) {
-    if (!engine::ComponentRegistry::IsRegistered(type)) engine::ComponentRegistry::Register(type, std::move(factory));
-}
-
 } // namespace
 
 void ModelComponents::Register() {
-    RegisterOnce("Figure", AddFigure);
-    RegisterOnce("Animator", AddAnimator);
-    RegisterOnce("SpriteRenderer", AddSpriteRenderer);
-    RegisterOnce("ModelInfo", AddModelInfo);
-    RegisterOnce("CharacterModel", AddCharacterModel);
+    engine::ComponentRegistry::RegisterOnce("Figure", AddFigure);
+    engine::ComponentRegistry::RegisterOnce("Animator", AddAnimator);
+    engine::ComponentRegistry::RegisterOnce("SpriteRenderer", AddSpriteRenderer);
+    engine::ComponentRegistry::RegisterOnce("ModelInfo", AddModelInfo);
+    engine::ComponentRegistry::RegisterOnce("CharacterModel", AddCharacterModel);
 }
 
 } // namespace game
