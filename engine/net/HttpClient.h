@@ -39,6 +39,9 @@ struct HttpClientSettings {
     double stallTimeoutSeconds = 30.0;  // seconds of the client's clock without a received byte before giving up
     long connectTimeoutSeconds = 30;    // curl's own clock: DNS, TCP and TLS set-up
     long maxRedirects = 5;              // http(s) redirects followed; never to file://
+    // The largest body taken, bytes: a Content-Length or a body over it is the server's fault
+    // (BadResponse), and never fills the device.
+    uint64_t maxBodyBytes = 1ull << 30;
     // curl's receive buffer on the network thread: the most bytes one body write takes. On
     // loopback 128 KiB keeps up with the curl tool; 64 KiB is about 5% slower, 16 KiB about
     // 20% (bench/net_bench.cpp).

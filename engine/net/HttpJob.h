@@ -19,14 +19,28 @@ namespace engine {
 
 struct HttpClientSettings;
 
+// Why a transfer brought no usable response, in the terms every backend can tell apart: the
+// backend names what it saw, HttpTransfer decides what it means (the player's connection or
+// the server), so a desktop and a browser build give the same answer to the same fault.
+enum class TransferFault {
+    None,             // a whole response came, whatever its status
+    Connection,       // no answer, or the connection broke: refused, unreachable, reset, TLS
+    InvalidReply,     // no valid HTTP response, an invalid Content-Length among others
+    BodyTooLarge,     // the announced or the received body is over the client's limit
+    ShortBody,        // the server ended the body before its Content-Length
+    RedirectLoop,     // more redirects than the client follows
+    RedirectRefused,  // a redirect to a scheme other than http or https
+};
+
 // What a job has to tell the main thread. Guarded by the network's lock.
 struct HttpJobReport {
     uint64_t received = 0;        // body bytes written so far
     int64_t contentLength = -1;   // -1 until the headers said it (0 when they did not)
     bool ended = false;           // the transfer is over; the fields below are final
     long status = 0;              // status of the last HTTP response; 0: none, or file://
-    // Why no complete response came (refused, reset, a broken-off body): the backend's own
-    // message; empty when the response came whole, whatever its status.
+    TransferFault fault = TransferFault::None;
+    // What went wrong in words (the backend's own message, or the job's); empty when the
+    // response came whole, whatever its status.
     std::string transportError;
     std::string storageError;     // the body could not be written to or closed on the device
     std::vector<uint8_t> body;    // memory mode: the whole body, moved in at the end
@@ -35,7 +49,8 @@ struct HttpJobReport {
 class HttpJob {
 public:
     // Takes the open .part file (null: memory mode); `partName` only names it in messages.
-    HttpJob(std::FILE* partFile, std::string partName);
+    // A body over `maxBodyBytes`, announced or received, ends the transfer.
+    HttpJob(std::FILE* partFile, std::string partName, uint64_t maxBodyBytes);
     ~HttpJob();
     HttpJob(const HttpJob&) = delete;
     HttpJob& operator=(const HttpJob&) = delete;
@@ -45,18 +60,23 @@ public:
     bool Prepare(const std::string& url, const HttpClientSettings& settings);
     void* Handle() const { return handle_; }  // the backend's handle: a CURL*, or the fetch's number
 
-    // Network side: the headers told the body's length (negative: they did not).
+    // Network side: the headers told the body's length (-1: they did not; any other negative:
+    // they gave one that is no length). An invalid length, or one over the limit, makes the
+    // job take no body (InvalidReply, BodyTooLarge).
     void SetContentLength(int64_t length);
     bool KnowsContentLength() const { return contentLength_ >= 0; }
-    // Network side: returns the bytes taken; fewer means the body cannot be kept (the
-    // reason is in the report) and the transfer is to end.
+    bool TakesBody() const { return ownFault_ == TransferFault::None; }
+    // Network side: returns the bytes taken; fewer means the body cannot be kept (on the
+    // device, or over the limit: the reason is in the report) and the transfer is to end.
     size_t WriteBody(const char* data, size_t size);
     // Network side: the body cannot be kept on this device (the browser's storage has no
     // room for it); the transfer is to end.
     void FailStorage(std::string why) { end_.storageError = std::move(why); }
     // Network side: the transfer is over with this response status and, when no complete
-    // response came, the backend's reason. Closes the file and releases the handle.
-    void End(long status, std::string transportError);
+    // response came, what the backend saw and its message. A fault of the job's own (a body
+    // over the limit) wins over the backend's; a body that ended short of its Content-Length
+    // with no fault seen counts as ShortBody. Closes the file and releases the handle.
+    void End(long status, TransferFault fault, std::string transportError);
     // Network side, lock held: copies what moved into `shared`; true when anything did.
     bool Publish();
     // Network side, lock held, after End: hands the end and the memory body over.
@@ -75,8 +95,11 @@ private:
     std::FILE* partFile_;
     std::string partName_;
     void* handle_ = nullptr;
+    uint64_t maxBodyBytes_;
     uint64_t received_ = 0;
     int64_t contentLength_ = -1;
+    TransferFault ownFault_ = TransferFault::None;  // seen by the job itself: over the limit
+    std::string ownFaultText_;
     std::vector<uint8_t> body_;
     HttpJobReport end_;  // filled by End, handed over by PublishEnd
 };

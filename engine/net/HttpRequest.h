@@ -21,8 +21,12 @@ class HttpTransfer;
 
 enum class HttpResult {
     Pending,       // not finished yet
-    NetworkError,  // no complete response: refused, reset, stalled, cancelled, missing file
+    NetworkError,  // no answer, or the connection broke: refused, reset, stalled, cancelled, missing file
     HttpError,     // the server answered with a status outside 200..299
+    // The server's answer cannot be used: no valid HTTP response (an invalid Content-Length),
+    // a body over the client's limit or short of its Content-Length, a redirect loop, or a
+    // redirect to a scheme other than http or https.
+    BadResponse,
     StorageError,  // the body could not be kept on this device: folder, file or disk full
     Success,
 };

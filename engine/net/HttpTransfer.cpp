@@ -11,6 +11,16 @@
 
 namespace engine {
 
+namespace {
+
+// Whose fault a failed transfer is: only a connection that never answered or broke off is the
+// player's (their network); an answer that cannot be used is the server's.
+HttpResult ResultOf(TransferFault fault) {
+    return fault == TransferFault::Connection ? HttpResult::NetworkError : HttpResult::BadResponse;
+}
+
+} // namespace
+
 HttpTransfer::HttpTransfer(HttpClient& client, std::string url, std::filesystem::path destinationFile)
     : client_(&client), url_(std::move(url)), destination_(std::move(destinationFile)) {}
 
@@ -21,7 +31,7 @@ bool HttpTransfer::Prepare(const HttpClientSettings& settings, std::string_view 
     lastMovedAt_ = now;
     std::FILE* partFile = nullptr;
     if (!destination_.empty() && !OpenPartFile(partFile, settings.fileBufferBytes, partSuffix)) return false;
-    job_ = std::make_shared<HttpJob>(partFile, partPath_.string());
+    job_ = std::make_shared<HttpJob>(partFile, partPath_.string(), settings.maxBodyBytes);
     if (!job_->Prepare(url_, settings)) {
         job_.reset();  // never started: nothing to cancel
         Fail("cannot start the transfer");
@@ -58,11 +68,10 @@ void HttpTransfer::Complete() {
     bool httpStatusOk = status_ == 0 || (status_ >= 200 && status_ <= 299);  // 0: file://
     if (!end_.storageError.empty()) {
         FailStorage(end_.storageError);
-    } else if (!end_.transportError.empty()) {
-        Fail(end_.transportError);
+    } else if (end_.fault != TransferFault::None) {
+        FailWith(ResultOf(end_.fault), end_.transportError);
     } else if (!httpStatusOk) {
-        Finish(HttpResult::HttpError, fmt::format("HTTP {}", status_));
-        Log::Warning("net: GET {} failed: {}", url_, error_);
+        FailWith(HttpResult::HttpError, fmt::format("HTTP {}", status_));
     } else if (CommitPartFile()) {
         body_ = std::move(end_.body);
         Finish(HttpResult::Success, {});
@@ -125,13 +134,12 @@ void HttpTransfer::DiscardPartFile() {
     partPath_.clear();
 }
 
-void HttpTransfer::Fail(std::string why) {
-    Finish(HttpResult::NetworkError, std::move(why));
-    Log::Warning("net: GET {} failed: {}", url_, error_);
-}
+void HttpTransfer::Fail(std::string why) { FailWith(HttpResult::NetworkError, std::move(why)); }
 
-void HttpTransfer::FailStorage(std::string why) {
-    Finish(HttpResult::StorageError, std::move(why));
+void HttpTransfer::FailStorage(std::string why) { FailWith(HttpResult::StorageError, std::move(why)); }
+
+void HttpTransfer::FailWith(HttpResult result, std::string why) {
+    Finish(result, std::move(why));
     Log::Warning("net: GET {} failed: {}", url_, error_);
 }
 

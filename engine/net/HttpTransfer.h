@@ -63,6 +63,7 @@ private:
     void DiscardPartFile();
     void Fail(std::string why);         // NetworkError, logged
     void FailStorage(std::string why);  // StorageError, logged
+    void FailWith(HttpResult result, std::string why);  // logged
     void Finish(HttpResult result, std::string error);
 
     HttpClient* client_;

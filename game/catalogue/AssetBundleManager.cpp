@@ -19,7 +19,8 @@ void LogProgress(float progress) {
 
 DownloadFailure FailureOf(engine::HttpResult result) {
     switch (result) {
-    case engine::HttpResult::HttpError: return DownloadFailure::ServerError;
+    case engine::HttpResult::HttpError:
+    case engine::HttpResult::BadResponse: return DownloadFailure::ServerError;
     case engine::HttpResult::StorageError: return DownloadFailure::NoSpace;
     default: return DownloadFailure::NoConnection;
     }

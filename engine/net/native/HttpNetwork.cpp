@@ -51,15 +51,35 @@ size_t WriteTrampoline(char* data, size_t size, size_t count, void* self) {
     return job->WriteBody(data, size * count);
 }
 
-// Ends a job with curl's code for it. An HTTP error status (CURLOPT_FAILONERROR) is a whole
-// response, not a transport failure: its status tells.
+// What curl's code for the end of a transfer says happened. An HTTP error status
+// (CURLOPT_FAILONERROR) is a whole response, not a transport failure: its status tells.
+TransferFault FaultOf(CURLcode code, CURL* easy) {
+    switch (code) {
+    case CURLE_OK:
+    case CURLE_HTTP_RETURNED_ERROR: return TransferFault::None;
+    case CURLE_WEIRD_SERVER_REPLY: return TransferFault::InvalidReply;  // a negative Content-Length among others
+    case CURLE_PARTIAL_FILE: return TransferFault::ShortBody;           // closed before its Content-Length
+    case CURLE_FILESIZE_EXCEEDED: return TransferFault::BodyTooLarge;
+    case CURLE_TOO_MANY_REDIRECTS: return TransferFault::RedirectLoop;
+    case CURLE_UNSUPPORTED_PROTOCOL: {
+        // Only http and https are followed (CURLOPT_REDIR_PROTOCOLS_STR): after a redirect,
+        // another scheme is the server's doing; as the address asked for, it is ours.
+        long redirects = 0;
+        curl_easy_getinfo(easy, CURLINFO_REDIRECT_COUNT, &redirects);
+        return redirects > 0 ? TransferFault::RedirectRefused : TransferFault::Connection;
+    }
+    default: return TransferFault::Connection;
+    }
+}
+
+// Ends a job with curl's code for it.
 void EndJob(HttpJob& job, CURLcode code) {
     long status = 0;
     curl_easy_getinfo(Easy(job), CURLINFO_RESPONSE_CODE, &status);
+    const TransferFault fault = FaultOf(code, Easy(job));
     std::string why;
-    if (code != CURLE_OK && code != CURLE_HTTP_RETURNED_ERROR)
-        why = job.errorText[0] != '\0' ? job.errorText : curl_easy_strerror(code);
-    job.End(status, std::move(why));
+    if (fault != TransferFault::None) why = job.errorText[0] != '\0' ? job.errorText : curl_easy_strerror(code);
+    job.End(status, fault, std::move(why));
 }
 
 } // namespace

@@ -32,12 +32,16 @@ HttpJob* Find(int fetch) {
     return at == Running().end() ? nullptr : at->second.get();
 }
 
+// A fetch that was rejected or whose body broke off says nothing more of why (a redirect loop
+// or a redirect the browser refused look the same): a connection fault. The job itself tells
+// a body over the limit, an invalid Content-Length and a body short of it.
 void EndFetch(int fetch, long status, std::string why) {
     auto at = Running().find(fetch);
     if (at == Running().end()) return;
     std::shared_ptr<HttpJob> job = std::move(at->second);
     Running().erase(at);
-    job->End(status, std::move(why));
+    const TransferFault fault = why.empty() ? TransferFault::None : TransferFault::Connection;
+    job->End(status, fault, std::move(why));
     job->PublishEnd();
 }
 
@@ -73,8 +77,18 @@ EM_JS(void, StartFetch, (int fetch, const char* urlText), {
             return;
         }
         if (!running()) return;
-        const length = Number(response.headers.get('Content-Length') || -1);
+        // -1: no length given; -2: a length that is no whole number of bytes.
+        const header = response.headers.get('Content-Length');
+        const given = header === null ? NaN : Number(header);
+        const length = header === null ? -1 : header.trim() !== '' && Number.isSafeInteger(given) && given >= 0 ? given : -2;
         if (!response.ok) {
+            controller.abort();
+            end(response.status, '');
+            return;
+        }
+        // The job judges the length first: one over its limit is the server's fault, not a
+        // lack of room here.
+        if (!_beatroad_fetch_headers(fetch, length)) {
             controller.abort();
             end(response.status, '');
             return;
@@ -90,7 +104,6 @@ EM_JS(void, StartFetch, (int fetch, const char* urlText), {
                 return;
             }
         }
-        _beatroad_fetch_headers(fetch, length);
         try {
             const reader = response.body.getReader();
             for (;;) {
@@ -127,11 +140,13 @@ EM_JS(void, AbortFetch, (int fetch), {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void beatroad_fetch_headers(int fetch, double contentLength) {
-    if (HttpJob* job = Find(fetch)) {
-        job->SetContentLength(static_cast<int64_t>(contentLength));
-        job->Publish();
-    }
+// 1 when the job takes a body of this length, 0 when it does not (the reason is in the job).
+EMSCRIPTEN_KEEPALIVE int beatroad_fetch_headers(int fetch, double contentLength) {
+    HttpJob* job = Find(fetch);
+    if (!job) return 0;
+    job->SetContentLength(static_cast<int64_t>(contentLength));
+    job->Publish();
+    return job->TakesBody() ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int beatroad_fetch_body(int fetch, const char* data, int size) {

@@ -60,6 +60,12 @@ public:
         server_->Get("/moved.zip", [](const httplib::Request&, httplib::Response& response) {
             response.set_redirect("/song.zip");
         });
+        server_->Get("/loop.zip", [](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("/loop.zip");
+        });
+        server_->Get("/to-file.zip", [](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("file:///etc/hostname");
+        });
         server_->Get("/broken.zip", [](const httplib::Request&, httplib::Response& response) {
             response.status = 500;
             response.set_content("server broke", "text/plain");
@@ -196,8 +202,8 @@ TEST_F(HttpClientTest, FileAddressIsReadLikeADownload) {
     EXPECT_EQ(ReadFile(Destination()), "file body");
 }
 
-// Every way a transfer fails, in memory and streamed to a file: the result kind and status,
-// no body, no file at the destination, no temporary file, and one log line.
+// Every way a transfer fails, in memory and streamed to a file: the result kind (whose fault
+// it is) and status, no body, no file at the destination, no temporary file, and one log line.
 struct FailureCase {
     const char* name;
     HttpResult result;
@@ -213,9 +219,14 @@ TEST_P(HttpFailureTest, EndsWithNoBodyAndNoFile) {
     RefusingPort refusing;
     std::string cut = "0123456789";
     ScriptedServer::After ending = name == "reset mid-body" ? ScriptedServer::After::Reset : ScriptedServer::After::Close;
-    ScriptedServer scripted({ScriptedServer::Head(1000), cut, ending, ""});
+    std::string head = name == "negative length" ? "HTTP/1.1 200 OK\r\nContent-Length: -5\r\nConnection: close\r\n\r\n"
+                     : name == "huge length" ? ScriptedServer::Head(1L << 50)
+                     : ScriptedServer::Head(1000);
+    ScriptedServer scripted({head, cut, ending, ""});
     std::string url = name == "404" ? assets.Url("/nothing-here.zip")
                     : name == "500" ? assets.Url("/broken.zip")
+                    : name == "redirect loop" ? assets.Url("/loop.zip")
+                    : name == "redirect to file" ? assets.Url("/to-file.zip")
                     : name == "refused" ? refusing.Url()
                     : name == "missing file" ? "file://" + (folder_ / "nothing-here.zip").string()
                     : name == "unsupported scheme" ? "gopher://127.0.0.1/song.zip"
@@ -239,10 +250,15 @@ const FailureCase kFailures[] = {
     {"404", HttpResult::HttpError, 404},
     {"500", HttpResult::HttpError, 500},
     {"refused", HttpResult::NetworkError, 0},
-    {"closed mid-body", HttpResult::NetworkError, 200},
     {"reset mid-body", HttpResult::NetworkError, 200},
     {"missing file", HttpResult::NetworkError, 0},
     {"unsupported scheme", HttpResult::NetworkError, 0},
+    // The server's answer cannot be used: its fault, not the connection's.
+    {"closed short of its length", HttpResult::BadResponse, 200},
+    {"negative length", HttpResult::BadResponse, 200},
+    {"huge length", HttpResult::BadResponse, 200},
+    {"redirect loop", HttpResult::BadResponse, 302},
+    {"redirect to file", HttpResult::BadResponse, 302},
 };
 
 INSTANTIATE_TEST_SUITE_P(Failures, HttpFailureTest, ::testing::Combine(::testing::ValuesIn(kFailures), ::testing::Bool()),
