@@ -1,7 +1,8 @@
 // How often ads come, as the desktop game meets them: the game from its first scene, both
 // simulated ad networks installed, the settings a deployment writes. App-open ads: none before
 // the first level has been played; one at the end of a later start-up and one per return to
-// the game, whichever network serves it; and the card says what it is. Interstitials: none
+// the game, whichever network serves it; the card says what it is; test mode does not stop
+// them, only mediation off skips the start-up's. Interstitials: none
 // within the mediation network's cap after a full-screen ad, and the popup that asked goes on
 // as when none is ready.
 #include "game/ads/AdOverlay.h"
@@ -21,6 +22,7 @@
 #include "support/UiTest.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <string>
@@ -37,9 +39,10 @@ struct GameWithAds {
     engine::ServiceScope<engine::Settings> settingsScope{deployment};
     engine::HeadlessHost host;
 
-    // The game from its first scene, as a new installation or a returning player starts it.
-    GameWithAds(bool tutorialPlayed, bool directSupport) {
-        deployment.Set("directSupport", directSupport);
+    // The game from its first scene, as a new installation or a returning player starts it,
+    // with these keys in its settings file.
+    GameWithAds(bool tutorialPlayed, const nlohmann::json& settings) {
+        for (const auto& [key, value] : settings.items()) deployment.Set(key, value);
         engine::SimulatedAdSettings ads;  // the desktop game's: loads in 1 s, app-open ads of 4 s
         host.GetEngine().SetMediationSdk(std::make_unique<engine::SimulatedMediationSdk>(ads, host.GetEngine().Ads()));
         host.GetEngine().SetAdNetworkSdk(std::make_unique<engine::SimulatedAdNetwork>(ads, host.GetEngine().Ads()));
@@ -75,7 +78,7 @@ struct GameWithAds {
 TEST(AdPacingSceneTest, ANewInstallationSeesNoAppOpenAdBeforeItsFirstLevelIsPlayed) {
     for (bool directSupport : {false, true}) {
         SCOPED_TRACE(directSupport ? "direct network on" : "mediation only");
-        GameWithAds game(false, directSupport);
+        GameWithAds game(false, {{"directSupport", directSupport}});
         ASSERT_TRUE(game.host.StepUntil([] { return GlobalData::Instance().IsInit(); }, 11 * kSecond));
         EXPECT_LE(game.host.FramesRun(), 3 * kSecond + 10) << "no wait for an ad that will not be shown";
         game.host.Step(5 * kSecond);
@@ -89,7 +92,7 @@ TEST(AdPacingSceneTest, ANewInstallationSeesNoAppOpenAdBeforeItsFirstLevelIsPlay
 TEST(AdPacingSceneTest, OneAppOpenAdAtTheStartAndOnePerReturnWhicheverNetworkServesIt) {
     for (bool directSupport : {false, true}) {
         SCOPED_TRACE(directSupport ? "direct network on" : "mediation only");
-        GameWithAds game(true, directSupport);
+        GameWithAds game(true, {{"directSupport", directSupport}});
         ASSERT_TRUE(game.host.StepUntil([&] { return game.AdOnScreen(); }, 11 * kSecond)) << "the start-up's ad";
         AdOverlay& overlay = *game.host.GetScene().FindObjectOfType<AdOverlay>();
         game.host.Step();
@@ -106,10 +109,30 @@ TEST(AdPacingSceneTest, OneAppOpenAdAtTheStartAndOnePerReturnWhicheverNetworkSer
     }
 }
 
+// Test mode keeps the mediation network's ads away (no banner, interstitial or rewarded ad), not
+// the app-open ads, which the facade still asks for while mediation is on; with mediation off
+// the start-up shows none.
+TEST(AdPacingSceneTest, TestModeLeavesTheAppOpenAdsAndOnlyMediationOffSkipsTheStartUpsOne) {
+    struct Case {
+        const char* settings;
+        int appOpenAds;
+    };
+    for (const Case& c : {Case{R"({"isTestAds": true})", 1}, Case{R"({"mediationSupport": false})", 0}}) {
+        SCOPED_TRACE(c.settings);
+        GameWithAds game(true, nlohmann::json::parse(c.settings));
+        ASSERT_TRUE(game.host.StepUntil([&] { return GlobalData::Instance().IsInit(); }, 11 * kSecond));
+        game.host.Step(10 * kSecond);
+        EXPECT_EQ(game.AppOpenAdsShown(), c.appOpenAds);
+        EXPECT_FALSE(game.host.GetEngine().Ads().IsBannerShown());
+        ASSERT_TRUE(game.Tap("FreeCoinButton"));
+        EXPECT_FALSE(game.AdOnScreen()) << "no rewarded video";
+    }
+}
+
 // The daily reward popup asks for an interstitial each time it closes; the network caps them
 // at one per minute after any of its full-screen ads, a rewarded video included.
 TEST(AdPacingSceneTest, InterstitialsInsideTheNetworksCapAreNotReadyAndThePopupClosesAsWithoutAd) {
-    GameWithAds game(true, false);
+    GameWithAds game(true, nlohmann::json::object());
     ASSERT_TRUE(game.host.StepUntil([&] { return GlobalData::Instance().IsInit(); }, 11 * kSecond));
     ASSERT_TRUE(game.WaitForNoAd() && game.WaitForNoAd()) << "past the start-up's app-open ad";
     auto openAndCloseDaily = [&] {
