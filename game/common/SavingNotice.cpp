@@ -53,9 +53,9 @@ std::string SavingNotice::RecoveryForPlayer(const engine::KeyValueStore::Recover
     std::optional<DateTime> made;
     if (recovery.backupUnixSeconds > 0)
         made = DateTime::FromUtcTicks(DateTime::UnixEpochTicks + recovery.backupUnixSeconds * DateTime::TicksPerSecond);
-    if (!made) return "Your progress was restored from its last backup.";
+    if (!made) return "Restored from its last backup.";
     const DateTime::Parts at = made->Breakdown();
-    return fmt::format("Your progress was restored as it was on {:04}-{:02}-{:02} at {:02}:{:02}.", at.year, at.month,
+    return fmt::format("Restored as it was on {:04}-{:02}-{:02} at {:02}:{:02}.", at.year, at.month,
                        at.day, at.hour, at.minute);
 }
 

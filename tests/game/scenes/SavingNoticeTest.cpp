@@ -154,7 +154,7 @@ TEST(SavingNoticeTest, AStoreDamagedBeyondSavingIsRestoredFromItsBackupAndThePla
     EXPECT_EQ(DataManager::Diamond(), 500);
     EXPECT_TRUE(DataManager::Tutorial());
     EXPECT_EQ(shown()->title->GetText(), SavingNotice::DamageTitle);
-    EXPECT_EQ(shown()->meaning->GetText(), "Your progress was restored as it was on 2026-03-12 at 09:30.");
+    EXPECT_EQ(shown()->meaning->GetText(), "Restored as it was on 2026-03-12 at 09:30.");
     ASSERT_TRUE(::test::UiTest::ClickButton(host, "OkButton"));
     host.Step(60);
     EXPECT_EQ(shown(), nullptr) << "told once";
@@ -164,7 +164,7 @@ TEST(SavingNoticeTest, AStoreDamagedBeyondSavingIsRestoredFromItsBackupAndThePla
 
 TEST(SavingNoticeTest, DamagedProgressIsToldInOneLine) {
     EXPECT_EQ(SavingNotice::RecoveryForPlayer({false, 0}), "No backup could restore it: the game starts afresh.");
-    EXPECT_EQ(SavingNotice::RecoveryForPlayer({true, 0}), "Your progress was restored from its last backup.");
+    EXPECT_EQ(SavingNotice::RecoveryForPlayer({true, 0}), "Restored from its last backup.");
 }
 
 TEST(SavingNoticeTest, ReasonsAreInThePlayersWords) {
