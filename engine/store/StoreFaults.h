@@ -10,8 +10,8 @@ namespace engine {
 class StoreFaults {
 public:
     enum class Fault {
-        Kill,      // SIGKILL, before the write reaches the file
-        DiskFull,  // that write and every later one fails with ENOSPC until Disarm
+        Kill,     // SIGKILL, before the write reaches the file
+        DiskFull, // that write and every later one fails with ENOSPC until Disarm
     };
 
     // Counting starts afresh: `nthWrite` 1 is the next write. Arming twice replaces the first.

@@ -1,9 +1,9 @@
 // The store's fault hook on a real file: a kill before the N-th file write leaves exactly
 // the commits made before it, a full disk from the N-th write fails that commit and every
 // later one until it is disarmed, and the count of writes follows SQLite's own writes.
+#include "engine/store/StoreFaults.h"
 #include "engine/core/Log.h"
 #include "engine/store/SqliteStore.h"
-#include "engine/store/StoreFaults.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

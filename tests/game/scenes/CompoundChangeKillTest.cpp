@@ -6,16 +6,16 @@
 // player would, and the progress it holds must be what starting again gives from before the
 // action or from after it: never a state between, nothing paid twice. A reward already shown
 // to the player (a wheel turning for a watched ad) must be kept whatever happens next.
+#include "MainMenuStart.h"
 #include "game/ads/AdsManager.h"
 #include "game/catalogue/LevelManager.h"
 #include "game/common/FixedWallClock.h"
+#include "game/common/GlobalData.h"
 #include "game/gameplay/Character.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/WinPopup.h"
-#include "game/common/GlobalData.h"
 #include "game/progress/LuckyPopup.h"
 #include "game/scenes/GameScenes.h"
-#include "MainMenuStart.h"
 
 #include "engine/ads/AdScreen.h"
 #include "engine/ads/SimulatedAdNetwork.h"
@@ -47,18 +47,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kSecond = 60;  // frames
+constexpr int kSecond = 60; // frames
 // 2024-10-04 10:00 UTC: far from midnight, so no day ends during a case.
-constexpr int64_t kNow = DateTime::UnixEpochTicks + 20'000 * DateTime::TicksPerDay + 10 * 3600 * DateTime::TicksPerSecond;
+constexpr int64_t kNow =
+    DateTime::UnixEpochTicks + 20'000 * DateTime::TicksPerDay + 10 * 3600 * DateTime::TicksPerSecond;
 constexpr int32_t kDiamonds = 1000;
 // Enough for any action: no case writes this often.
 constexpr int kMaxWrites = 64;
 
 // What a child process reports by its exit.
 enum Exit : int {
-    kDone = 0,          // the steps ran to their end
-    kStepsFailed = 3,   // a button was missing or a wait timed out: the case itself is broken
-    kDiskFailed = 4,    // the steps ran to their end, and the full disk failed a write on the way
+    kDone = 0,        // the steps ran to their end
+    kStepsFailed = 3, // a button was missing or a wait timed out: the case itself is broken
+    kDiskFailed = 4,  // the steps ran to their end, and the full disk failed a write on the way
 };
 
 // One run of the game on the store file in `folder`, in a child process.
@@ -119,10 +120,10 @@ using Action = std::function<bool(Game&, Progress&)>;
 
 struct Case {
     const char* name;
-    Steps reach;     // from the menu to the screen of the action (store writes here are not counted)
-    Action act;      // the action, played out to its end
-    bool hasShownPoint = false;       // also killed while the reward it shows is on screen
-    const char* alsoAllowed = nullptr;  // a case whose "after" is a sound state of this one too
+    Steps reach;                       // from the menu to the screen of the action (store writes here are not counted)
+    Action act;                        // the action, played out to its end
+    bool hasShownPoint = false;        // also killed while the reward it shows is on screen
+    const char* alsoAllowed = nullptr; // a case whose "after" is a sound state of this one too
 };
 
 bool Shop(Game& g) { return g.Tap("ShopButton") && (g.host.Step(kSecond / 2), true); }
@@ -157,14 +158,16 @@ Action WinAndClaim(const char* claim) {
 
 const std::vector<Case>& Cases() {
     static const std::vector<Case> cases = {
-        {"character purchase", Shop, [](Game& g, Progress&) { return g.Tap("Slot surfer") && (g.host.Step(kSecond), true); }},
+        {"character purchase", Shop,
+         [](Game& g, Progress&) { return g.Tap("Slot surfer") && (g.host.Step(kSecond), true); }},
         {"weapon purchase", [](Game& g) { return Shop(g) && g.Tap("WeaponsTab"); },
          [](Game& g, Progress&) { return g.Tap("Slot mic") && (g.host.Step(kSecond), true); }},
         {"song purchase", [](Game& g) { return g.Tap("PlayButton") && (g.host.Step(2), true); },
          [](Game& g, Progress&) { return g.Tap("BuyButton") && (g.host.Step(kSecond), true); }},
         {"daily claim", [](Game& g) { return g.Tap("DailyRewardButton") && (g.host.Step(kSecond / 2), true); },
          [](Game& g, Progress&) { return g.Tap("Day1") && (g.host.Step(3 * kSecond), true); }},
-        {"free wheel spin", Wheel, [](Game& g, Progress&) { return g.Tap("SpinButton") && (g.host.Step(6 * kSecond), true); }},
+        {"free wheel spin", Wheel,
+         [](Game& g, Progress&) { return g.Tap("SpinButton") && (g.host.Step(6 * kSecond), true); }},
         {"wheel spin for an ad", Wheel,
          [](Game& g, Progress& progress) {
              if (!g.Tap("AdSpinButton") || !g.AdOnScreen()) return false;
@@ -221,9 +224,12 @@ std::string Placement(const State& state, const State& before, const State& afte
         const std::string value = Shown(state, key), old = Shown(before, key), now = Shown(after, key);
         if (value == old && value == now) continue;
         const std::string item = fmt::format("{} {}", key, value);
-        if (value == now) add(asAfter, item);
-        else if (value == old) add(asBefore, item);
-        else add(neither, fmt::format("{} (before {}, after {})", item, old, now));
+        if (value == now)
+            add(asAfter, item);
+        else if (value == old)
+            add(asBefore, item);
+        else
+            add(neither, fmt::format("{} (before {}, after {})", item, old, now));
     }
     std::string text;
     if (!asBefore.empty()) text += "as before: " + asBefore;
@@ -241,7 +247,7 @@ struct Plan {
 struct ChildEnd {
     bool killed = false;
     int exit = -1;
-    bool shown = false;  // it reported its reward on screen before it ended
+    bool shown = false; // it reported its reward on screen before it ended
 };
 
 [[noreturn]] void RunAction(const Case& c, const fs::path& folder, Plan plan, int reportFd) {
@@ -250,7 +256,7 @@ struct ChildEnd {
     game.OpenMenuWithAds();
     if (!c.reach(game)) _exit(kStepsFailed);
     if (plan.kind == Plan::BeforeAction) _exit(kDone);
-    engine::Random::Seed(7);  // the same prize in every run
+    engine::Random::Seed(7); // the same prize in every run
     if (plan.kind == Plan::Kill) engine::StoreFaults::Arm(engine::StoreFaults::Fault::Kill, plan.nthWrite);
     if (plan.kind == Plan::DiskFull) engine::StoreFaults::Arm(engine::StoreFaults::Fault::DiskFull, plan.nthWrite);
     Progress progress(reportFd, plan.kind == Plan::KillWhileShown);
@@ -300,7 +306,7 @@ void Seed(const fs::path& folder) {
 
 struct Outcome {
     ChildEnd action;
-    State state;  // after the restart
+    State state; // after the restart
 };
 
 Outcome Play(const Case& c, const fs::path& folder, Plan plan) {
@@ -344,7 +350,7 @@ TEST_P(CompoundChangeKillTest, EveryKillPointLeavesTheProgressOfBeforeOrAfter) {
     int killPoints = 0, diskPoints = 0;
     for (int n = 1; n <= kMaxWrites; ++n) {
         Outcome outcome = Play(c, folder, {Plan::Kill, n});
-        if (!outcome.action.killed) break;  // the action makes fewer writes than n
+        if (!outcome.action.killed) break; // the action makes fewer writes than n
         killPoints = n;
         check(fmt::format("killed before write {}", n), outcome);
     }
