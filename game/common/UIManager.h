@@ -13,8 +13,8 @@
 //
 // Popups are named by their class only, never by a text, so renaming a class cannot leave a
 // caller asking for a name nobody registers. An unregistered type logs "Cant Find Popup" (a
-// debug trace) in ShowPopup, which returns null; HidePopup ignores it. A second registration of a class logs "WARNING: Popup has duplicate" and is
-// skipped. Main thread only.
+// debug trace) in ShowPopup, which returns null; HidePopup ignores it. A second registration
+// of a class logs "WARNING: Popup has duplicate" and is skipped. Main thread only.
 
 #include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
