@@ -13,7 +13,9 @@ const char* PointerName(InputEvent::Kind kind) {
     case InputEvent::Kind::PointerMove: return "move";
     case InputEvent::Kind::PointerUp: return "up";
     case InputEvent::Kind::KeyDown:
-    case InputEvent::Kind::Wheel: break;
+    case InputEvent::Kind::Wheel:
+    case InputEvent::Kind::PadDown:
+    case InputEvent::Kind::Stick: break;
     }
     return "";
 }
@@ -29,6 +31,10 @@ void InputRecorder::RecordEvents(const std::vector<InputEvent>& events, double a
             line["key"] = KeyName(event.key);
         } else if (event.kind == InputEvent::Kind::Wheel) {
             line["wheel"] = {event.position.x, event.position.y};
+        } else if (event.kind == InputEvent::Kind::PadDown) {
+            line["pad"] = PadButtonName(event.button);
+        } else if (event.kind == InputEvent::Kind::Stick) {
+            line["stick"] = {event.position.x, event.position.y};
         } else {
             const Vector2 point = InputScript::ToCanvasUnits(event.position, screenSize);
             line[PointerName(event.kind)] = {point.x, point.y};

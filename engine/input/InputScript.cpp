@@ -62,12 +62,24 @@ struct StepReader {
             step.key = *key;
             return true;
         }
+        if (object.contains("pad")) {
+            std::optional<PadButton> button =
+                object["pad"].is_string() ? PadButtonFromName(object["pad"].get<std::string>()) : std::nullopt;
+            if (!button) {
+                error = fmt::format("unknown gamepad button {}", object["pad"].dump());
+                return false;
+            }
+            step.kind = ScriptStep::Kind::Pad;
+            step.button = *button;
+            return true;
+        }
+        if (object.contains("stick")) return Point("stick", ScriptStep::Kind::Stick);
         if (object.contains("down")) return Point("down", ScriptStep::Kind::Down);
         if (object.contains("move")) return Point("move", ScriptStep::Kind::Move);
         if (object.contains("up")) return Point("up", ScriptStep::Kind::Up);
         if (object.contains("wheel")) return Point("wheel", ScriptStep::Kind::Wheel);
         if (object.contains("frame")) return Frame();
-        error = "a step wants one of \"tap\", \"key\", \"down\", \"move\", \"up\", \"wheel\" or \"frame\"";
+        error = "a step wants one of \"tap\", \"key\", \"pad\", \"stick\", \"down\", \"move\", \"up\", \"wheel\" or \"frame\"";
         return false;
     }
 

@@ -9,6 +9,8 @@
 //   {"at": 4, "key": "space"}                 a key press (KeyName)
 //   {"at": 5, "down": [540, 1400]}            the pointer; also "move" and "up"
 //   {"at": 6, "wheel": [0, -1]}               the mouse wheel, in notches (Input::WheelDelta)
+//   {"at": 7, "pad": "a"}                     a gamepad button press (PadButtonName)
+//   {"at": 8, "stick": [-1, 0]}               the left stick moved there (-1..1, y downwards)
 //   {"at": 5.01, "frame": 301, "dt": 0.0167, "music": 2.31}  a recorded frame
 // `at` is seconds since the start of the run on the run's real-time clock (simulated in a
 // headless run). Points are in units of the 1080 × 1920 reference canvas, x to the right and
@@ -31,13 +33,15 @@
 namespace engine {
 
 struct ScriptStep {
-    enum class Kind { Tap, Key, Down, Move, Up, Wheel, Frame };
+    enum class Kind { Tap, Key, Down, Move, Up, Wheel, Pad, Stick, Frame };
     Kind kind = Kind::Tap;
     double at = 0;          // seconds since the start of the run
     std::string target;     // Tap: a visible label, or "#" and an object's name
     bool optional = false;  // Tap: skipped when no such button is on screen
     Key key = Key::Count;   // Key
-    Vector2 point;          // Down, Move, Up: reference canvas units, y downwards; Wheel: notches
+    PadButton button = PadButton::Count;  // Pad
+    Vector2 point;          // Down, Move, Up: reference canvas units, y downwards; Wheel: notches;
+                            // Stick: -1..1
     double dt = 0;          // Frame: its real-time step, seconds
     double music = 0;       // Frame: the music time it read, seconds
     int line = 0;           // 1-based line (JSON lines) or element (array) of the step

@@ -58,6 +58,8 @@ bool ScriptPlayer::Apply(const ScriptStep& step, Input& input) {
     case ScriptStep::Kind::Move: input.QueuePointerMove(InputScript::ToScreen(step.point, screen)); return true;
     case ScriptStep::Kind::Up: input.QueuePointerUp(InputScript::ToScreen(step.point, screen)); return true;
     case ScriptStep::Kind::Wheel: input.QueueWheel(step.point); return true;
+    case ScriptStep::Kind::Pad: input.QueuePadDown(step.button); return true;
+    case ScriptStep::Kind::Stick: input.QueueStick(step.point); return true;
     case ScriptStep::Kind::Frame: return true;
     }
     return true;

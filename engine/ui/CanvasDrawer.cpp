@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/TextRenderer.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -45,7 +47,11 @@ void CanvasDrawer::Draw(Canvas& canvas, GeometryBatch& batch) {
     scale_ = canvas.ScaleFactor();
     screenHeight_ = canvas.ScreenSize().y;
     if (scale_ <= 0) return;
+    EventSystem* events = EventSystem::Current();
+    const Selectable* focused = events && events->Focus().IsShown() ? events->Focus().Focused() : nullptr;
+    const Canvas::DrawItem* focusedItem = nullptr;
     for (const Canvas::DrawItem& item : canvas.BuildDrawList()) {
+        if (focused && item.selectable == focused) focusedItem = &item;
         if (!item.graphic || item.graphic->GetColor().a <= 0) continue;
         if (item.rect.width <= 0 || item.rect.height <= 0 || !item.IsVisible()) continue;
         BeginItem(item);
@@ -54,6 +60,20 @@ void CanvasDrawer::Draw(Canvas& canvas, GeometryBatch& batch) {
         else if (const auto* text = dynamic_cast<const Text*>(item.graphic))
             DrawText(item, *text, batch);
     }
+    if (focusedItem) DrawFocusFrame(*focusedItem, batch);
+}
+
+void CanvasDrawer::DrawFocusFrame(const Canvas::DrawItem& item, GeometryBatch& batch) {
+    BeginItem(item);
+    clip_ = nullptr;  // the frame stands around the widget, also where a mask cuts it
+    const float pad = FocusNavigator::kFramePadding, thick = FocusNavigator::kFrameThickness;
+    const Vector2 min = item.rect.Min() - Vector2{pad, pad}, max = item.rect.Max() + Vector2{pad, pad};
+    const Rgba8 color = ToRgba8(FocusNavigator::kFrameColor);
+    const TextureCache::Region white = textures_.White();
+    AddPiece(batch, white, {{min.x, max.y - thick}, max}, color);                      // top
+    AddPiece(batch, white, {min, {max.x, min.y + thick}}, color);                      // bottom
+    AddPiece(batch, white, {{min.x, min.y + thick}, {min.x + thick, max.y - thick}}, color);  // left
+    AddPiece(batch, white, {{max.x - thick, min.y + thick}, {max.x, max.y - thick}}, color);  // right
 }
 
 void CanvasDrawer::BeginItem(const Canvas::DrawItem& item) {

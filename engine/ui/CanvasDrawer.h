@@ -14,7 +14,10 @@
 // border sizes of sliced images count one sprite pixel as one canvas unit.
 //
 // Items under a RectMask are cut to it (their unrotated pieces, image coordinates cut along),
-// and items wholly outside it are skipped. Steady frames allocate nothing. Main thread only, once per frame after the world.
+// and items wholly outside it are skipped.
+//
+// The focus frame (FocusNavigator) is drawn around the focused widget, above everything else
+// of that widget's canvas, while keys are in use. Steady frames allocate nothing. Main thread only, once per frame after the world.
 
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector2.h"
@@ -64,6 +67,7 @@ private:
     bool ClipPiece(Piece& piece) const;
     void DrawImage(const Canvas::DrawItem& item, const Image& image, GeometryBatch& batch);
     void DrawText(const Canvas::DrawItem& item, const Text& text, GeometryBatch& batch);
+    void DrawFocusFrame(const Canvas::DrawItem& item, GeometryBatch& batch);
     void AddPiece(GeometryBatch& batch, const TextureCache::Region& region, const Piece& piece, Rgba8 color);
     Vector2 ToScreen(Vector2 canvasPoint) const;
     Vector2 PlacementScale(const Canvas::DrawItem& item) const;

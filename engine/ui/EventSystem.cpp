@@ -1,5 +1,6 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
@@ -26,13 +27,25 @@ void EventSystem::Update() {
     if (Current() != this || !Service<Input>::Has()) return;
     const Input& input = GetInput();
     if (input.PointerWentDown()) pressed_ = WidgetAt(input.PointerPosition());
-    if (!input.PointerReleased()) return;
-    Selectable* pressed = pressed_.Get();
-    pressed_.Reset();
-    if (!pressed || PressIsDrag() || WidgetAt(input.PointerPosition()) != pressed || !pressed->IsInteractable()) return;
-    lastClicked_ = pressed->Id();
+    if (input.PointerReleased()) {
+        Selectable* pressed = pressed_.Get();
+        pressed_.Reset();
+        if (pressed && !PressIsDrag() && WidgetAt(input.PointerPosition()) == pressed && pressed->IsInteractable())
+            Click(*pressed);
+    }
+    Canvas::CollectCanvases(canvases_);
+    focus_.Update(input, canvases_);
+}
+
+void EventSystem::Click(Selectable& widget) {
+    lastClicked_ = widget.Id();
     ++clickCount_;
-    pressed->OnPointerClick();
+    widget.OnPointerClick();
+}
+
+void EventSystem::PressByKey(Selectable& widget) {
+    BR_ASSERT(widget.IsInteractable(), "only an interactable widget is pressed by a key");
+    Click(widget);
 }
 
 bool EventSystem::PressIsDrag() {

@@ -21,6 +21,9 @@
 // hero or start the level: it is computed when asked, from the current UI, so the order of
 // Update calls within a frame does not matter.
 //
+// Keys and gamepads reach the UI through the scene's FocusNavigator (FocusNavigator.h), which
+// the EventSystem runs in its Update after the pointer.
+//
 // One EventSystem acts per scene: Current(), the one most recently enabled while it stays
 // active and enabled (else the last made one that is); a Canvas adds one to its object when the
 // scene has none. Main thread only.
@@ -28,6 +31,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Vector2.h"
+#include "engine/ui/FocusNavigator.h"
 
 #include <cstdint>
 #include <vector>
@@ -63,14 +67,22 @@ public:
     // scene still counts.
     static int64_t ClickCount() { return clickCount_; }
     static ObjectId LastClicked() { return lastClicked_; }
+    // Presses a widget as a key does (Return, A, Escape, B): it acts as on a tap and counts as a
+    // click. The widget must be interactable.
+    static void PressByKey(Selectable& widget);
+
+    FocusNavigator& Focus() { return focus_; }
 
 private:
     static inline Handle<EventSystem> current_;
     static inline int64_t clickCount_ = 0;
     static inline ObjectId lastClicked_;
 
+    static void Click(Selectable& widget);
+
     Handle<Selectable> pressed_;
     std::vector<Canvas*> canvases_;
+    FocusNavigator focus_{*this};
 };
 
 } // namespace engine

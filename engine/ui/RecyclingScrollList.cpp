@@ -97,6 +97,73 @@ void RecyclingScrollList::Update() {
     ReadInput();
     if (!dragging_) Glide(dt);
     Layout(false);
+    RaiseSettle();
+}
+
+void RecyclingScrollList::RaiseSettle() {
+    if (dragging_) movedByPointer_ = true;
+    if (!movedByPointer_ || pressed_ || velocity_ != 0 || Overshoot() != 0) return;
+    movedByPointer_ = false;
+    if (onSettle) onSettle();
+}
+
+int RecyclingScrollList::ItemAtCenter() const {
+    if (itemCount_ == 0) return -1;
+    const float middle = position_ + ViewportLength() * 0.5f;
+    const auto begin = starts_.begin(), end = starts_.begin() + itemCount_;
+    const int index = static_cast<int>(std::upper_bound(begin, end, middle) - begin) - 1;
+    return std::clamp(index, 0, itemCount_ - 1);
+}
+
+float RecyclingScrollList::AxisScale() const {
+    const auto* rect = GetComponent<RectTransform>();
+    const Vector2 scale = rect ? rect->ComputePlacement().scale : Vector2{1, 1};
+    const float along = axis == Axis::Vertical ? scale.y : scale.x;
+    return along != 0 ? along : 1;
+}
+
+void RecyclingScrollList::ScrollToShow(const Rect& canvasRect) {
+    const auto* rect = GetComponent<RectTransform>();
+    if (!rect) return;
+    const Rect view = rect->CanvasRect();
+    const float scale = AxisScale();
+    float shift = 0;  // canvas units the content must move towards its end (up, or left)
+    if (axis == Axis::Vertical) {
+        if (canvasRect.y + canvasRect.height > view.y + view.height) shift = (view.y + view.height) - (canvasRect.y + canvasRect.height);
+        else if (canvasRect.y < view.y) shift = view.y - canvasRect.y;
+    } else {
+        if (canvasRect.x < view.x) shift = -(view.x - canvasRect.x);
+        else if (canvasRect.x + canvasRect.width > view.x + view.width) shift = (canvasRect.x + canvasRect.width) - (view.x + view.width);
+    }
+    if (shift != 0) SetPosition(position_ + shift / scale);
+}
+
+bool RecyclingScrollList::ScrollToward(Vector2 side) {
+    const float towardEnd = axis == Axis::Vertical ? -side.y : side.x;
+    if (towardEnd == 0 || itemCount_ == 0) return false;
+    const float before = std::clamp(position_, 0.0f, MaxPosition());
+    const float viewEnd = before + ViewportLength();
+    float target = before;
+    if (towardEnd > 0) {
+        // The first item that ends past the viewport comes wholly into sight at its end.
+        for (int i = 0; i < itemCount_; ++i) {
+            const float itemEnd = starts_[static_cast<size_t>(i) + 1] - spacing;
+            if (itemEnd > viewEnd + kSettleDistance) {
+                target = itemEnd - ViewportLength();
+                break;
+            }
+        }
+    } else {
+        // The last item that starts before the viewport comes wholly into sight at its start.
+        for (int i = itemCount_ - 1; i >= 0; --i) {
+            if (starts_[static_cast<size_t>(i)] < before - kSettleDistance) {
+                target = starts_[static_cast<size_t>(i)];
+                break;
+            }
+        }
+    }
+    SetPosition(target);
+    return position_ != before;
 }
 
 void RecyclingScrollList::ReadInput() {

@@ -21,6 +21,12 @@
 // raycast-target Image (it may be transparent) so that drags between items count, and a
 // RectMask so that views half out of sight are cut.
 //
+// Keys and gamepads: the list is the focus frame's FocusScroller: a focused widget in an item
+// is scrolled wholly into sight, and moving the focus past the items in sight scrolls the next
+// item in. `onSettle` runs each time the list comes to rest after the pointer moved it (the
+// drag or its fling is over, and the spring back from an end); wheel turns and scrolls by
+// code do not raise it.
+//
 // Clocks: drags, flings and the spring run on real time, so menus scroll while the game is
 // paused. Runs in Update, once per frame; steady frames allocate nothing (views and their
 // placements are reused). Main thread only.
@@ -30,6 +36,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/SmallFunction.h"
 #include "engine/core/Vector2.h"
+#include "engine/ui/FocusScroller.h"
 
 #include <vector>
 
@@ -38,7 +45,7 @@ namespace engine {
 class Canvas;
 class GameObject;
 
-class RecyclingScrollList : public Component {
+class RecyclingScrollList : public Component, public FocusScroller {
 public:
     enum class Axis { Horizontal, Vertical };
     using FillCallback = SmallFunction<void(int index, GameObject& view)>;
@@ -57,6 +64,7 @@ public:
     FillCallback fill;
     SizeCallback itemWidth;
     SizeCallback itemHeight;
+    SmallFunction<void()> onSettle;
 
     int ItemCount() const { return itemCount_; }
     // A new count with every item new: all views are filled again and the list is back at
@@ -81,6 +89,12 @@ public:
     GameObject* ViewAt(int index) const;
     // Where item `index` starts along the axis, canvas units from the start of the list.
     float ItemStart(int index) const;
+    // The item whose extent holds the middle of the viewport (a gap counts to the item before
+    // it); -1 for an empty list.
+    int ItemAtCenter() const;
+
+    void ScrollToShow(const Rect& canvasRect) override;
+    bool ScrollToward(Vector2 side) override;
 
     void Update() override;
 
@@ -101,6 +115,8 @@ private:
     float AlongAxis(Vector2 canvasDelta) const;
     float Overshoot() const;  // how far past the nearest end, signed; 0 inside
     bool IsUnderList(const GameObject* hit) const;
+    float AxisScale() const;    // canvas units of the content per list unit, along the axis
+    void RaiseSettle();
 
     int itemCount_ = 0;
     std::vector<float> starts_;  // item starts along the axis, itemCount_ + 1 entries
@@ -110,6 +126,7 @@ private:
     float velocity_ = 0;
     bool pressed_ = false;
     bool dragging_ = false;
+    bool movedByPointer_ = false;  // dragged since the list last came to rest
     float pressTravel_ = 0;     // canvas units moved along the axis since the press
     Vector2 lastPointer_;       // screen pixels
     Handle<Canvas> canvas_;     // of the press

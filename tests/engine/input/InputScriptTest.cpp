@@ -68,6 +68,8 @@ TEST(InputScriptTest, FaultsNameTheirLine) {
         {"{\"at\": 1, \"tap\": \"\"}", "\"tap\" wants a button's label"},
         {"{\"at\": 1, \"tap\": 7}", "\"tap\" wants a button's label"},
         {"{\"at\": 1, \"key\": \"F13\"}", "script: line 1: unknown key \"F13\""},
+        {"{\"at\": 1, \"pad\": \"z\"}", "script: line 1: unknown gamepad button \"z\""},
+        {"{\"at\": 1, \"stick\": [1]}", "\"stick\" wants a pair [x, y]"},
         {"{\"at\": 1, \"down\": [1]}", "\"down\" wants a pair [x, y]"},
         {"{\"at\": 1, \"move\": \"here\"}", "\"move\" wants a pair [x, y]"},
         {"{\"at\": 1, \"tap\": \"A\", \"optional\": 1}", "\"optional\" is true or false"},
@@ -95,21 +97,26 @@ TEST(InputScriptTest, ARecordingReadsBackAsTheEventsAndFramesItWrote) {
                                {InputEvent::Kind::Wheel, {0, -2}, Key::Count}},
                               0.033, window);
         recorder.RecordFrame(1, 0.033, 0.017, 1.2345678901234567);
-        recorder.RecordEvents({{InputEvent::Kind::PointerUp, {100, 710}, Key::Count}}, 0.05, window);
+        recorder.RecordEvents({{InputEvent::Kind::PointerUp, {100, 710}, Key::Count},
+                               {InputEvent::Kind::PadDown, {}, Key::Count, PadButton::Start},
+                               {InputEvent::Kind::Stick, {-0.5f, 1}, Key::Count}},
+                              0.05, window);
     }
     std::string error;
     std::optional<InputScript> script = InputScript::Load(folder / "play.jsonl", error);
     ASSERT_TRUE(script) << error;
     EXPECT_TRUE(script->IsRecording());
     const auto& s = script->Steps();
-    ASSERT_EQ(s.size(), 7u);
-    const Kind kinds[] = {Kind::Frame, Kind::Down, Kind::Move, Kind::Key, Kind::Wheel, Kind::Frame, Kind::Up};
+    ASSERT_EQ(s.size(), 9u);
+    const Kind kinds[] = {Kind::Frame, Kind::Down, Kind::Move, Kind::Key, Kind::Wheel, Kind::Frame, Kind::Up, Kind::Pad, Kind::Stick};
     for (size_t i = 0; i < s.size(); ++i) EXPECT_EQ(s[i].kind, kinds[i]) << i;
     EXPECT_EQ(s[1].point, (Vector2{540, 1400}));
     EXPECT_EQ(s[2].point, (Vector2{200, 1400}));
     EXPECT_EQ(s[3].key, Key::Space);
     EXPECT_EQ(s[4].point, (Vector2{0, -2})) << "wheel notches are no canvas point";
     EXPECT_EQ(s[6].point, (Vector2{200, 1420}));
+    EXPECT_EQ(s[7].button, PadButton::Start);
+    EXPECT_EQ(s[8].point, (Vector2{-0.5f, 1})) << "the stick is no canvas point either";
     EXPECT_DOUBLE_EQ(s[1].at, 0.033);
     EXPECT_DOUBLE_EQ(s[5].dt, 0.017);
     EXPECT_DOUBLE_EQ(s[5].music, 1.2345678901234567) << "music times are kept to the last digit";
@@ -123,10 +130,14 @@ TEST(InputScriptTest, CanvasUnitsFollowTheCanvasScaleOfAnyWindow) {
     EXPECT_EQ(InputScript::ToScreen({540, 1400}, {540, 1200}), (Vector2{270, 700}));
 }
 
-TEST(InputScriptTest, KeyNamesReadBack) {
+TEST(InputScriptTest, KeyAndPadButtonNamesReadBack) {
     for (int k = 0; k < static_cast<int>(Key::Count); ++k)
         EXPECT_EQ(KeyFromName(KeyName(static_cast<Key>(k))), static_cast<Key>(k)) << KeyName(static_cast<Key>(k));
     EXPECT_FALSE(KeyFromName("Space").has_value()) << "names are lower case";
+    for (int b = 0; b < static_cast<int>(PadButton::Count); ++b) {
+        const auto button = static_cast<PadButton>(b);
+        EXPECT_EQ(PadButtonFromName(PadButtonName(button)), button) << PadButtonName(button);
+    }
 }
 
 } // namespace
