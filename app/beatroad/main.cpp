@@ -9,11 +9,16 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/platform/DesktopHost.h"
+#include "engine/platform/WindowPlacement.h"
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -22,7 +27,27 @@ struct DesktopOptions {
     std::string screenshot;
     int64_t tapAt = -1;
     std::string record;
+    std::string window;  // "WxH"; empty: the remembered size
 };
+
+// A window size "WxH" (e.g. 720x1280), each side 1..16000 pixels.
+std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text) {
+    int width = 0, height = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &rest) != 3 || (x != 'x' && x != 'X')) return std::nullopt;
+    if (width < 1 || height < 1 || width > engine::WindowPlacement::kLargest || height > engine::WindowPlacement::kLargest)
+        return std::nullopt;
+    return std::pair{width, height};
+}
+
+CLI::Validator WindowSize() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            if (ParseWindowSize(text)) return {};
+            return "a window size is WIDTHxHEIGHT in pixels, each 1 to 16000, not " + text;
+        },
+        "WxH");
+}
 
 // --frames takes a whole number of at least 1: a run of no frames, or "until killed", is no
 // smoke run.
@@ -76,6 +101,8 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", desktop.screenshot, "Save the last frame as a PNG (with --frames; works offscreen)");
     app.add_option("--tap-at", desktop.tapAt, "Tap the middle of the screen at this frame (e.g. to start a level)");
     app.add_option("--record", desktop.record, "Write every input of the run and each frame's step and music time to this file");
+    app.add_option("--window", desktop.window, "Open the window at this size (WIDTHxHEIGHT, e.g. 720x1280) instead of the remembered one")
+        ->check(WindowSize());
     CLI11_PARSE(app, argc, argv);
     if (options.debugLog) engine::Log::SetMinimumEchoLevel(engine::LogLevel::Debug);
 
@@ -88,11 +115,17 @@ int main(int argc, char** argv) {
     if (!options.remoteBase.empty()) game::AssetPath::SetRemoteBase(settings, options.remoteBase);
     engine::ServiceScope<engine::Settings> settingsScope(settings);
 
-    engine::DesktopHost host({.screenshotPath = desktop.screenshot, .maxFrames = desktop.frames});
+    engine::DesktopHost::Options hostOptions{.screenshotPath = desktop.screenshot, .maxFrames = desktop.frames};
+    if (std::optional<std::pair<int, int>> size = ParseWindowSize(desktop.window)) {
+        std::tie(hostOptions.width, hostOptions.height) = *size;
+        hostOptions.sizeGiven = true;
+    }
+    engine::DesktopHost host(hostOptions);
     if (!host.IsOpen()) return 1;
     engine::Engine& engine = host.GetEngine();
-    if (desktop.tapAt >= 0) host.ScheduleTap(desktop.tapAt, engine.GetInput().ScreenSize() * 0.5f);
     app::InstallServices(engine, folder, settings);
+    host.OpenWindow();  // at the size the store remembers
+    if (desktop.tapAt >= 0) host.ScheduleTap(desktop.tapAt, engine.GetInput().ScreenSize() * 0.5f);
     std::unique_ptr<game::WallClock> wallClock = app::MakeWallClock(start, engine.Time().RealClock());
     engine::ServiceScope<game::WallClock> wallClockScope(*wallClock);
     std::unique_ptr<engine::ScriptPlayer> player;

@@ -7,12 +7,14 @@
 namespace engine {
 namespace {
 
-bool MapKey(SDL_Keycode code, Key& key) {
-    switch (code) {
+bool MapKey(const SDL_Keysym& keysym, Key& key) {
+    switch (keysym.sym) {
+    case SDLK_TAB: key = (keysym.mod & KMOD_SHIFT) != 0 ? Key::BackTab : Key::Tab; return true;
     case SDLK_SPACE: key = Key::Space; return true;
     case SDLK_c: key = Key::C; return true;
     case SDLK_ESCAPE: key = Key::Escape; return true;
-    case SDLK_RETURN: key = Key::Return; return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: key = Key::Return; return true;
     case SDLK_LEFT: key = Key::Left; return true;
     case SDLK_RIGHT: key = Key::Right; return true;
     case SDLK_UP: key = Key::Up; return true;
@@ -45,16 +47,25 @@ void SdlEventPump::UpdateScreenSize() {
     SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &windowW, &windowH);
     pixelsPerUnitX_ = windowW > 0 ? static_cast<float>(w) / static_cast<float>(windowW) : 1.0f;
     pixelsPerUnitY_ = windowH > 0 ? static_cast<float>(h) / static_cast<float>(windowH) : 1.0f;
-    engine_.GetInput().SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
+    area_ = GameArea::Within(w, h, widestAspect_);
+    engine_.GetInput().SetScreenSize({static_cast<float>(area_.width), static_cast<float>(area_.height)});
+}
+
+void SdlEventPump::SetWidestAspect(float widestAspect) {
+    widestAspect_ = widestAspect;
+    UpdateScreenSize();
 }
 
 bool SdlEventPump::Pump() {
     Input& input = engine_.GetInput();
     auto pixels = [this](int x, int y) {
-        return Vector2{static_cast<float>(x) * pixelsPerUnitX_, static_cast<float>(y) * pixelsPerUnitY_};
+        return Vector2{static_cast<float>(x) * pixelsPerUnitX_ - static_cast<float>(area_.x),
+                       static_cast<float>(y) * pixelsPerUnitY_ - static_cast<float>(area_.y)};
     };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (hostEvents_ && hostEvents_(e)) continue;
+        if (gamepads_.Handle(e, input)) continue;
         switch (e.type) {
         case SDL_QUIT: return false;
         case SDL_MOUSEBUTTONDOWN:
@@ -73,9 +84,11 @@ bool SdlEventPump::Pump() {
         case SDL_FINGERUP: {
             std::optional<PrimaryTouch::Phase> phase = touch_.Filter(*FingerPhase(e.type), e.tfinger.fingerId);
             if (!phase) break;
-            // Touch coordinates are 0..1 of the window.
-            Vector2 size = input.ScreenSize();
-            Vector2 p{e.tfinger.x * size.x, e.tfinger.y * size.y};
+            // Touch coordinates are 0..1 of the window, bars included.
+            int w = 0, h = 0;
+            SDL_GetRendererOutputSize(static_cast<SDL_Renderer*>(renderer_), &w, &h);
+            Vector2 p{e.tfinger.x * static_cast<float>(w) - static_cast<float>(area_.x),
+                      e.tfinger.y * static_cast<float>(h) - static_cast<float>(area_.y)};
             if (*phase == PrimaryTouch::Phase::Down) input.QueuePointerDown(p);
             else if (*phase == PrimaryTouch::Phase::Move) input.QueuePointerMove(p);
             else input.QueuePointerUp(p);
@@ -89,7 +102,7 @@ bool SdlEventPump::Pump() {
         }
         case SDL_KEYDOWN: {
             Key key;
-            if (!e.key.repeat && MapKey(e.key.keysym.sym, key)) input.QueueKeyDown(key);
+            if (!e.key.repeat && MapKey(e.key.keysym, key)) input.QueueKeyDown(key);
             break;
         }
         case SDL_WINDOWEVENT:

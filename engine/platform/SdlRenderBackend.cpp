@@ -30,17 +30,32 @@ Vector2 SdlRenderBackend::TargetSize() const {
 }
 
 void SdlRenderBackend::DrawFrame() {
-    const Vector2 size = TargetSize();
+    const Vector2 target = TargetSize();
+    const bool inArea = area_.width > 0 && area_.height > 0 &&
+                        (area_.width < static_cast<int>(target.x) || area_.height < static_cast<int>(target.y));
+    const Vector2 size = inArea ? Vector2{static_cast<float>(area_.width), static_cast<float>(area_.height)} : target;
     const RenderWorld* world = Service<RenderWorld>::TryGet();
     const Camera* camera = world ? world->MainCamera() : nullptr;
     const Rgba8 background = ToRgba8(camera ? camera->BackgroundColor() : kDefaultBackground);
-    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
-    SDL_RenderClear(renderer_);
+    if (inArea) {
+        // The bars: the clear ignores the viewport, then the area gets the background.
+        const Rgba8 bars = ToRgba8(kBarColor);
+        SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
+        SDL_RenderClear(renderer_);
+        const SDL_Rect viewport{area_.x, area_.y, area_.width, area_.height};
+        SDL_RenderSetViewport(renderer_, &viewport);
+        SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+        SDL_RenderFillRect(renderer_, nullptr);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+        SDL_RenderClear(renderer_);
+    }
 
     batch_.ResetStats();
     if (camera && size.x > 0 && size.y > 0) world_.Draw(*world, *camera, size, batch_);
     canvases_.DrawAll(batch_);
     batch_.Flush();
+    if (inArea) SDL_RenderSetViewport(renderer_, nullptr);
     texts_.EndFrame();
     stats_ = {batch_.DrawCalls(), camera ? world_.ItemsDrawn() : 0};
 }

@@ -6,13 +6,15 @@
 // apart from the frame step: the host calls DrawFrame after Engine::RunFrame, or not at all.
 //
 // The canvas is laid out for the input's screen size (Canvas.h); the host keeps that equal to
-// the renderer's output size. CaptureFrame draws the same frame into an offscreen target of
+// the game area's size: the whole output, or the part SetGameArea names, around which the
+// bars are painted kBarColor. CaptureFrame draws the same frame into an offscreen target of
 // the output size and reads it back (screenshots, tests).
 //
 // Images and text are cached for the life of the backend (TextureCache, TextRenderer); a
 // steady frame allocates nothing. Main thread only; the SDL renderer must outlive it.
 
 #include "engine/core/Color.h"
+#include "engine/platform/GameArea.h"
 #include "engine/render/FrameImage.h"
 #include "engine/render/GeometryBatch.h"
 #include "engine/render/TextRenderer.h"
@@ -32,6 +34,8 @@ class SdlRenderBackend {
 public:
     // The clear colour when no main camera is listed.
     static constexpr Color kDefaultBackground{18 / 255.0f, 14 / 255.0f, 36 / 255.0f, 1};
+    // The bars beside the game area on a window wider than the game.
+    static constexpr Color kBarColor{0, 0, 0, 1};
 
     struct FrameStats {
         int drawCalls = 0;   // SDL_RenderGeometry calls
@@ -50,6 +54,9 @@ public:
     FrameImage CaptureFrame();
     // The pixels of the renderer's current target.
     FrameImage ReadPixels();
+    // Where the game is drawn in the output (the host's event pump says); an empty area (the
+    // default) draws into the whole output.
+    void SetGameArea(const GameArea& area) { area_ = area; }
 
     const FrameStats& LastFrame() const { return stats_; }
     const std::string& RendererName() const { return rendererName_; }
@@ -68,6 +75,7 @@ private:
     CanvasDrawer canvases_;
     FrameStats stats_;
     SDL_Texture* captureTarget_ = nullptr;  // kept for repeated captures of the same size
+    GameArea area_;
 };
 
 } // namespace engine

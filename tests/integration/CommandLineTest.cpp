@@ -61,6 +61,20 @@ TEST(CommandLineTest, TheGameRefusesFrameCountsBelowOne) {
     }
 }
 
+TEST(CommandLineTest, TheWindowOpensAtAGivenSizeAndRefusesSizesThatAreNone) {
+    test::TempDir data;
+    const std::string folder = " --data '" + data.Path().string() + "'";
+    const std::string shot = (data / "shot.png").string();
+    test::ShellRun game = test::RunShell(kGame + folder + " --window 720x1280 --frames 2 --screenshot '" + shot + "'");
+    ASSERT_EQ(game.exitCode, 0) << game.out;
+    EXPECT_TRUE(Says(game, "saved frame " + shot + " (720x1280)")) << game.out;
+    for (const std::string size : {"0x960", "540x", "540x960x2", "16001x100", "big", "-5x-5"}) {
+        test::ShellRun refused = test::RunShell(kGame + folder + " --window " + size + " --frames 1");
+        EXPECT_NE(refused.exitCode, 0) << size;
+        EXPECT_TRUE(Says(refused, "a window size is WIDTHxHEIGHT in pixels, each 1 to 16000, not " + size)) << refused.out;
+    }
+}
+
 TEST(CommandLineTest, TheToolNamesAnUnknownSubcommandAndListsTheKnownOnes) {
     for (const std::string line : {" bogus", " --now 2026-12-24T10:00:00 bogus --data x"}) {
         test::ShellRun run = test::RunShell(kTool + line);
