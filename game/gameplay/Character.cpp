@@ -126,7 +126,9 @@ void Character::Update() {
     if (isRun) {
         const float dt = engine::Time().DeltaTime();
         if (invisibleTime > 0) invisibleTime -= dt;
-        if (engine::GetInput().KeyWentDown(engine::Key::Space)) Attack();
+        const engine::Input& input = engine::GetInput();
+        if (engine::Time().TimeScale() > 0 && (input.KeyWentDown(engine::Key::Space) || input.PadWentDown(engine::PadButton::A)))
+            Attack();
         if (!isDead) Move(dt);
     }
     PlaceSensor();
@@ -134,8 +136,12 @@ void Character::Update() {
 
 void Character::Move(float dt) {
     const engine::Input& input = engine::GetInput();
-    if (input.KeyWentDown(engine::Key::Left) || input.KeyWentDown(engine::Key::A)) StepToNextLane(-1);
-    if (input.KeyWentDown(engine::Key::Right) || input.KeyWentDown(engine::Key::D)) StepToNextLane(1);
+    if (engine::Time().TimeScale() > 0) {
+        using engine::Key, engine::PadButton;
+        if (input.KeyWentDown(Key::Left) || input.KeyWentDown(Key::A) || input.PadWentDown(PadButton::Left)) StepToNextLane(-1);
+        if (input.KeyWentDown(Key::Right) || input.KeyWentDown(Key::D) || input.PadWentDown(PadButton::Right)) StepToNextLane(1);
+        if (!input.StickAtRest()) FollowStick(input.Stick().x);
+    }
     if (input.PointerWentDown()) {
         lastPositon = input.PointerPosition();
         pressOnUi_ = PressedOverUi();
@@ -153,6 +159,13 @@ void Character::StepToNextLane(int step) {
     const int last = static_cast<int>(laneX.size()) - 1;
     const int lane = std::clamp(NearestLane(from) + step, 0, last);
     laneTarget_ = std::clamp(laneX[static_cast<size_t>(lane)], clamp.x, clamp.y);
+}
+
+void Character::FollowStick(float stickX) {
+    if (laneX.empty()) return;
+    const float left = laneX.front(), right = laneX.back();
+    const float across = std::clamp((stickX + 1) * 0.5f, 0.0f, 1.0f);
+    laneTarget_ = std::clamp(left + (right - left) * across, clamp.x, clamp.y);
 }
 
 void Character::MoveToLaneTarget(float dt) {

@@ -14,7 +14,11 @@
 // d pixels moves the hero about d × ratioScreen × speed / 20 world units, a still finger brings
 // it to rest within a fraction of a second, and a pause (dt = 0) holds it. A press that starts
 // on the UI (a button, a popup) does not steer until the finger is lifted. On a keyboard, Left
-// or A and Right or D send the hero to the next lane at KeyStepSpeed; a drag takes over.
+// or A and Right or D send the hero to the next lane at KeyStepSpeed, and so does the D-pad of
+// a gamepad; a drag takes over. The gamepad's left stick, out of its rest, places the hero
+// across the lanes (all the way left: over the left lane's x, all the way right: over the
+// right one's) at KeyStepSpeed; let go, the hero stays where the stick last sent it. Space or the pad's A
+// swings the weapon (for show). Keys and the pad do nothing while the game is paused.
 //
 // Lanes: the hero always stands in exactly one lane, the nearest one (at the exact midpoint
 // between two, the left one), and its sensor sits on that lane's line each frame, so only
@@ -95,6 +99,8 @@ private:
     void Dress();
     void Move(float dt);
     void Steer(float dt);
+    // The stick's x (-1..1) as a place across the lanes.
+    void FollowStick(float stickX);
     void StepToNextLane(int step);
     void MoveToLaneTarget(float dt);
     void PlaceSensor();
@@ -104,7 +110,7 @@ private:
     bool pressOnUi_ = false;  // the press being held started on the UI
     bool won_ = false;
     engine::Vector3 sensorRest_;       // local position the scene gave the sensor (a child of the hero)
-    std::optional<float> laneTarget_;  // world x a lane key sends the hero to
+    std::optional<float> laneTarget_;  // world x a lane key or the stick sends the hero to
     engine::TweenHandle cameraShake_;
 };
 

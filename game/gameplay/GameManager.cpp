@@ -144,7 +144,7 @@ engine::Routine GameManager::StartSong() {
     if (!LoadSongAssets(music_)) co_return;  // the level stays in its loading state
     if (prepareSr) prepareSr->GetGameObject().SetActive(false);
     co_await engine::WaitForSeconds(BeforeTapSeconds);
-    co_await engine::WaitUntil([] { return engine::GetInput().PointerWentDown(); });
+    co_await engine::WaitUntil([this] { return StartPressed(); });
     if (textDrag) textDrag->SetActive(false);
     if (character) character->Begin();
     for (size_t i = 0; i < beginSound.size(); ++i) {
@@ -176,7 +176,7 @@ void GameManager::ShowCountDownImage(int index) {
 }
 
 void GameManager::Update() {
-    if (engine::GetInput().KeyWentDown(engine::Key::Escape)) TogglePauseByKey();
+    if (PausePressed()) TogglePauseByKey();
     // A dead hero holds the music clock; until a revive the song cannot end.
     if (!isPlay || HeroIsDead()) return;
     SoundManager& sound = SoundManager::Instance();
@@ -292,8 +292,25 @@ void GameManager::EndPause() {
     UIManager::Instance().HidePopup<PausePopup>();
 }
 
+bool GameManager::StartPressed() const {
+    const engine::Input& input = engine::GetInput();
+    if (input.PointerWentDown()) return true;
+    using engine::Key, engine::PadButton;
+    return !paused_ && (input.KeyWentDown(Key::Return) || input.KeyWentDown(Key::Space) || input.PadWentDown(PadButton::A));
+}
+
+bool GameManager::PausePressed() {
+    const engine::Input& input = engine::GetInput();
+    using engine::PadButton;
+    return input.KeyWentDown(engine::Key::Escape) || input.PadWentDown(PadButton::Start) || input.PadWentDown(PadButton::B);
+}
+
 void GameManager::TogglePauseByKey() {
     if (!paused_) {
+        // The pause popup still going away would close behind the new pause and leave the
+        // level paused with nothing on screen to resume it.
+        const PausePopup* closing = UIManager::Instance().GetPopup<PausePopup>();
+        if (closing && closing->GetGameObject().ActiveInHierarchy()) return;
         if (mainPopup) mainPopup->ClickPause();
         return;
     }

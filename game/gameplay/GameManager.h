@@ -1,6 +1,7 @@
 #pragma once
 // The level controller of the "Gameplay" scene. It takes the song chosen in the menu, loads
-// its music, opponent animation, custom stage object and chart, waits for a tap, counts down,
+// its music, opponent animation, custom stage object and chart, waits for a tap (or Return,
+// Space, the pad's A), counts down,
 // starts the music, the note scheduler, the road, the stage effects and the hero, and then
 // watches the music clock every frame: it updates the play screen and ends the song when less
 // than 0.1 s of music is left (the win popup opens 1 real second later). It keeps the score,
@@ -11,7 +12,8 @@
 // the music and the arrows stopped until a revive, and a level that is lost never reaches the
 // win step. A result popup (win or lose) replaces the pause: when one opens, the pause popup
 // closes and game time runs again, and the pause button (or Escape) does nothing while it is
-// up. Escape pauses and resumes the level otherwise.
+// up. Escape (or the pad's Start or B) pauses and resumes the level otherwise; the pause
+// button takes no focus frame, its keys press it.
 //
 // A song whose music, opponent set, custom stage or chart cannot be loaded does not start:
 // the error names the song and the asset, the play screen says so, and its pause button still
@@ -123,7 +125,12 @@ private:
     void ShowCountDownImage(int index);
     // Closes the pause popup and lets game time run again, leaving the music as it is.
     void EndPause();
+    // Escape, or the pad's Start or B: pauses, or resumes from the pause popup.
     void TogglePauseByKey();
+    static bool PausePressed();
+    // What starts the level once it waits: a tap anywhere, or Return, Space or the pad's A
+    // (not while the pause popup is up).
+    bool StartPressed() const;
     static int PlayerNoteCount();
 
     float ratioSongPlayed_ = 0;

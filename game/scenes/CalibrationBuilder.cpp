@@ -55,7 +55,7 @@ CalibrationPopup& CalibrationBuilder::Build(UiFactory& ui, engine::GameObject& c
     popup.acceptButton = &accept.GetGameObject();
     popup.clickSource = &root.AddComponent<engine::AudioSource>(engine::VoiceKind::Effects);
     ui.MakeButton("RetryButton", panel, {200, -370}, {340, 120}, "Again").onClick.AddListener(on(&CalibrationPopup::Retry));
-    ui.MakeButton("CalibrationCloseButton", panel, {0, -500}, {340, 110}, "Close", "Art/button-red.svg")
+    ui.MakeCancelButton("CalibrationCloseButton", panel, {0, -500}, {340, 110}, "Close", "Art/button-red.svg")
         .onClick.AddListener(on(&CalibrationPopup::Hide));
     root.SetActive(false);
     return popup;

@@ -50,7 +50,7 @@ UIRewardLogin& BuildRewardLogin(UiFactory& ui, engine::GameObject& canvas) {
         popup.lsSlotItems.push_back(&BuildSlot(ui, panel, day, positions[day]));
         popup.configsDailyLogin.push_back({DailyPopupsBuilder::kDayCoins[day]});
     }
-    ui.MakeButton("CloseButton", panel, {0, -580}, {420, 120}, "Close", "Art/button-red.svg")
+    ui.MakeCancelButton("CloseButton", panel, {0, -580}, {420, 120}, "Close", "Art/button-red.svg")
         .onClick.AddListener([&popup] { popup.Hide(); });
     popup.GetGameObject().SetActive(false);
     return popup;
@@ -89,7 +89,7 @@ LuckyPopup& BuildLucky(UiFactory& ui, engine::GameObject& canvas) {
     ad.onClick.AddListener([&popup] { popup.PlayWithAds(); });
     ui.Picture("AdIcon", ad.GetGameObject(), {-130, 0}, {96, 96}, "Art/icon-ad.svg");
     ui.Label("AdSpin", ad.GetGameObject(), {50, 0}, {280, 130}, "Spin", 58);
-    ui.MakeButton("CloseButton", panel, {0, -620}, {420, 120}, "Close", "Art/button-red.svg")
+    ui.MakeCancelButton("CloseButton", panel, {0, -620}, {420, 120}, "Close", "Art/button-red.svg")
         .onClick.AddListener([&popup] { popup.Hide(); });
     popup.GetGameObject().SetActive(false);
     return popup;

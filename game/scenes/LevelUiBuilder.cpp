@@ -41,6 +41,7 @@ MainPopup& BuildPlayScreen(UiFactory& ui, engine::GameObject& canvas) {
     engine::Image& pauseIcon = ui.Picture("PauseButton", root, {-440, 880}, {120, 120}, "Art/icon-pause.svg");
     pauseIcon.SetRaycastTarget(true);
     engine::Button& pause = pauseIcon.GetGameObject().AddComponent<engine::Button>();
+    pause.SetFocusable(false);  // Escape and the pad's Start press it
     pauseIcon.GetGameObject().AddComponent<ClickSound>();
     pause.onClick.AddListener([&popup] { popup.ClickPause(); });
 
@@ -83,7 +84,7 @@ LosePopup& BuildLose(UiFactory& ui, engine::GameObject& canvas) {
     popup.text = &ui.Label("Left", panel, {0, 75}, {700, 70}, "", 44);
     ui.MakeButton("ReviveButton", panel, {0, -110}, {560, 140}, "Revive (watch an ad)", "Art/button-green.svg")
         .onClick.AddListener([&popup] { popup.Revive(); });
-    ui.MakeButton("NoThanksButton", panel, {0, -300}, {420, 120}, "No thanks").onClick.AddListener([&popup] {
+    ui.MakeCancelButton("NoThanksButton", panel, {0, -300}, {420, 120}, "No thanks", "Art/button.svg").onClick.AddListener([&popup] {
         popup.NoThanks();
     });
     popup.failSound = &popup.GetGameObject().AddComponent<engine::AudioSource>(engine::VoiceKind::Effects);
@@ -104,7 +105,7 @@ WinPopup& BuildWin(UiFactory& ui, engine::GameObject& canvas) {
     engine::GameObject* from = &reward.GetGameObject();
     ui.MakeButton("ClaimX5Button", panel, {0, -110}, {560, 140}, "x5 (watch an ad)", "Art/button-green.svg")
         .onClick.AddListener([&popup, from] { popup.ClaimX5(from); });
-    ui.MakeButton("ClaimButton", panel, {0, -300}, {420, 120}, "Claim").onClick.AddListener([&popup] { popup.BackToMenu(); });
+    ui.MakeCancelButton("ClaimButton", panel, {0, -300}, {420, 120}, "Claim", "Art/button.svg").onClick.AddListener([&popup] { popup.BackToMenu(); });
     popup.GetGameObject().SetActive(false);
     return popup;
 }

@@ -224,7 +224,7 @@ void BuildSettings(UiFactory& ui, SettingPopup& popup) {
     ui.MakeButton("CalibrateButton", box, {0, -370}, {520, 120}, "Calibrate audio", "Art/button-green.svg")
         .onClick.AddListener(on(&SettingPopup::OpenCalibration));
     popup.versionLabel = &ui.Label("Version", box, {0, -480}, {700, 60}, "", 36, Color(0.7f, 0.7f, 0.8f));
-    ui.MakeButton("SettingsCloseButton", box, {0, -600}, {360, 120}, "Close", "Art/button-red.svg")
+    ui.MakeCancelButton("SettingsCloseButton", box, {0, -600}, {360, 120}, "Close", "Art/button-red.svg")
         .onClick.AddListener(on(&SettingPopup::Hide));
 }
 
@@ -241,7 +241,7 @@ void BuildRate(UiFactory& ui, RatePopup& popup) {
         .onClick.AddListener([self] {
             if (RatePopup* live = self.Get()) live->OnRateClick();
         });
-    ui.MakeButton("RateLaterButton", box, {0, -220}, {360, 110}, "Later", "Art/button-red.svg")
+    ui.MakeCancelButton("RateLaterButton", box, {0, -220}, {360, 110}, "Later", "Art/button-red.svg")
         .onClick.AddListener([self] {
             if (RatePopup* live = self.Get()) live->Hide();
         });
@@ -255,7 +255,7 @@ Loading& BuildLoading(UiFactory& ui, GameObject& canvas) {
     loading.fill = &ui.Bar("Progress", panel, {0, 90}, {760, 44}, Color(0.3f, 0.8f, 1.0f));
     loading.text = &ui.Label("Percent", panel, {0, 10}, {400, 70}, "0%", 48);
     loading.message = &ui.Label("Message", panel, {0, -110}, {800, 110}, "", 40, Color(1, 0.45f, 0.45f));
-    loading.backButton = &ui.MakeButton("BackButton", panel, {-200, -300}, {340, 130}, "Back", "Art/button-red.svg");
+    loading.backButton = &ui.MakeCancelButton("BackButton", panel, {-200, -300}, {340, 130}, "Back", "Art/button-red.svg");
     loading.retryButton = &ui.MakeButton("RetryButton", panel, {200, -300}, {340, 130}, "Retry", "Art/button-green.svg");
     loading.retryButton->GetGameObject().SetActive(false);
     return loading;

@@ -28,7 +28,7 @@ RainbowPopup& BuildPopup(UiFactory& ui, engine::GameObject& canvas, SongRef song
     ui.Label("Watch", popup.btnWatch->GetGameObject(), {40, 0}, {400, 130}, "Watch & play", 54);
     popup.play = &ui.MakeButton("PlayButton", panel, {0, -240}, {560, 140}, "Play", "Art/button-green.svg");
     popup.play->GetGameObject().SetActive(false);  // offered through the ad only
-    ui.MakeButton("CloseButton", panel, {0, -430}, {420, 120}, "Close", "Art/button-red.svg")
+    ui.MakeCancelButton("CloseButton", panel, {0, -430}, {420, 120}, "Close", "Art/button-red.svg")
         .onClick.AddListener([&popup] { popup.Close(); });
     root.SetActive(false);
     return popup;

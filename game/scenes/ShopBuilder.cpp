@@ -111,7 +111,7 @@ void BuildNotEnough(UiFactory& ui, Shop& shop) {
     free.GetGameObject().AddComponent<FreeCoin>();
     GameObject* box = &offer;
     free.onClick.AddListener([box] { box->SetActive(false); });
-    ui.MakeButton("NotEnoughCloseButton", panel, {0, -200}, {360, 110}, "Close", "Art/button-red.svg")
+    ui.MakeCancelButton("NotEnoughCloseButton", panel, {0, -200}, {360, 110}, "Close", "Art/button-red.svg")
         .onClick.AddListener([box] { box->SetActive(false); });
     shop.notEnough = &offer;
     offer.SetActive(false);
@@ -127,7 +127,7 @@ ShopUi ShopBuilder::Build(UiFactory& ui, GameObject& canvas) {
     // A dark copy behind the title keeps it readable over the bright sun of the backdrop.
     ui.Label("TitleShadow", root, {6, 774}, {700, 110}, "Shop", 90, engine::Color(0.08f, 0.05f, 0.2f, 0.85f));
     ui.Label("Title", root, {0, 780}, {700, 110}, "Shop", 90, kGold);
-    ui.MakeButton("ShopBackButton", root, {-390, 780}, {220, 110}, "Back", "Art/button-red.svg")
+    ui.MakeCancelButton("ShopBackButton", root, {-390, 780}, {220, 110}, "Back", "Art/button-red.svg")
         .onClick.AddListener([&shop] { shop.Hide(); });
     ui.Panel("Panel", root, {0, -560}, {1040, 800});
     GameObject& tabs = ui.Node("Tabs", root, {0, -230}, {800, 120});

@@ -94,7 +94,7 @@ SongMenuPage SongMenuBuilder::Build(UiFactory& ui, engine::GameObject& parent, s
     SongMenuPage page;
     page.root = &ui.FullScreen("SongMenuPage", parent);
     ui.Label("SongMenuTitle", *page.root, {0, 840}, {600, 110}, "Songs", 84, kGold);
-    page.backButton = &ui.MakeButton("SongsBackButton", *page.root, {-400, 840}, {200, 100}, "Back", "Art/button-red.svg");
+    page.backButton = &ui.MakeCancelButton("SongsBackButton", *page.root, {-400, 840}, {200, 100}, "Back", "Art/button-red.svg");
 
     engine::RecyclingScrollList& songs =
         MakeList(ui, *page.root, "SongList", {0, -150}, {SongListWidth, SongListHeight});

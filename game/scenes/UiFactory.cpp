@@ -86,6 +86,13 @@ engine::Button& UiFactory::MakeButton(std::string name, engine::GameObject& pare
     return button;
 }
 
+engine::Button& UiFactory::MakeCancelButton(std::string name, engine::GameObject& parent, engine::Vector2 position,
+                                            engine::Vector2 size, std::string_view caption, std::string_view art) {
+    engine::Button& button = MakeButton(std::move(name), parent, position, size, caption, art);
+    button.SetCancel(true);
+    return button;
+}
+
 engine::Image& UiFactory::Bar(std::string name, engine::GameObject& parent, engine::Vector2 position,
                               engine::Vector2 size, engine::Color fillColor, engine::FillOrigin origin) {
     engine::Image& track = Node(name, parent, position, size).AddComponent<engine::Image>();

@@ -43,6 +43,10 @@ public:
     // A button with its picture and caption; clicks make the click sound.
     engine::Button& MakeButton(std::string name, engine::GameObject& parent, engine::Vector2 position, engine::Vector2 size,
                                std::string_view caption, std::string_view art = "Art/button.svg");
+    // The way out of a popup or page (Close, Back, Later): a red button that Escape or the
+    // pad's B presses while it is on top.
+    engine::Button& MakeCancelButton(std::string name, engine::GameObject& parent, engine::Vector2 position,
+                                     engine::Vector2 size, std::string_view caption, std::string_view art = "Art/button-red.svg");
     // A track with a fill image over it; returns the fill.
     engine::Image& Bar(std::string name, engine::GameObject& parent, engine::Vector2 position, engine::Vector2 size,
                        engine::Color fillColor, engine::FillOrigin origin = engine::FillOrigin::Left);

@@ -149,17 +149,22 @@ TEST(LevelEndingsTest, AReviveAfterAPausedDeathRunsMusicArrowsAndRoadOnOneClock)
     }
 }
 
-TEST(LevelEndingsTest, ThePauseButtonAndEscapeDoNothingBehindAResultPopup) {
+TEST(LevelEndingsTest, BehindAResultPopupThePauseButtonDoesNothingAndEscapeTakesThePopupsWayOut) {
     LevelFixture f;
     f.StartSong();
     f.DieStandingStill();
     ASSERT_TRUE(f.host.StepUntil([&] { return f.Shown<LosePopup>(); }, 4 * kSecond));
     f.Click("PauseButton");
-    f.host.GetInput().QueueKeyDown(engine::Key::Escape);
     f.host.Step(2);
     EXPECT_FALSE(f.Shown<PausePopup>());
     EXPECT_EQ(f.TimeScale(), 1.0f);
     EXPECT_TRUE(f.Shown<LosePopup>());
+    // Escape closes the popup on top as its "No thanks" does (there is no pause to go to).
+    f.host.GetInput().QueueKeyDown(engine::Key::Escape);
+    f.host.Step(2);
+    EXPECT_FALSE(f.Shown<PausePopup>());
+    EXPECT_EQ(f.TimeScale(), 1.0f);
+    EXPECT_TRUE(f.host.StepUntil([&] { return f.host.GetEngine().Scenes().ActiveSceneName() == "Menu"; }, 2 * kSecond));
 }
 
 TEST(LevelEndingsTest, ALateOpponentArrowChangesNothingAfterTheWin) {

@@ -340,20 +340,25 @@ TEST(StageBuilderTest, AnIdleHeroInTheMiddleOfTheRoadIsKilledByItsOwnLanesArrow)
     EXPECT_EQ(s.level->losses, 1);
 }
 
-TEST(StageBuilderTest, LaneKeysMoveTheHeroOneLaneAtATimeWithinTheRoad) {
+TEST(StageBuilderTest, LaneKeysAndTheDpadMoveTheHeroOneLaneAtATimeWithinTheRoad) {
     struct Case {
         engine::Key key;
+        engine::PadButton button;  // instead of the key, when set
         float startX, endX;
     };
-    const Case cases[] = {{engine::Key::Right, -1, 1}, {engine::Key::D, 1, 3}, {engine::Key::D, 3, 3},
-                          {engine::Key::Left, 1, -1}, {engine::Key::A, -3, -3}, {engine::Key::A, 0.2f, -1},
-                          {engine::Key::Right, 0, 1}};
+    using engine::Key, engine::PadButton;
+    const Case cases[] = {{Key::Right, PadButton::Count, -1, 1}, {Key::D, PadButton::Count, 1, 3},
+                          {Key::D, PadButton::Count, 3, 3},      {Key::Left, PadButton::Count, 1, -1},
+                          {Key::A, PadButton::Count, -3, -3},    {Key::A, PadButton::Count, 0.2f, -1},
+                          {Key::Right, PadButton::Count, 0, 1},  {Key::Count, PadButton::Right, -1, 1},
+                          {Key::Count, PadButton::Left, -1, -3}, {Key::Count, PadButton::Left, -3, -3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "from " << c.startX << " to " << c.endX);
         BuiltStage s;
         s.Hero().Run();
         s.PlaceHero(c.startX);
-        s.host.GetInput().QueueKeyDown(c.key);
+        if (c.button != PadButton::Count) s.host.GetInput().QueuePadDown(c.button);
+        else s.host.GetInput().QueueKeyDown(c.key);
         s.host.Step(3);
         if (c.startX != c.endX) {
             EXPECT_NE(s.Hero().GetTransform().Position().x, c.endX) << "a move, not a jump";
@@ -361,6 +366,34 @@ TEST(StageBuilderTest, LaneKeysMoveTheHeroOneLaneAtATimeWithinTheRoad) {
         s.host.StepSeconds(0.3);
         EXPECT_EQ(s.Hero().GetTransform().Position().x, c.endX);
     }
+}
+
+TEST(StageBuilderTest, TheStickPlacesTheHeroAcrossTheLanesAndLetGoItStays) {
+    BuiltStage s;
+    s.Hero().Run();
+    s.PlaceHero(1);
+    engine::Input& input = s.host.GetInput();
+    auto heroX = [&s] { return s.Hero().GetTransform().Position().x; };
+    input.QueueStick({-1, 0.1f});  // all the way left: over the left lane
+    s.host.StepSeconds(0.6);
+    EXPECT_FLOAT_EQ(heroX(), -3);
+    EXPECT_EQ(s.Hero().Lane(), 0);
+    input.QueueStick({0.4f, 0});  // seven tenths of the way across
+    s.host.StepSeconds(0.6);
+    EXPECT_NEAR(heroX(), 1.2f, 1e-4f);
+    EXPECT_EQ(s.Hero().Lane(), 2);
+    input.QueueStick({0.1f, 0});  // at rest: the hero stays where the stick sent it
+    s.host.StepSeconds(0.5);
+    EXPECT_NEAR(heroX(), 1.2f, 1e-4f);
+
+    engine::Time().SetTimeScale(0);  // paused: neither the stick nor a key moves it
+    input.QueueStick({1, 0});
+    input.QueuePadDown(engine::PadButton::Left);
+    s.host.Step(3);
+    engine::Time().SetTimeScale(1);
+    input.QueueStick({0, 0});
+    s.host.StepSeconds(0.5);
+    EXPECT_NEAR(heroX(), 1.2f, 1e-4f);
 }
 
 TEST(StageBuilderTest, ADragAcrossMostOfTheScreenCrossesTheRoadAndAFlickCrossesALaneIn02s) {
