@@ -40,7 +40,7 @@ SdlGamepads::SdlGamepads() {
         Log::Warning("platform: no gamepads ({})", SDL_GetError());
         return;
     }
-    started_ = true;  // controllers already plugged in arrive as "added" events
+    started_ = true; // controllers already plugged in arrive as "added" events
 }
 
 SdlGamepads::~SdlGamepads() {
@@ -75,7 +75,7 @@ void SdlGamepads::Close(int32_t instance, Input& input) {
     const bool pushed = pad->stick.x != 0 || pad->stick.y != 0;
     SDL_GameControllerClose(AsController(pad->controller));
     std::erase_if(pads_, [instance](const Pad& p) { return p.instance == instance; });
-    if (pushed) input.QueueStick({});  // a stick pulled out with the pad steers no more
+    if (pushed) input.QueueStick({}); // a stick pulled out with the pad steers no more
 }
 
 bool SdlGamepads::Handle(const SDL_Event& event, Input& input) {
@@ -88,9 +88,12 @@ bool SdlGamepads::Handle(const SDL_Event& event, Input& input) {
     case SDL_CONTROLLERAXISMOTION: {
         Pad* pad = Find(event.caxis.which);
         if (!pad) return true;
-        if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) pad->stick.x = AxisValue(event.caxis.value);
-        else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) pad->stick.y = AxisValue(event.caxis.value);
-        else return true;
+        if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+            pad->stick.x = AxisValue(event.caxis.value);
+        else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+            pad->stick.y = AxisValue(event.caxis.value);
+        else
+            return true;
         input.QueueStick(pad->stick);
         return true;
     }

@@ -28,9 +28,9 @@ public:
 
 private:
     struct Pad {
-        void* controller;  // SDL_GameController*
-        int32_t instance;  // SDL_JoystickID
-        Vector2 stick;     // -1..1, y down
+        void* controller; // SDL_GameController*
+        int32_t instance; // SDL_JoystickID
+        Vector2 stick;    // -1..1, y down
     };
 
     void Open(int deviceIndex);

@@ -21,7 +21,7 @@ struct WindowPlacement {
     // Sizes a store may give back (a hand-edited or damaged one gives the default instead).
     static constexpr int kLargest = 16000;
 
-    std::optional<int> width;   // none: the host's default
+    std::optional<int> width; // none: the host's default
     std::optional<int> height;
     bool fullscreen = false;
 

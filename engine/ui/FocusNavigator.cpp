@@ -56,11 +56,16 @@ FocusNavigator::Move FocusNavigator::ReadMove(const Input& input, Vector2& side)
     if (input.KeyWentDown(Key::BackTab)) return Move::Previous;
     // Screen directions, y down.
     const StickPush push = input.StickPushed();
-    if (input.KeyWentDown(Key::Left) || input.PadWentDown(PadButton::Left) || push == StickPush::Left) side = {-1, 0};
-    else if (input.KeyWentDown(Key::Right) || input.PadWentDown(PadButton::Right) || push == StickPush::Right) side = {1, 0};
-    else if (input.KeyWentDown(Key::Up) || input.PadWentDown(PadButton::Up) || push == StickPush::Up) side = {0, -1};
-    else if (input.KeyWentDown(Key::Down) || input.PadWentDown(PadButton::Down) || push == StickPush::Down) side = {0, 1};
-    else return Move::None;
+    if (input.KeyWentDown(Key::Left) || input.PadWentDown(PadButton::Left) || push == StickPush::Left)
+        side = {-1, 0};
+    else if (input.KeyWentDown(Key::Right) || input.PadWentDown(PadButton::Right) || push == StickPush::Right)
+        side = {1, 0};
+    else if (input.KeyWentDown(Key::Up) || input.PadWentDown(PadButton::Up) || push == StickPush::Up)
+        side = {0, -1};
+    else if (input.KeyWentDown(Key::Down) || input.PadWentDown(PadButton::Down) || push == StickPush::Down)
+        side = {0, 1};
+    else
+        return Move::None;
     return Move::Side;
 }
 
@@ -107,7 +112,8 @@ void FocusNavigator::Collect(const std::vector<Canvas*>& canvases) {
             if (!widget || !widget->IsInteractable() || !widget->Focusable()) continue;
             const Vector2 topLeft = canvas->CanvasToScreen({item.rect.x, item.rect.y + item.rect.height});
             const Vector2 bottomRight = canvas->CanvasToScreen({item.rect.x + item.rect.width, item.rect.y});
-            candidates_.push_back({widget, {topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y}});
+            candidates_.push_back(
+                {widget, {topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y}});
         }
     }
     // Hit tests rebuild the canvases' draw lists: only once the items are copied.
@@ -128,8 +134,10 @@ void FocusNavigator::SortInScreenOrder() {
     for (size_t start = 0; start < candidates_.size();) {
         const Candidate& first = candidates_[start];
         size_t end = start + 1;
-        while (end < candidates_.size() && candidates_[end].Center().y - first.Center().y < first.screen.height * 0.5f) ++end;
-        std::stable_sort(candidates_.begin() + static_cast<std::ptrdiff_t>(start), candidates_.begin() + static_cast<std::ptrdiff_t>(end),
+        while (end < candidates_.size() && candidates_[end].Center().y - first.Center().y < first.screen.height * 0.5f)
+            ++end;
+        std::stable_sort(candidates_.begin() + static_cast<std::ptrdiff_t>(start),
+                         candidates_.begin() + static_cast<std::ptrdiff_t>(end),
                          [](const Candidate& a, const Candidate& b) { return a.Center().x < b.Center().x; });
         start = end;
     }
@@ -155,8 +163,8 @@ const FocusNavigator::Candidate* FocusNavigator::Nearest(const Candidate& from, 
         const float halfExtent = side.x != 0 ? from.screen.width * 0.5f : from.screen.height * 0.5f;
         if (along <= halfExtent) continue;
         const float sideways = side.x != 0
-            ? Gap(from.screen.y, from.screen.height, candidate.screen.y, candidate.screen.height)
-            : Gap(from.screen.x, from.screen.width, candidate.screen.x, candidate.screen.width);
+                                   ? Gap(from.screen.y, from.screen.height, candidate.screen.y, candidate.screen.height)
+                                   : Gap(from.screen.x, from.screen.width, candidate.screen.x, candidate.screen.width);
         const float score = along + kSidewaysWeight * sideways;
         if (score < bestScore) {
             bestScore = score;
@@ -175,9 +183,12 @@ void FocusNavigator::MoveBy(Move move, Vector2 side, const std::vector<Canvas*>&
     }
     const auto index = static_cast<size_t>(from - candidates_.data());
     const size_t count = candidates_.size();
-    if (move == Move::Next) SetFocus(candidates_[(index + 1) % count].widget, true);
-    else if (move == Move::Previous) SetFocus(candidates_[(index + count - 1) % count].widget, true);
-    else MoveToSide(*from, side, canvases);
+    if (move == Move::Next)
+        SetFocus(candidates_[(index + 1) % count].widget, true);
+    else if (move == Move::Previous)
+        SetFocus(candidates_[(index + count - 1) % count].widget, true);
+    else
+        MoveToSide(*from, side, canvases);
 }
 
 void FocusNavigator::MoveToSide(const Candidate& from, Vector2 side, const std::vector<Canvas*>& canvases) {
@@ -190,8 +201,10 @@ void FocusNavigator::MoveToSide(const Candidate& from, Vector2 side, const std::
         Collect(canvases);
         const Candidate* moved = FindCandidate(widget);
         const Candidate* next = moved ? Nearest(*moved, side) : nullptr;
-        if (next && ScrollerOf(*next->widget) == scroller) SetFocus(next->widget, true);
-        else if (!moved) Recover();
+        if (next && ScrollerOf(*next->widget) == scroller)
+            SetFocus(next->widget, true);
+        else if (!moved)
+            Recover();
         return;
     }
     if (pick) SetFocus(pick->widget, true);

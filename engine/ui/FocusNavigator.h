@@ -40,8 +40,8 @@ class Selectable;
 class FocusNavigator {
 public:
     static constexpr Color kFrameColor{1.0f, 0.86f, 0.25f, 1.0f};
-    static constexpr float kFrameThickness = 8;  // canvas units
-    static constexpr float kFramePadding = 6;    // canvas units outside the widget's rectangle
+    static constexpr float kFrameThickness = 8; // canvas units
+    static constexpr float kFramePadding = 6;   // canvas units outside the widget's rectangle
 
     explicit FocusNavigator(EventSystem& events) : events_(events) {}
 
@@ -58,7 +58,7 @@ public:
 private:
     struct Candidate {
         Selectable* widget = nullptr;
-        Rect screen;  // pixels, x and y of the upper-left corner, y down
+        Rect screen; // pixels, x and y of the upper-left corner, y down
         Vector2 Center() const { return {screen.x + screen.width * 0.5f, screen.y + screen.height * 0.5f}; }
     };
     enum class Move { None, Next, Previous, Side };
@@ -80,15 +80,15 @@ private:
 
     EventSystem& events_;
     Handle<Selectable> focused_;
-    std::array<Handle<Selectable>, 8> left_;  // widgets the focus left because they went out of reach, latest last
+    std::array<Handle<Selectable>, 8> left_; // widgets the focus left because they went out of reach, latest last
     int leftCount_ = 0;
     bool shown_ = false;
-    std::vector<Candidate> candidates_;  // reachable, in screen order after Collect
+    std::vector<Candidate> candidates_; // reachable, in screen order after Collect
     struct Cancel {
         Selectable* widget;
-        Vector2 center;  // pixels
+        Vector2 center; // pixels
     };
-    std::vector<Cancel> cancels_;  // scratch of PressCancel, topmost first
+    std::vector<Cancel> cancels_; // scratch of PressCancel, topmost first
 };
 
 } // namespace engine

@@ -27,7 +27,7 @@ TEST(InputTest, TheStickKeepsItsPlaceAndCountsOnePushPerWayOut) {
         bool atRest;
     };
     const Frame frames[] = {
-        {{{0.1f, -0.1f}}, StickPush::None, true},      // inside the dead zone
+        {{{0.1f, -0.1f}}, StickPush::None, true},       // inside the dead zone
         {{{0.5f, 0}}, StickPush::None, false},          // out of rest, not yet a push
         {{{0.9f, 0.2f}}, StickPush::Right, false},      // past the push line: one push
         {{}, StickPush::None, false},                   // held there: no more pushes

@@ -3,8 +3,8 @@
 // fullscreen by F11 and Alt+Return, the size and fullscreen remembered in the store, and
 // gamepads plugged in and out while the game runs (SDL's virtual game controller). Frames are
 // run one by one on times the test gives.
-#include "engine/core/Log.h"
 #include "engine/platform/DesktopHost.h"
+#include "engine/core/Log.h"
 #include "engine/platform/SdlRenderBackend.h"
 #include "engine/platform/WindowPlacement.h"
 #include "engine/store/MemoryStore.h"
@@ -135,7 +135,8 @@ TEST_F(DesktopHostTest, F11AndAltReturnToggleFullscreenAndTheStoreRemembersIt) {
     EXPECT_EQ(host->WindowSize(), (Vector2{1024, 768})) << "the desktop's resolution";
     EXPECT_EQ(host->Area().height, 768);
     EXPECT_EQ(host->Area().width, 576) << "the landscape desktop gets bars";
-    EXPECT_FALSE(host->GetEngine().Store()->HasKey(WindowPlacement::WidthKey)) << "a fullscreen size is not the window's";
+    EXPECT_FALSE(host->GetEngine().Store()->HasKey(WindowPlacement::WidthKey))
+        << "a fullscreen size is not the window's";
 
     PushKey(SDLK_RETURN, KMOD_LALT);
     Frame(*host);
@@ -154,7 +155,8 @@ TEST_F(DesktopHostTest, TheNextStartOpensAtTheRememberedSizeUnlessASizeIsGiven) 
         std::unique_ptr<DesktopHost> host = Open();
         host->OpenWindow();
         Frame(*host);
-        EXPECT_FALSE(host->GetEngine().Store()->HasKey(WindowPlacement::WidthKey)) << "nothing stored until the player resizes";
+        EXPECT_FALSE(host->GetEngine().Store()->HasKey(WindowPlacement::WidthKey))
+            << "nothing stored until the player resizes";
         SDL_SetWindowSize(static_cast<SDL_Window*>(host->NativeWindow()), 600, 700);
         Frame(*host);
         EXPECT_EQ(StoredInt(*host, WindowPlacement::WidthKey), 600);
@@ -220,7 +222,7 @@ TEST_F(DesktopHostTest, AGamepadPluggedInWhileTheGamePlaysIsReadAndLetGoWhenPull
     EXPECT_TRUE(log.Contains("platform: gamepad connected: Test pad"));
     SDL_Joystick* joystick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
     ASSERT_NE(joystick, nullptr);
-    Frame(*host);  // the pad's first state comes in
+    Frame(*host); // the pad's first state comes in
 
     const Input& input = host->GetEngine().GetInput();
     SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);

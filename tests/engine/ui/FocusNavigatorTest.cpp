@@ -2,8 +2,8 @@
 
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RecyclingScrollList.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/RecyclingScrollList.h"
 
 #include "UiFixture.h"
 
@@ -41,7 +41,7 @@ struct FocusFixture : UiFixture {
 // Three rows: a wide title button, a row of three, and one button low on the left.
 void AddMenu(FocusFixture& f) {
     f.Add("Title", {200, 1600, 680, 150});
-    f.Add("Right", {700, 1000, 200, 150});  // made before its row's others: screen order is by place
+    f.Add("Right", {700, 1000, 200, 150}); // made before its row's others: screen order is by place
     f.Add("Left", {100, 1000, 200, 150});
     f.Add("Middle", {400, 1010, 200, 150});
     f.Add("Low", {100, 300, 200, 150});
@@ -70,40 +70,39 @@ TEST(FocusNavigatorTest, TabWalksTheButtonsInScreenOrderAndWraps) {
 TEST(FocusNavigatorTest, ArrowsDpadAndStickGoToTheNearestButtonThatWay) {
     FocusFixture f;
     AddMenu(f);
-    f.Press(Key::Down);  // shows the frame on Title
+    f.Press(Key::Down); // shows the frame on Title
     struct Step {
         std::string how;
         std::string expected;
     };
     auto press = [&f](const std::string& how) {
-        if (how == "down") f.Press(Key::Down);
-        else if (how == "up") f.Press(Key::Up);
-        else if (how == "left") f.Press(Key::Left);
-        else if (how == "right") f.Press(Key::Right);
-        else if (how == "pad-right") f.Press(PadButton::Right);
-        else if (how == "pad-down") f.Press(PadButton::Down);
+        if (how == "down")
+            f.Press(Key::Down);
+        else if (how == "up")
+            f.Press(Key::Up);
+        else if (how == "left")
+            f.Press(Key::Left);
+        else if (how == "right")
+            f.Press(Key::Right);
+        else if (how == "pad-right")
+            f.Press(PadButton::Right);
+        else if (how == "pad-down")
+            f.Press(PadButton::Down);
         else if (how == "stick-left") {
             f.host.GetInput().QueueStick({-0.9f, 0.1f});
             f.host.Step();
-            f.host.Step();  // held out: one push only
+            f.host.Step(); // held out: one push only
         } else if (how == "stick-rest") {
             f.host.GetInput().QueueStick({0, 0});
             f.host.Step();
         }
     };
     const Step steps[] = {
-        {"down", "Middle"},       // straight below the title's middle
-        {"left", "Left"},
-        {"left", "Left"},         // nothing further left: it stays
-        {"pad-right", "Middle"},
-        {"right", "Right"},
-        {"pad-down", "Low"},      // the only one below, whatever the column
-        {"up", "Left"},           // the nearest above, in its column
-        {"stick-rest", "Left"},
-        {"right", "Middle"},
-        {"stick-left", "Left"},
-        {"stick-rest", "Left"},
-        {"up", "Title"},
+        {"down", "Middle"},                                                // straight below the title's middle
+        {"left", "Left"},        {"left", "Left"},                         // nothing further left: it stays
+        {"pad-right", "Middle"}, {"right", "Right"},  {"pad-down", "Low"}, // the only one below, whatever the column
+        {"up", "Left"},                                                    // the nearest above, in its column
+        {"stick-rest", "Left"},  {"right", "Middle"}, {"stick-left", "Left"}, {"stick-rest", "Left"}, {"up", "Title"},
     };
     for (const Step& step : steps) {
         press(step.how);
@@ -178,7 +177,7 @@ TEST(FocusNavigatorTest, ThePointerHidesTheFrameAndTheNextKeyShowsItWhereItWas) 
     f.Press(Key::Tab);
     f.Press(Key::Tab);
     ASSERT_EQ(f.Focused(), "Left");
-    f.TapCanvas({10, 10});  // on no button
+    f.TapCanvas({10, 10}); // on no button
     EXPECT_EQ(f.Focused(), "(none)");
     EXPECT_EQ(f.Focus().Focused()->GetGameObject().Name(), "Left") << "kept, only hidden";
     f.Press(Key::Right);
@@ -201,7 +200,7 @@ TEST(FocusNavigatorTest, MovingPastTheItemsInSightScrollsTheListOn) {
         button.AddComponent<Image>();
         button.AddComponent<Button>();
     });
-    std::map<const GameObject*, int> shown;  // view -> item index it shows
+    std::map<const GameObject*, int> shown; // view -> item index it shows
     list.fill = [&shown](int index, GameObject& view) { shown[&view] = index; };
     list.itemHeight = [](int) { return 250.0f; };
     list.SetItemCount(20);
@@ -210,7 +209,7 @@ TEST(FocusNavigatorTest, MovingPastTheItemsInSightScrollsTheListOn) {
         Selectable* widget = f.Focus().Focused();
         return widget ? shown[&widget->GetTransform().Parent()->GetGameObject()] : -1;
     };
-    f.Press(Key::Down);  // shows the frame on item 0
+    f.Press(Key::Down); // shows the frame on item 0
     ASSERT_EQ(focusedItem(), 0);
     for (int i = 1; i <= 6; ++i) {
         f.Press(Key::Down);

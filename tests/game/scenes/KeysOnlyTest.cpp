@@ -2,6 +2,7 @@
 // a level played, paused and left for home, by the keyboard alone and by a gamepad alone, as a
 // player who sees the focus frame does it (the test reads which widget holds the frame the way
 // the player sees it, and presses only keys and pad buttons).
+#include "MainMenuStart.h"
 #include "game/catalogue/SongMenu.h"
 #include "game/common/FixedWallClock.h"
 #include "game/common/UIManager.h"
@@ -9,7 +10,6 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/PausePopup.h"
 #include "game/menu/MenuScreen.h"
-#include "MainMenuStart.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -24,12 +24,12 @@
 namespace game {
 namespace {
 
-constexpr int kSecond = 60;  // frames
+constexpr int kSecond = 60; // frames
 
 // How a player without a pointer moves the focus, presses, goes back and pauses.
 struct Controls {
     std::string name;
-    bool pad;  // the gamepad; else the keyboard
+    bool pad; // the gamepad; else the keyboard
 };
 
 struct KeysOnly : ::testing::TestWithParam<Controls> {
@@ -38,10 +38,12 @@ struct KeysOnly : ::testing::TestWithParam<Controls> {
     engine::ServiceScope<WallClock> clockScope{clock};
 
     void Press(engine::Key key, engine::PadButton button) {
-        if (GetParam().pad) host.GetInput().QueuePadDown(button);
-        else host.GetInput().QueueKeyDown(key);
+        if (GetParam().pad)
+            host.GetInput().QueuePadDown(button);
+        else
+            host.GetInput().QueueKeyDown(key);
         host.Step();
-        host.Step(5);  // a player's pause between presses
+        host.Step(5); // a player's pause between presses
     }
     void Next() { Press(engine::Key::Down, engine::PadButton::Down); }
     void Confirm() { Press(engine::Key::Return, engine::PadButton::A); }
@@ -57,8 +59,10 @@ struct KeysOnly : ::testing::TestWithParam<Controls> {
     // stands on the named widget.
     bool FocusOn(const std::string& name, int presses = 40) {
         for (int i = 0; i < presses && Focused() != name; ++i) {
-            if (GetParam().pad) Press(engine::Key::Count, engine::PadButton::Down);
-            else Press(engine::Key::Tab, engine::PadButton::Count);
+            if (GetParam().pad)
+                Press(engine::Key::Count, engine::PadButton::Down);
+            else
+                Press(engine::Key::Tab, engine::PadButton::Count);
         }
         return Focused() == name;
     }
@@ -77,7 +81,7 @@ TEST_P(KeysOnly, MainMenuSongMenuALevelPauseAndHome) {
     UIManager& menu = UIManager::Instance();
     ASSERT_TRUE(Shown(menu.GetPopup<mainMenuPopup>()));
 
-    Next();  // the first key shows the frame
+    Next(); // the first key shows the frame
     EXPECT_NE(Focused(), "(none)");
     ASSERT_TRUE(FocusOn("PlayButton")) << "at " << Focused();
     Confirm();
@@ -97,7 +101,8 @@ TEST_P(KeysOnly, MainMenuSongMenuALevelPauseAndHome) {
     ASSERT_TRUE(FocusOn("EasierButton")) << "at " << Focused();
     ASSERT_TRUE(FocusRightOn("SongPlayButton")) << "at " << Focused();
     Confirm();
-    ASSERT_TRUE(host.StepUntil([&] { return host.GetScene().FindObjectOfType<GameManager>() != nullptr; }, 10 * kSecond))
+    ASSERT_TRUE(
+        host.StepUntil([&] { return host.GetScene().FindObjectOfType<GameManager>() != nullptr; }, 10 * kSecond))
         << "the level's scene loads";
     GameManager& level = *host.GetScene().FindObjectOfType<GameManager>();
     host.Step(2 * kSecond);
@@ -117,8 +122,8 @@ TEST_P(KeysOnly, MainMenuSongMenuALevelPauseAndHome) {
     PauseKey();
     ASSERT_TRUE(level.IsPaused());
     ASSERT_TRUE(Shown(UIManager::Instance().GetPopup<PausePopup>()));
-    Next();  // shows the frame on the popup's first button
-    ASSERT_TRUE(FocusOn("HomeButton")) << "at " << Focused();  // Resume, Restart, Home
+    Next();                                                   // shows the frame on the popup's first button
+    ASSERT_TRUE(FocusOn("HomeButton")) << "at " << Focused(); // Resume, Restart, Home
     Confirm();
     ASSERT_TRUE(host.StepUntil([&] { return SceneName() == "Menu"; }, 10 * kSecond)) << "Home leads to the menu";
     host.Step(kSecond);
