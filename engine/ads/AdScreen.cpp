@@ -56,7 +56,9 @@ void AdScreen::End(bool watched, const std::function<void(bool)>& suspend) {
     current_.reset();
     onScreen_ = false;
     closing_ = false;
+    returningFromAd_ = true;
     suspend(false);
+    returningFromAd_ = false;
     if (ended) ended(watched);
 }
 

@@ -49,6 +49,9 @@ public:
     // False (and nothing changes) while another full-screen ad is on screen.
     bool Present(Presentation presentation);
     bool IsShowing() const { return current_.has_value(); }
+    // True only while the app is resumed at the end of a full-screen ad (inside that resume's
+    // OnApplicationPause(false)): the return to the app is the ad's own, not the player's.
+    bool ReturningFromAd() const { return returningFromAd_; }
     // Null when no full-screen ad is on screen.
     const Presentation* Current() const { return current_ ? &*current_ : nullptr; }
     double Elapsed() const { return NanosToSeconds(elapsed_); }  // real seconds on screen
@@ -86,6 +89,7 @@ private:
     std::optional<Presentation> current_;
     bool onScreen_ = false;   // the suspension for current_ has begun
     bool closing_ = false;
+    bool returningFromAd_ = false;
     Nanos elapsed_ = 0;  // whole nanoseconds, so that an ad of n seconds ends on its frame
     int presented_[3] = {};
     Pointer pointer_;

@@ -4,6 +4,7 @@
 #include "game/common/WallClock.h"
 
 #include "engine/ads/AdNetworkSdk.h"
+#include "engine/ads/AdScreen.h"
 #include "engine/assets/Settings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -121,15 +122,15 @@ void AppOpenAdManager::LoadAOA() {
     }));
 }
 
-bool AppOpenAdManager::TakeAppOpenTurn() {
-    if (appOpenTurnTaken_ || !Wanted()) return false;
-    appOpenTurnTaken_ = true;
-    return true;
+bool AppOpenAdManager::MayShowAppOpenAd() const {
+    const engine::AdScreen* screen = engine::Service<engine::AdScreen>::TryGet();
+    const bool adsBusy = screen && (screen->IsShowing() || screen->ReturningFromAd());
+    return !adsBusy && Wanted();
 }
 
 void AppOpenAdManager::ShowAdIfAvailable() {
     std::shared_ptr<engine::AppOpenAd> shown;
-    if (!GetAdsReady(shown) || isShowingAd || !TakeAppOpenTurn()) return;
+    if (!GetAdsReady(shown) || isShowingAd || !MayShowAppOpenAd()) return;
     shown->OnAdDidDismissFullScreenContent.AddListener(
         Through(self_, [](AppOpenAdManager& m) { m.HandleAdDidDismissFullScreenContent(); }));
     shown->OnAdFailedToPresentFullScreenContent.AddListener(
@@ -154,14 +155,12 @@ void AppOpenAdManager::HandleAdDidDismissFullScreenContent() {
     engine::Log::Info("Closed app open ad");
     EmptyAllSlots();
     isShowingAd = false;
-    EndAppOpenTurn();
     LoadAd();
 }
 
 void AppOpenAdManager::HandleAdFailedToPresentFullScreenContent(const std::string& message) {
     engine::Log::Info("Failed to present the ad (reason: {})", message);
     EmptyAllSlots();
-    EndAppOpenTurn();
     LoadAd();
 }
 

@@ -11,11 +11,13 @@
 // game. ResumeFromAds: the next return comes from one of the game's own interstitial or
 // rewarded ads (set by the facade, cleared when that ad hides), so no app-open ad is shown.
 //
-// One app-open ad at a time, whichever network serves it: this manager's tiers and the direct
-// adapter (DirectAds) both take a turn (TakeAppOpenTurn) before they show one and end it when
-// it is dismissed or fails to show. So on a return to the game at most one goes up, and the
-// return that an app-open ad's own close makes shows no second one. No turn is given while
-// the game does not want app-open ads yet (`wanted`: its first level has not been played).
+// One app-open ad per return to the game, whichever network serves it: this manager's tiers
+// and the direct adapter (DirectAds) both ask MayShowAppOpenAd before they show one, and it
+// says no while any full-screen ad of the game is on the device's ad screen or on its way
+// (so a return shows at most one), and in the return that such an ad's own close makes (so
+// no app-open ad follows an interstitial, a rewarded video or another app-open ad of either
+// network). Nor while the game does not want app-open ads yet (`wanted`: its first level has
+// not been played).
 //
 // One instance per running engine, created on first use; without an ad-network SDK nothing
 // loads and nothing shows. Main thread only.
@@ -66,11 +68,8 @@ public:
     // first level has been played). Empty: always.
     std::function<bool()> wanted;
     bool Wanted() const { return !wanted || wanted(); }
-    // Called by either network before it shows an app-open ad: true (and the turn is taken)
-    // when the game wants one and no app-open ad is on screen or on its way.
-    bool TakeAppOpenTurn();
-    // The ad of the turn was dismissed or failed to show.
-    void EndAppOpenTurn() { appOpenTurnTaken_ = false; }
+    // Asked by either network before it shows an app-open ad (see above).
+    bool MayShowAppOpenAd() const;
 
     void LoadAd();
     void LoadAds(const std::string& id, int tier);
@@ -99,7 +98,6 @@ private:
     // A persistent object of that engine's scene: gone with the engine, and with it this instance.
     engine::Handle<engine::GameObject> anchor_;
     engine::AdNetworkSdk* sdk_;  // null: no ad network on this platform
-    bool appOpenTurnTaken_ = false;  // an app-open ad of either network is on screen or on its way
     std::shared_ptr<engine::AppOpenAd> ad;
     std::shared_ptr<engine::AppOpenAd> ad1;
     std::shared_ptr<engine::AppOpenAd> ad2;

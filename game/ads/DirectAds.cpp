@@ -127,7 +127,7 @@ void DirectAds::ShowOpenAdIfAvailable() {
         isShowingAnotherAd = false;
         return;
     }
-    if (!AppOpenAdManager::Instance().TakeAppOpenTurn()) return;
+    if (!AppOpenAdManager::Instance().MayShowAppOpenAd()) return;
     _openAd->OnAdDidDismissFullScreenContent.AddListener(
         Through(self_, [](DirectAds& ads) { ads.HandleAdDidDismissFullScreenContent(); }));
     _openAd->OnAdFailedToPresentFullScreenContent.AddListener(Through(
@@ -162,13 +162,11 @@ void DirectAds::HandleAdDidDismissFullScreenContent() {
     engine::Log::Info("Closed app open ad");
     _openAd = nullptr;
     isShowingAd = false;
-    AppOpenAdManager::Instance().EndAppOpenTurn();
     LoadOpenAd();
 }
 
 void DirectAds::HandleAdFailedToPresentFullScreenContent(const std::string& /*message*/) {
     _openAd = nullptr;
-    AppOpenAdManager::Instance().EndAppOpenTurn();
     LoadOpenAd();
 }
 

@@ -2,11 +2,11 @@
 // The adapter over an ad-network SDK without mediation (engine::AdNetworkSdk): banner,
 // interstitial, rewarded and app-open ads. It keeps one ad of each kind, loads a new one of a
 // kind as soon as one has been shown, and skips one app-open ad after each interstitial (or
-// rewarded ad requested with callbacks) it has shown itself. Its app-open ads take their turn
-// from AppOpenAdManager, so that the two networks never show one each. The facade holds it in `_direct`
-// only when the settings ask for the direct network ("directSupport"). Load failures are not
-// retried (the app-open ad is loaded again after it was shown). Main thread only; the SDK's
-// events arrive there.
+// rewarded ad requested with callbacks) it has shown itself. It shows an app-open ad only when
+// AppOpenAdManager::MayShowAppOpenAd, so that the two networks never show one each. The facade
+// holds it in `_direct` only when the settings ask for the direct network ("directSupport").
+// Load failures are not retried (the app-open ad is loaded again after it was shown). Main
+// thread only; the SDK's events arrive there.
 //
 // Its callbacks follow the network's own rules: `finished` of ShowInterstitial replaces the
 // closed callback for good, and a rewarded request's `watchFailed` is never called.

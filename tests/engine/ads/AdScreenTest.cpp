@@ -23,7 +23,10 @@ class PauseProbe : public Component {
 public:
     std::vector<std::string>* journal = nullptr;
     int pointerDowns = 0;
-    void OnApplicationPause(bool paused) override { journal->push_back(paused ? "paused" : "resumed"); }
+    void OnApplicationPause(bool paused) override {
+        if (paused) journal->push_back("paused");
+        else journal->push_back(Service<AdScreen>::Get().ReturningFromAd() ? "resumed by the ad's end" : "resumed");
+    }
     void Update() override {
         if (GetInput().PointerWentDown()) ++pointerDowns;
     }
@@ -86,8 +89,9 @@ TEST(AdScreenTest, AnAdPausesTheAppFreezesGameTimeAndWithholdsInputUntilItEnds) 
     EXPECT_DOUBLE_EQ(f.host.GetEngine().Time().TimeSinceStart(), gameTime);
     EXPECT_NEAR(f.screen.Remaining(), 1.0, 1e-9);
     f.host.Step(60);
-    EXPECT_EQ(f.journal, (std::vector<std::string>{"paused", "presented", "resumed", "watched"}))
+    EXPECT_EQ(f.journal, (std::vector<std::string>{"paused", "presented", "resumed by the ad's end", "watched"}))
         << "the app is back before the network reports the end";
+    EXPECT_FALSE(f.screen.ReturningFromAd()) << "only inside that resume";
     EXPECT_FALSE(f.screen.IsShowing());
     EXPECT_EQ(f.screen.PresentedCount(AdFormat::Rewarded), 1);
     f.host.Step();
@@ -95,6 +99,9 @@ TEST(AdScreenTest, AnAdPausesTheAppFreezesGameTimeAndWithholdsInputUntilItEnds) 
     f.host.Tap({500, 500});
     f.host.Step();
     EXPECT_EQ(f.probe->pointerDowns, 1);
+    f.host.GetEngine().SetApplicationPaused(true);
+    f.host.GetEngine().SetApplicationPaused(false);
+    EXPECT_EQ(f.journal.back(), "resumed") << "the player's own return";
 }
 
 TEST(AdScreenTest, RealTimeWaitsOfTheAppHoldBehindAnAdAndKeepTheirRemainingTime) {

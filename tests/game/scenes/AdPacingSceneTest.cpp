@@ -109,6 +109,27 @@ TEST(AdPacingSceneTest, OneAppOpenAdAtTheStartAndOnePerReturnWhicheverNetworkSer
     }
 }
 
+// The daily reward popup's close asks for an interstitial; whichever network serves it, the
+// return to the game its close makes is the game's own: no app-open ad follows.
+TEST(AdPacingSceneTest, NoAppOpenAdFollowsTheGamesOwnInterstitialOnEitherNetwork) {
+    for (bool directSupport : {false, true}) {
+        SCOPED_TRACE(directSupport ? "direct network on" : "mediation only");
+        GameWithAds game(true, {{"directSupport", directSupport}});
+        ASSERT_TRUE(game.host.StepUntil([&] { return GlobalData::Instance().IsInit(); }, 11 * kSecond));
+        ASSERT_TRUE(game.WaitForNoAd() && game.WaitForNoAd()) << "past the start-up's app-open ad";
+        game.host.Step(70 * kSecond);  // past the interstitial cap of that ad's network, if any
+        const int appOpenBefore = game.AppOpenAdsShown();
+        ASSERT_TRUE(game.Tap("DailyRewardButton"));
+        game.host.Step(kSecond);
+        ASSERT_TRUE(game.Tap("CloseButton"));
+        game.host.Step(kSecond);
+        EXPECT_EQ(game.InterstitialsShown(), 1);
+        ASSERT_TRUE(game.WaitForNoAd());
+        game.host.Step(10 * kSecond);
+        EXPECT_EQ(game.AppOpenAdsShown(), appOpenBefore);
+    }
+}
+
 // Test mode keeps the mediation network's ads away (no banner, interstitial or rewarded ad), not
 // the app-open ads, which the facade still asks for while mediation is on; with mediation off
 // the start-up shows none.
