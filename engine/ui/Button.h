@@ -5,7 +5,8 @@
 //
 // A button that is not interactable looks dimmed: every graphic of its object and children
 // (its picture, caption, icons) is drawn with its colour multiplied by DimmedTint, and made
-// interactable again it gets back the colours those graphics had when it was dimmed.
+// interactable again it gets back the colours those graphics had when it was dimmed. A tap on
+// a dimmed button runs onDimmedClick instead, so that it can say why it does nothing.
 
 #include "engine/core/Color.h"
 #include "engine/core/Object.h"
@@ -23,8 +24,10 @@ public:
     static constexpr Color DimmedTint{0.45f, 0.45f, 0.45f, 0.7f};
 
     UiEvent<> onClick;
+    UiEvent<> onDimmedClick;
 
     void OnPointerClick() override { onClick.Invoke(); }
+    void OnPointerClickWhileNotInteractable() override { onDimmedClick.Invoke(); }
     // True while its graphics are drawn dimmed.
     bool IsDimmed() const { return dimmed_; }
 

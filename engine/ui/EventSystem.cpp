@@ -30,8 +30,12 @@ void EventSystem::Update() {
     if (input.PointerReleased()) {
         Selectable* pressed = pressed_.Get();
         pressed_.Reset();
-        if (pressed && !PressIsDrag() && WidgetAt(input.PointerPosition()) == pressed && pressed->IsInteractable())
-            Click(*pressed);
+        if (pressed && !PressIsDrag() && WidgetAt(input.PointerPosition()) == pressed && pressed->IsActiveAndEnabled()) {
+            if (pressed->Interactable())
+                Click(*pressed);
+            else
+                pressed->OnPointerClickWhileNotInteractable();
+        }
     }
     Canvas::CollectCanvases(canvases_);
     focus_.Update(input, canvases_);

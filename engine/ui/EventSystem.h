@@ -7,7 +7,8 @@
 // drawn object back). Hit targets are raycast-target graphics and enabled Selectables of
 // active objects; the topmost one takes the pointer even when it is no widget (the background
 // of a popup), so nothing behind it is reached. A widget that is not interactable at release
-// (or disabled, or on an inactive object) is not clicked. Down and up in the same frame count
+// is not clicked but told of the tap (OnPointerClickWhileNotInteractable); one disabled or on
+// an inactive object hears nothing. Down and up in the same frame count
 // as a tap at the release position.
 //
 // A press that moves farther than kDragThreshold from where it went down before it is released

@@ -25,6 +25,8 @@ public:
 
     // A tap went down and up on this widget; called by the EventSystem only when interactable.
     virtual void OnPointerClick() = 0;
+    // The same tap on the widget while it is active and enabled but not interactable.
+    virtual void OnPointerClickWhileNotInteractable() {}
 
     // Whether the focus frame may rest on it (true unless the widget has its own key, like the
     // level's pause button, which Escape presses).

@@ -1,5 +1,8 @@
 #include "game/catalogue/ModItem.h"
 
+#include "game/common/PlayerTexts.h"
+#include "game/common/Toast.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -48,6 +51,8 @@ void ModItem::Start() {
         MakeChosen();
         if (onClick) onClick();
     });
+    // The pack that is not open yet says so instead of doing nothing.
+    button->onDimmedClick.AddListener([] { Toast::Show(texts::ComingSoon); });
 }
 
 } // namespace game

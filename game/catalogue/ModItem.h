@@ -2,7 +2,8 @@
 // One tab of the song menu's mod row: the mod's name, a mark and a name colour for the chosen
 // tab, and what choosing it does. Tab views are recycled by the row, so Init fills a view for
 // a mod each time it comes into sight. CurrentItem is the tab view shown as chosen; at most
-// one is. A tab that cannot be chosen (the last mod, not yet open) is shown but never marked.
+// one is. A tab that cannot be chosen (the last mod, not yet open) is shown dimmed and never
+// marked; a tap on it answers "Coming soon" (Toast).
 // Main thread only.
 
 #include "engine/core/Color.h"

@@ -1,9 +1,12 @@
 #include "game/catalogue/SongItem.h"
 
 #include "game/ads/AdsManager.h"
+#include "game/ads/RewardedVideo.h"
 #include "game/catalogue/DifficultEx.h"
 #include "game/catalogue/LevelManager.h"
+#include "game/progress/DataManager.h"
 #include "game/progress/DiamondLabel.h"
+#include "game/progress/FreeDiamondsPopup.h"
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Assert.h"
@@ -144,19 +147,19 @@ void SongItem::ShowOwned(bool owned) {
 }
 
 void SongItem::Buy() {
-    if (!songData || !DiamondLabel::TryRemove(Price, engine::StoreWrites().SetInt(songData->BoughtKey(), 1))) return;
+    if (!songData) return;
+    if (DataManager::Diamond() < Price) {
+        FreeDiamondsPopup::Offer();
+        return;
+    }
+    if (!DiamondLabel::TryRemove(Price, engine::StoreWrites().SetInt(songData->BoughtKey(), 1))) return;
     ShowOwned(true);
 }
 
 void SongItem::Try() {
     if (!songData) return;
-    AdsManager* ads = AdsManager::Instance();
-    if (!ads) {
-        engine::Log::Warning("ads: no ad facade to show a rewarded video; \"{}\" is not tried", songData->nameSong);
-        return;
-    }
     // The song of this moment: by the time the video ends the view may show another song.
-    ads->ShowRewardedVideo([song = songData, mod = nameMod] { LevelManager::Instance().PlayNewSong(song, mod); }, nullptr);
+    RewardedVideo::Offer([song = songData, mod = nameMod] { LevelManager::Instance().PlayNewSong(song, mod); });
 }
 
 void SongItem::Play() {

@@ -7,8 +7,10 @@
 //
 // Stored values (Song accessors): the chosen difficulty is written on every display, also
 // when it did not change; buying stores the bought flag. Buy spends through DiamondLabel,
-// the bought flag in the same commit (a purchase that cannot be kept shows nothing); Try and Play ask the ad facade (AdsManager) and start the level through LevelManager, from
-// the mod the view was filled for.
+// the bought flag in the same commit (a purchase that cannot be kept shows nothing); with too
+// few diamonds it offers free diamonds (FreeDiamondsPopup). Try asks for a rewarded video
+// (RewardedVideo: with none ready the player is told so), Play for an interstitial, and both
+// start the level through LevelManager, from the mod the view was filled for.
 // Main thread only.
 
 #include "game/catalogue/Song.h"

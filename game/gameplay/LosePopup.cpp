@@ -1,6 +1,7 @@
 #include "game/gameplay/LosePopup.h"
 
 #include "game/ads/AdsManager.h"
+#include "game/ads/RewardedVideo.h"
 #include "game/catalogue/LevelManager.h"
 #include "game/gameplay/GameManager.h"
 
@@ -27,20 +28,16 @@ UIPopup* LosePopup::Init(const PopupArgs& param) {
 }
 
 void LosePopup::Revive() {
-    AdsManager* ads = AdsManager::Instance();
-    if (!ads) return;
     engine::Handle<LosePopup> self(this);
     // The level this popup belongs to: a reward that arrives once it is gone revives nothing.
     engine::Handle<GameManager> level(&GameManager::Instance());
-    ads->ShowRewardedVideo(
-        [self, level] {
-            LosePopup* popup = self.Get();
-            GameManager* manager = level.Get();
-            if (!popup || !manager) return;
-            if (popup->failSound) popup->failSound->Stop();
-            manager->Revive();
-        },
-        nullptr);
+    RewardedVideo::Offer([self, level] {
+        LosePopup* popup = self.Get();
+        GameManager* manager = level.Get();
+        if (!popup || !manager) return;
+        if (popup->failSound) popup->failSound->Stop();
+        manager->Revive();
+    });
 }
 
 void LosePopup::NoThanks() {

@@ -1,6 +1,7 @@
 #include "game/gameplay/WinPopup.h"
 
 #include "game/ads/AdsManager.h"
+#include "game/ads/RewardedVideo.h"
 #include "game/catalogue/LevelManager.h"
 #include "game/common/SoundManager.h"
 #include "game/common/Timer.h"
@@ -44,11 +45,9 @@ void WinPopup::BackToMenu() {
 
 void WinPopup::ClaimX5(engine::GameObject* pos) {
     if (!canClaim) return;
-    AdsManager* ads = AdsManager::Instance();
-    if (!ads) return;
     engine::Handle<WinPopup> self(this);
     engine::Handle<engine::GameObject> from(pos);
-    ads->ShowRewardedVideo(
+    RewardedVideo::Offer(
         [self, from] {
             WinPopup* popup = self.Get();
             // Claimed meanwhile (BackToMenu during the ad) or reported twice: pay nothing more.
@@ -59,8 +58,7 @@ void WinPopup::ClaimX5(engine::GameObject* pos) {
             DiamondLabel::AddFlying(popup->coin * 5, start, popup->PendingPaid());
             SoundManager::Instance().StopMusic();
             Timer::DelayedCall(ReturnAfterClaimSeconds, [] { LevelManager::Instance().LoadToSceneMenu(); });
-        },
-        nullptr);
+        });
 }
 
 } // namespace game

@@ -1,6 +1,6 @@
 #include "game/menu/RainbowPopup.h"
 
-#include "game/ads/AdsManager.h"
+#include "game/ads/RewardedVideo.h"
 #include "game/catalogue/LevelManager.h"
 
 #include "engine/core/GameObject.h"
@@ -27,12 +27,10 @@ void RainbowPopup::Show() {
 }
 
 void RainbowPopup::Watch() {
-    AdsManager* ads = AdsManager::Instance();
-    if (!ads) return;
     engine::Handle<RainbowPopup> self(this);
-    ads->ShowRewardedVideo([self] {
+    RewardedVideo::Offer([self] {
         if (RainbowPopup* popup = self.Get()) popup->Play();
-    }, nullptr);
+    });
 }
 
 void RainbowPopup::Play() {

@@ -1,6 +1,8 @@
 #include "game/menu/RatePopup.h"
 
 #include "game/ads/AdsManager.h"
+#include "game/common/PlayerTexts.h"
+#include "game/common/Toast.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/UrlOpener.h"
@@ -22,6 +24,12 @@ bool RatePopup::IsAllowedLink(std::string_view link) {
 }
 
 bool RatePopup::OnRateClick() {
+    const bool opened = OpenLink();
+    if (!opened) Toast::Show(texts::StorePageNotOpened);
+    return opened;
+}
+
+bool RatePopup::OpenLink() const {
     if (!IsAllowedLink(linkApp)) {
         engine::Log::Error("rate: \"{}\" is not a web or store address; not opened", linkApp);
         return false;

@@ -4,7 +4,8 @@
 // `linkApp` comes from the deployment setting "linkApp" (set by the scene builder); only
 // addresses of the schemes in AllowedSchemes are handed to the platform, anything else is
 // logged and ignored, since the opener would hand a file or program address to the system as
-// readily as a web page. Main thread only.
+// readily as a web page. A link that cannot be opened says so with a short notice (Toast).
+// Main thread only.
 
 #include "game/common/UIPopup.h"
 
@@ -27,6 +28,9 @@ public:
     void Hide() override;
 
     static bool IsAllowedLink(std::string_view link);
+
+private:
+    bool OpenLink() const;
 };
 
 } // namespace game

@@ -1,6 +1,6 @@
 #include "game/progress/FreeCoin.h"
 
-#include "game/ads/AdsManager.h"
+#include "game/ads/RewardedVideo.h"
 #include "game/progress/DiamondLabel.h"
 
 #include "engine/core/GameObject.h"
@@ -21,20 +21,13 @@ void FreeCoin::Start() {
 }
 
 void FreeCoin::AddCoin() {
-    AdsManager* ads = AdsManager::Instance();
-    if (!ads) {
-        engine::Log::Warning("diamonds: no ad facade; the free diamonds are not offered");
-        return;
-    }
     // One flag per request, shared by every copy of the callback an adapter may keep.
     auto paid = std::make_shared<bool>(false);
-    ads->ShowRewardedVideo(
-        [paid] {
-            if (*paid) return;
-            *paid = true;
-            DiamondLabel::Add(kReward);
-        },
-        nullptr);
+    RewardedVideo::Offer([paid] {
+        if (*paid) return;
+        *paid = true;
+        DiamondLabel::Add(kReward);
+    });
 }
 
 } // namespace game

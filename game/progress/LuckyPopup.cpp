@@ -1,6 +1,7 @@
 #include "game/progress/LuckyPopup.h"
 
 #include "game/ads/AdsManager.h"
+#include "game/ads/RewardedVideo.h"
 #include "game/common/ClickSound.h"
 #include "game/common/Utils.h"
 #include "game/progress/DataManager.h"
@@ -73,13 +74,11 @@ void LuckyPopup::Play() {
 
 void LuckyPopup::PlayWithAds() {
     if (!canPlay) return;
-    if (AdsManager* ads = AdsManager::Instance()) {
-        // The popup may be gone by the time the ad reports (a scene load behind it).
-        engine::Handle<LuckyPopup> self(this);
-        ads->ShowRewardedVideo([self] {
-            if (LuckyPopup* popup = self.Get(); popup && popup->canPlay) popup->SpinForAd();
-        }, nullptr);
-    }
+    // The popup may be gone by the time the ad reports (a scene load behind it).
+    engine::Handle<LuckyPopup> self(this);
+    RewardedVideo::Offer([self] {
+        if (LuckyPopup* popup = self.Get(); popup && popup->canPlay) popup->SpinForAd();
+    });
 }
 
 void LuckyPopup::CalculatorTime(float start) {

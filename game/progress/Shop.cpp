@@ -2,13 +2,13 @@
 
 #include "game/common/UIManager.h"
 #include "game/common/mainMenuPopup.h"
+#include "game/progress/FreeDiamondsPopup.h"
 
 
 namespace game {
 
 void Shop::Show() {
     UIPopup::Show();
-    if (notEnough) notEnough->SetActive(false);
     if (WeaponsShown()) ShowWeapons();
     else ShowCharacters();
 }
@@ -30,9 +30,7 @@ void Shop::ShowTab(bool characters) {
     if (weaponOn) weaponOn->SetActive(!characters);
 }
 
-void Shop::OfferFreeDiamonds() {
-    if (notEnough) notEnough->SetActive(true);
-}
+void Shop::OfferFreeDiamonds() { FreeDiamondsPopup::Offer(); }
 
 void Shop::Hide() {
     UIManager::Instance().ShowPopup<mainMenuPopup>();

@@ -1,7 +1,7 @@
 #pragma once
 // The shop popup: two tabs (characters, weapons), each a paged list of slots, over the menu's
 // hero preview. Hide goes back to the main menu panel. With too few diamonds for an item it
-// offers free diamonds (`notEnough`, a panel with the free-diamond button). Main thread only.
+// offers free diamonds (FreeDiamondsPopup). Main thread only.
 
 #include "game/common/UIPopup.h"
 
@@ -18,7 +18,6 @@ public:
     engine::GameObject* characterOn = nullptr;
     engine::GameObject* weaponList = nullptr;     // shown while the weapon tab is on
     engine::GameObject* characterList = nullptr;  // shown while the character tab is on
-    engine::GameObject* notEnough = nullptr;      // the free-diamond offer
 
     void ShowCharacters();
     void ShowWeapons();

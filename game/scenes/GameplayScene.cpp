@@ -8,6 +8,7 @@
 #include "game/scenes/LevelUiBuilder.h"
 #include "game/scenes/NoticePopupBuilder.h"
 #include "game/scenes/StageBuilder.h"
+#include "game/scenes/ToastBuilder.h"
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Scene.h"
@@ -58,6 +59,7 @@ void GameplayScene::Build(engine::Scene& scene) {
     popups.popupProperties = ui.popups;
     UiFactory factory(scene);
     popups.popupProperties.push_back(UIManager::PopupProperty::InScene(NoticePopupBuilder::Build(factory, *ui.canvas)));
+    ToastBuilder::Build(factory);
 
     GameManager& level = scene.CreateObject("GameManager").AddComponent<GameManager>();
     level.character = stage.character;

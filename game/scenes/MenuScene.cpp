@@ -34,6 +34,7 @@
 #include "game/scenes/RainbowOfferBuilder.h"
 #include "game/scenes/ShopBuilder.h"
 #include "game/scenes/SongMenuBuilder.h"
+#include "game/scenes/ToastBuilder.h"
 #include "game/scenes/UiFactory.h"
 
 #include "engine/assets/Settings.h"
@@ -353,6 +354,7 @@ void MenuScene::Build(engine::Scene& scene) {
     Loading& loading = BuildLoading(ui, canvas);
     FakeLoading& fakeLoading = BuildFakeLoading(ui, canvas);
     NoticePopup& notice = NoticePopupBuilder::Build(ui, canvas);
+    ToastBuilder::Build(ui);
 
     UIManager& manager = scene.CreateObject("UIManager").AddComponent<UIManager>();
     for (UIPopup* popup : std::initializer_list<UIPopup*>{&loading, &mainMenu, &songMenu, &settings, &calibration, &rate, &notice})

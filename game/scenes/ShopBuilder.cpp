@@ -1,11 +1,13 @@
 #include "game/scenes/ShopBuilder.h"
 
 #include "game/common/DotPage.h"
+#include "game/common/PlayerTexts.h"
 #include "game/common/Page.h"
 #include "game/common/SwipeControl.h"
 #include "game/common/UIAnimation.h"
 #include "game/progress/CharacterShop.h"
 #include "game/progress/FreeCoin.h"
+#include "game/progress/FreeDiamondsPopup.h"
 #include "game/progress/Shop.h"
 #include "game/progress/ShopItem.h"
 #include "game/progress/ShopWeapon.h"
@@ -99,25 +101,24 @@ engine::Button& Tab(UiFactory& ui, GameObject& parent, const char* name, const c
     return tab;
 }
 
-void BuildNotEnough(UiFactory& ui, Shop& shop) {
-    GameObject& offer = ui.FullScreen("NotEnough", shop.GetGameObject());
-    ui.Backdrop(offer, 0.5f);
-    GameObject& panel = ui.Panel("Panel", offer, {0, -80}, {840, 560}).GetGameObject();
-    ui.Label("Title", panel, {0, 170}, {760, 90}, "Not enough diamonds", 60, kGold);
-    ui.Label("Hint", panel, {0, 80}, {760, 60}, "Watch an ad for 100 free diamonds", 38);
+} // namespace
+
+FreeDiamondsPopup& ShopBuilder::BuildFreeDiamonds(UiFactory& ui, GameObject& canvas) {
+    FreeDiamondsPopup& popup = ui.PopupRoot<FreeDiamondsPopup>(canvas, "FreeDiamonds", 0.5f);
+    GameObject& panel = ui.Panel("Panel", popup.GetGameObject(), {0, -80}, {840, 560}).GetGameObject();
+    ui.Label("Title", panel, {0, 170}, {760, 90}, texts::NotEnoughDiamonds, 60, kGold);
+    ui.Label("Hint", panel, {0, 80}, {760, 60}, texts::FreeDiamondsHint, 38);
     engine::Button& free = ui.MakeButton("ShopFreeCoinButton", panel, {0, -50}, {520, 140}, "", "Art/button-green.svg");
     ui.Picture("AdIcon", free.GetGameObject(), {-180, 0}, {96, 96}, "Art/icon-ad.svg");
-    ui.Label("Free", free.GetGameObject(), {40, 0}, {400, 130}, "+100", 58);
+    ui.Label("Free", free.GetGameObject(), {40, 0}, {300, 110}, texts::FreeDiamondsButton, 58);
+    // Closed first: a video that cannot be shown says so over the screen below.
+    free.onClick.AddListener([&popup] { popup.Hide(); });
     free.GetGameObject().AddComponent<FreeCoin>();
-    GameObject* box = &offer;
-    free.onClick.AddListener([box] { box->SetActive(false); });
-    ui.MakeCancelButton("NotEnoughCloseButton", panel, {0, -200}, {360, 110}, "Close", "Art/button-red.svg")
-        .onClick.AddListener([box] { box->SetActive(false); });
-    shop.notEnough = &offer;
-    offer.SetActive(false);
+    ui.MakeCancelButton("NotEnoughCloseButton", panel, {0, -200}, {360, 110}, texts::Close, "Art/button-red.svg")
+        .onClick.AddListener([&popup] { popup.Hide(); });
+    popup.GetGameObject().SetActive(false);
+    return popup;
 }
-
-} // namespace
 
 ShopUi ShopBuilder::Build(UiFactory& ui, GameObject& canvas) {
     GameObject& root = ui.FullScreen("Shop", canvas);
@@ -145,9 +146,9 @@ ShopUi ShopBuilder::Build(UiFactory& ui, GameObject& canvas) {
     shop.characterList = &characters;
     shop.weaponList = &weapons;
     weapons.SetActive(false);  // the shop opens on its heroes
-    BuildNotEnough(ui, shop);
     root.SetActive(false);
-    return {&shop, {UIManager::PopupProperty::InScene(shop)}};
+    FreeDiamondsPopup& offer = BuildFreeDiamonds(ui, canvas);
+    return {&shop, {UIManager::PopupProperty::InScene(shop), UIManager::PopupProperty::InScene(offer)}};
 }
 
 } // namespace game

@@ -1,7 +1,9 @@
 #pragma once
 // The menu's shop popup, built hidden into a canvas: a tab for characters and one for weapons,
-// each a paged grid of slots with dots under it, and the free-diamond offer shown when an item
-// costs more than the balance. The popup manager of the scene registers what this returns.
+// each a paged grid of slots with dots under it; and above it the free-diamond offer
+// (FreeDiamondsPopup), shown when an item or a song costs more than the balance. Build it after
+// the song menu so that the offer is drawn above both. The popup manager of the scene
+// registers what this returns.
 
 #include "game/common/UIManager.h"
 
@@ -11,6 +13,7 @@
 
 namespace game {
 
+class FreeDiamondsPopup;
 class Shop;
 class UiFactory;
 
@@ -26,6 +29,9 @@ public:
     static constexpr const char* kWeapons[] = {"default", "stick", "mic", "hammer", "blade", "guitar", "keytar", "neon-rod"};
 
     static ShopUi Build(UiFactory& ui, engine::GameObject& canvas);
+
+private:
+    static FreeDiamondsPopup& BuildFreeDiamonds(UiFactory& ui, engine::GameObject& canvas);
 };
 
 } // namespace game

@@ -63,23 +63,29 @@ TEST(EventSystem, PopupBackgroundBlocksTheButtonBehindIt) {
 
 TEST(EventSystem, InactiveDisabledAndNonInteractableButtonsIgnoreTaps) {
     UiFixture f;
-    int clicks = 0;
+    int clicks = 0, dimmedClicks = 0;
     Button& button = f.MakeButton("Play", {100, 100, 200, 200}, clicks);
+    button.onDimmedClick.AddListener([&dimmedClicks] { ++dimmedClicks; });
     GameObject& object = button.GetGameObject();
 
     button.SetInteractable(false);
     f.TapCanvas({200, 200});
+    EXPECT_EQ(dimmedClicks, 1) << "a dimmed button hears of the tap, to say why it does nothing";
     button.SetInteractable(true);
     object.SetActive(false);
     f.TapCanvas({200, 200});
     object.SetActive(true);
     button.SetEnabled(false);
+    button.SetInteractable(false);
     f.TapCanvas({200, 200});
+    button.SetInteractable(true);
     EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(dimmedClicks, 1) << "an inactive or disabled one hears nothing";
 
     button.SetEnabled(true);
     f.TapCanvas({200, 200});
     EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(dimmedClicks, 1);
 }
 
 TEST(EventSystem, ClickNeedsDownAndUpOnTheSameWidget) {

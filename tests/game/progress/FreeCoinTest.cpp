@@ -3,6 +3,7 @@
 #include "support/game/TestAds.h"
 
 #include "game/ads/AdsManager.h"
+#include "game/common/PlayerTexts.h"
 #include "game/progress/DataManager.h"
 
 #include "engine/core/Log.h"
@@ -94,12 +95,12 @@ TEST(FreeCoinTest, EveryTapIsItsOwnRequest) {
     }
 }
 
-TEST(FreeCoinTest, WithoutAnAdFacadeATapPaysNothingAndWarns) {
+TEST(FreeCoinTest, WithoutAnAdFacadeATapPaysNothingAndSaysNoVideoIsReady) {
     FreeDiamonds f(false);
     ASSERT_EQ(AdsManager::Instance(), nullptr);
     engine::LogCapture log;
     ASSERT_TRUE(f.Tap());
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "diamonds: no ad facade"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, std::string("notice: ") + std::string(texts::NoVideo)));
     EXPECT_EQ(DataManager::Diamond(), 500);
 }
 

@@ -3,7 +3,9 @@
 // behind a result popup, late arrows after a win, and what the result popups tell the player.
 #include "LevelFixture.h"
 
+#include "game/common/PlayerTexts.h"
 #include "game/common/SoundManager.h"
+#include "game/common/Toast.h"
 #include "game/gameplay/ArrowManager.h"
 #include "game/gameplay/ArrowModel.h"
 #include "game/gameplay/LosePopup.h"
@@ -146,6 +148,29 @@ TEST(LevelEndingsTest, AReviveAfterAPausedDeathRunsMusicArrowsAndRoadOnOneClock)
     for (auto [arrow, z] : arrows) {
         if (!arrow->GetGameObject().ActiveInHierarchy()) continue;  // struck meanwhile
         EXPECT_LT(arrow->GetTransform().Position().z, z) << "flies on";
+    }
+}
+
+TEST(LevelEndingsTest, WithNoVideoReadyReviveAndFiveTimesSaySoAndKeepTheirPopup) {
+    for (bool lost : {true, false}) {
+        SCOPED_TRACE(lost ? "Revive" : "x5");
+        LevelFixture f;
+        f.StartSong();
+        if (lost)
+            f.DieStandingStill();
+        else
+            f.PlayToTheEnd();
+        ASSERT_TRUE(f.host.StepUntil([&] { return lost ? f.Shown<LosePopup>() : f.Shown<WinPopup>(); }, 4 * kSecond));
+        f.host.Step(kSecond / 2);
+        f.ads->rewardedReady = false;
+        const int diamonds = DataManager::Diamond();
+        ASSERT_TRUE(f.Click(lost ? "ReviveButton" : "ClaimX5Button"));
+        EXPECT_EQ(f.host.GetScene().FindObjectOfType<Toast>(true)->Shown(), texts::NoVideo);
+        EXPECT_EQ(f.ads->rewardedShows, 0);
+        f.host.Step(3 * kSecond);
+        EXPECT_TRUE(lost ? f.Shown<LosePopup>() : f.Shown<WinPopup>()) << "the offer stays for another try";
+        EXPECT_EQ(DataManager::Diamond(), diamonds);
+        EXPECT_EQ(f.Level().character->isDead, lost);
     }
 }
 

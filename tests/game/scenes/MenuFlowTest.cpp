@@ -7,7 +7,9 @@
 #include "game/catalogue/LevelManager.h"
 #include "game/common/FixedWallClock.h"
 #include "game/common/GlobalData.h"
+#include "game/common/PlayerTexts.h"
 #include "game/common/SoundManager.h"
+#include "game/common/Toast.h"
 #include "game/common/UIManager.h"
 #include "game/common/mainMenuPopup.h"
 #include "game/menu/DGManager.h"
@@ -336,6 +338,17 @@ TEST(MainMenuTest, RateOpensTheStorePageAndClosingShowsAnInterstitial) {
     EXPECT_TRUE(f.Shown<mainMenuPopup>());
 }
 
+TEST(MainMenuTest, RateNowWithALinkThatCannotBeOpenedSaysSo) {
+    MainMenuFixture f;
+    ASSERT_TRUE(f.Click("RateButton"));
+    f.host.Step(kSecond);
+    f.host.GetScene().FindObjectOfType<RatePopup>()->linkApp = "file:///etc/passwd";
+    ASSERT_TRUE(f.Click("RateNowButton"));
+    EXPECT_TRUE(f.host.Urls().Opened().empty());
+    EXPECT_EQ(f.host.GetScene().FindObjectOfType<Toast>(true)->Shown(), texts::StorePageNotOpened);
+    EXPECT_TRUE(f.Shown<RatePopup>()) << "Later still closes it";
+}
+
 TEST(MainMenuTest, DailyRewardAndLuckyWheelOpenOverTheMainMenu) {
     MainMenuFixture f;
     ASSERT_TRUE(f.Click("DailyRewardButton"));
@@ -359,8 +372,13 @@ TEST(MainMenuTest, ADueRainbowOfferOpensASecondAfterTheMainMenu) {
     EXPECT_TRUE(f.Shown<RainbowPopup>());
 }
 
-TEST(MainMenuTest, FreeDiamondsAskForARewardedVideo) {
+TEST(MainMenuTest, FreeDiamondsAskForARewardedVideoOrSayThatNoneIsReady) {
     MainMenuFixture f;
+    ASSERT_TRUE(f.Click("FreeCoinButton"));
+    EXPECT_EQ(f.Count("ShowRewardedVideo"), 0);
+    EXPECT_EQ(f.host.GetScene().FindObjectOfType<Toast>(true)->Shown(), texts::NoVideo);
+
+    static_cast<test::TestAds*>(f.host.GetScene().FindObjectOfType<AdsManager>()->_direct.get())->rewardedReady = true;
     ASSERT_TRUE(f.Click("FreeCoinButton"));
     EXPECT_EQ(f.Count("ShowRewardedVideo"), 1);
 }

@@ -7,6 +7,8 @@
 #include "game/catalogue/LevelManager.h"
 #include "game/common/FixedWallClock.h"
 #include "game/common/GlobalData.h"
+#include "game/common/PlayerTexts.h"
+#include "game/common/Toast.h"
 #include "game/menu/StartRequest.h"
 #include "game/progress/DataManager.h"
 #include "game/progress/LuckyPopup.h"
@@ -121,6 +123,9 @@ TEST(RewardPathsTest, EachMenuRewardIsPaidOnceAndOnlyForAWatchedAd) {
             } else {
                 ASSERT_TRUE(m.Tap(reward.button));
             }
+            const Toast* notice = m.host.GetScene().FindObjectOfType<Toast>(true);
+            ASSERT_NE(notice, nullptr);
+            EXPECT_EQ(notice->Shown(), viewing == Viewing::NotReady ? texts::NoVideo : "") << "no video: the tap says so";
             m.host.Step(8 * kSecond);  // the ad ends; a spin turns and pays
             EXPECT_FALSE(m.AdOnScreen());
             const int64_t gained = reward.measure() - start;

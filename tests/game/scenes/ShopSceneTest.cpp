@@ -12,6 +12,7 @@
 #include "game/progress/CharacterHolder.h"
 #include "game/progress/CharacterShop.h"
 #include "game/progress/DataManager.h"
+#include "game/progress/FreeDiamondsPopup.h"
 #include "game/progress/ModelInfo.h"
 #include "game/progress/Shop.h"
 #include "game/progress/ShopItem.h"
@@ -107,7 +108,7 @@ TEST(ShopSceneTest, BuyingWithExactlyThePriceDressesThePreviewAtOnce) {
 
 TEST(ShopSceneTest, TooFewDiamondsShakeTheSlotAndOfferFreeDiamonds) {
     ShopScene s(299);
-    Shop& shop = *s.host.GetScene().FindObjectOfType<Shop>();
+    engine::GameObject& offer = s.host.GetScene().FindObjectOfType<FreeDiamondsPopup>(true)->GetGameObject();
     const float restX = s.Slot("ninja").GetTransform().LocalPosition().x;
     ASSERT_TRUE(s.Tap("Slot ninja"));  // 300
     s.host.Step(5);
@@ -115,11 +116,12 @@ TEST(ShopSceneTest, TooFewDiamondsShakeTheSlotAndOfferFreeDiamonds) {
     EXPECT_EQ(DataManager::Diamond(), 299);
     EXPECT_TRUE(s.Locked("ninja"));
     EXPECT_TRUE(s.InUse("default"));
-    EXPECT_TRUE(s.Shown(shop.notEnough));
+    EXPECT_TRUE(s.Shown(&offer));
     s.host.Step(kSecond);
     EXPECT_EQ(s.Slot("ninja").GetTransform().LocalPosition().x, restX) << "and comes back to its place";
     ASSERT_TRUE(s.Tap("NotEnoughCloseButton"));
-    EXPECT_FALSE(s.Shown(shop.notEnough));
+    s.host.Step(kSecond / 2);  // its hide animation
+    EXPECT_FALSE(s.Shown(&offer));
 }
 
 TEST(ShopSceneTest, ANewCharacterKeepsTheWeaponAndTheNextLevelWearsBoth) {

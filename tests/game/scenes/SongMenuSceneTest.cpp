@@ -1,6 +1,12 @@
 // The song menu as the menu scene builds it, played through its buttons: the real catalogue,
 // taps and drags of the pointer, the diamond label and the level navigation.
+#include "game/ads/AdsManager.h"
 #include "game/catalogue/LevelManager.h"
+#include "game/catalogue/ModItem.h"
+#include "game/common/PlayerTexts.h"
+#include "game/common/Toast.h"
+#include "game/menu/MenuScreen.h"
+#include "game/progress/FreeDiamondsPopup.h"
 #include "game/catalogue/ModMenu.h"
 #include "game/catalogue/SongItem.h"
 #include "game/catalogue/SongMenu.h"
@@ -70,6 +76,13 @@ struct SongMenuScene {
         std::optional<engine::Vector2> at = ::test::UiTest::ScreenCenter(*object->GetComponent<engine::Button>());
         return at && ::test::UiTest::ClickAt(host, *at);
     }
+    template <typename T>
+    bool Shown() {
+        T* popup = host.GetScene().FindObjectOfType<T>(true);
+        return popup && popup->GetGameObject().ActiveInHierarchy();
+    }
+    // The short notice on screen, if any.
+    std::string Notice() { return std::string(host.GetScene().FindObjectOfType<Toast>(true)->Shown()); }
     std::string Balance() {
         engine::GameObject& canvas = host.GetScene().FindObjectOfType<engine::Canvas>()->GetGameObject();
         return FindUnder(canvas, "Diamonds")->GetComponent<engine::Text>()->GetText();
@@ -95,6 +108,57 @@ TEST(SongMenuSceneTest, OwnedSongsShowPlayAndBuyingCountsTheBalanceDown) {
     ASSERT_TRUE(menu.Tap(menu.Card(2).GetGameObject(), "BuyButton"));
     EXPECT_EQ(DataManager::Diamond(), 199);
     EXPECT_FALSE(menu.SongOf(0, 2).IsBought());
+}
+
+// Too few diamonds open the shop's free-diamond offer; its +100 with no video ready closes
+// the offer and says so, and Close closes it.
+TEST(SongMenuSceneTest, BuyingWithTooFewDiamondsOffersFreeDiamonds) {
+    SongMenuScene menu(199);
+    AdsManager::Instance()->mediationSupport = false;  // no network: no video is ever ready
+    ASSERT_TRUE(menu.Tap(menu.Card(1).GetGameObject(), "BuyButton"));
+    menu.host.Step(30);
+    EXPECT_TRUE(menu.Shown<FreeDiamondsPopup>());
+    EXPECT_EQ(DataManager::Diamond(), 199);
+    EXPECT_FALSE(menu.SongOf(0, 1).IsBought());
+
+    ASSERT_TRUE(::test::UiTest::ClickButton(menu.host, "ShopFreeCoinButton"));
+    menu.host.Step(30);
+    EXPECT_FALSE(menu.Shown<FreeDiamondsPopup>());
+    EXPECT_EQ(menu.Notice(), texts::NoVideo);
+    EXPECT_EQ(DataManager::Diamond(), 199);
+
+    ASSERT_TRUE(menu.Tap(menu.Card(1).GetGameObject(), "BuyButton"));
+    menu.host.Step(30);
+    ASSERT_TRUE(::test::UiTest::ClickButton(menu.host, "NotEnoughCloseButton"));
+    menu.host.Step(30);
+    EXPECT_FALSE(menu.Shown<FreeDiamondsPopup>());
+    EXPECT_TRUE(menu.Shown<MenuScreen>()) << "the song list stays";
+}
+
+TEST(SongMenuSceneTest, TryingWithNoVideoReadySaysSoAndStartsNothing) {
+    SongMenuScene menu;
+    AdsManager::Instance()->mediationSupport = false;
+    LevelManager::Instance().currentSong = nullptr;
+    ASSERT_TRUE(menu.Tap(menu.Card(1).GetGameObject(), "TryButton"));
+    EXPECT_EQ(menu.Notice(), texts::NoVideo);
+    EXPECT_EQ(LevelManager::Instance().currentSong, nullptr);
+    menu.host.Step(static_cast<int>((Toast::HoldSeconds + Toast::FadeSeconds) * 60) + 1);
+    EXPECT_EQ(menu.Notice(), "") << "the notice goes by itself";
+}
+
+TEST(SongMenuSceneTest, ThePackStillToComeSaysComingSoonAndIsNeverChosen) {
+    SongMenuScene menu;
+    engine::RecyclingScrollList& row = *menu.Mods().scroll;
+    row.SetPosition(row.MaxPosition());
+    menu.host.Step();
+    const int last = static_cast<int>(menu.Songs().songTable->mod.size()) - 1;
+    ModItem& tab = *row.ViewAt(last)->GetComponent<ModItem>();
+    ASSERT_TRUE(tab.button->IsDimmed());
+    menu.host.Tap(*::test::UiTest::ScreenCenter(*tab.button));
+    menu.host.Step(2);
+    EXPECT_EQ(menu.Notice(), texts::ComingSoon);
+    EXPECT_EQ(menu.Mods().activeIndex, 0);
+    EXPECT_FALSE(tab.check->ActiveSelf());
 }
 
 // A press that starts on Buy 200 or Play and moves on is a drag: sideways, a short way, or a

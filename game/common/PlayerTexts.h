@@ -1,0 +1,26 @@
+#pragma once
+// Texts the player reads that are said in more than one place, or that a screen shows instead
+// of doing nothing: one constant per text, each a whole sentence or label (never put together
+// from pieces), so that every one can move into a table of translations as it is.
+
+#include <string_view>
+
+namespace game::texts {
+
+// Short notices (Toast).
+inline constexpr std::string_view NoVideo = "No video available right now — try again in a moment";
+inline constexpr std::string_view NotEnoughDiamonds = "Not enough diamonds";
+inline constexpr std::string_view ComingSoon = "Coming soon";
+inline constexpr std::string_view StorePageNotOpened = "The store page could not be opened";
+inline constexpr std::string_view LevelStillLoading = "The level is still loading";
+
+// The free-diamond offer.
+inline constexpr std::string_view FreeDiamondsHint = "Watch an ad for 100 free diamonds";
+inline constexpr std::string_view FreeDiamondsButton = "+100";
+inline constexpr std::string_view Close = "Close";
+
+// Shop slots of items the player owns.
+inline constexpr std::string_view Owned = "Owned";
+inline constexpr std::string_view InUse = "In use";
+
+} // namespace game::texts
