@@ -149,7 +149,7 @@ engine::Routine GameManager::StartSong() {
     if (character) character->Begin();
     for (size_t i = 0; i < beginSound.size(); ++i) {
         SoundEx::Play(beginSound[i], 1);
-        if (i > 0) ShowCountDownImage(static_cast<int>(i) - 1);
+        if (i > 0) ShowCountDownImage(static_cast<int>(i) - 1, CountDownStepSeconds, false);
         co_await engine::WaitForSeconds(CountDownStepSeconds);
     }
     if (prepareSr) prepareSr->GetGameObject().SetActive(false);
@@ -161,18 +161,20 @@ engine::Routine GameManager::StartSong() {
     if (buc) buc->Run();
 }
 
-void GameManager::ShowCountDownImage(int index) {
+void GameManager::ShowCountDownImage(int index, float stepSeconds, bool appTime) {
     if (!prepareSr || index >= static_cast<int>(prepareSprite.size())) return;
     prepareSr->GetGameObject().SetActive(true);
     prepareSr->SetSprite(prepareSprite[static_cast<size_t>(index)]);
     prepareSr->SetColor(engine::Color::White());
     // Fully readable for most of its step, then gone just before the next number. The last
     // number's fade ends in this very frame: it must not write its 0 over the new number.
+    const float hold = stepSeconds * (CountDownHoldSeconds / CountDownStepSeconds);
     countDownFade_.Kill();
     countDownFade_ = engine::Tweens()
-        .Fade(*prepareSr, 0, CountDownStepSeconds - CountDownHoldSeconds)
-        .SetDelay(CountDownHoldSeconds)
-        .SetEase(engine::Ease::InQuad);
+        .Fade(*prepareSr, 0, stepSeconds - hold)
+        .SetDelay(hold)
+        .SetEase(engine::Ease::InQuad)
+        .SetUnscaled(appTime);
 }
 
 void GameManager::Update() {
@@ -267,6 +269,7 @@ void GameManager::Revive() {
 }
 
 void GameManager::Pause() {
+    EndCountIn();
     paused_ = true;
     ++pauses_;
     engine::Time().SetTimeScale(0);
@@ -275,11 +278,40 @@ void GameManager::Pause() {
 
 void GameManager::Resume() {
     paused_ = false;
+    if (isPlay && !HeroIsDead()) {
+        EndCountIn();
+        countingIn_ = true;
+        countIn_ = engine::StartRoutine(*this, CountIn());
+        return;
+    }
     engine::Time().SetTimeScale(1);
     if (!HeroIsDead()) SoundManager::Instance().ResumeMusic();
 }
 
+// Game time stays at 0 throughout: the road, the hero, the arrows and the music wait for the
+// last number.
+engine::Routine GameManager::CountIn() {
+    for (int i = 0; i < CountInSteps; ++i) {
+        // The start's count-down sounds: sound k + 1 goes with image k.
+        if (static_cast<size_t>(i + 1) < beginSound.size()) SoundEx::Play(beginSound[static_cast<size_t>(i + 1)], 1);
+        ShowCountDownImage(i, CountInStepSeconds, true);
+        co_await engine::WaitForSecondsRealtime(CountInStepSeconds);
+    }
+    EndCountIn();
+    engine::Time().SetTimeScale(1);
+    SoundManager::Instance().ResumeMusic();
+}
+
+void GameManager::EndCountIn() {
+    if (!countingIn_) return;
+    countingIn_ = false;
+    engine::StopRoutine(countIn_);
+    countDownFade_.Kill();
+    if (prepareSr) prepareSr->GetGameObject().SetActive(false);
+}
+
 void GameManager::Stop() {
+    EndCountIn();
     paused_ = false;
     engine::Time().SetTimeScale(1);
     SoundManager::Instance().ForceStopMusic();

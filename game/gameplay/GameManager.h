@@ -8,9 +8,13 @@
 // hears the hero's death (the stage pauses; the lose popup opens 3 real seconds later), revives
 // as often as asked, and pauses, resumes and stops the level for the pause popup.
 //
-// A dead hero holds the level: resuming from the pause popup gives game time back but leaves
-// the music and the arrows stopped until a revive, and a level that is lost never reaches the
-// win step. A result popup (win or lose) replaces the pause: when one opens, the pause popup
+// Resuming a running song (the pause popup's Resume, or Escape) counts in first: 3, 2, 1 on the
+// count-down images with their sounds, CountInStepSeconds of app time each, while game time
+// and the music stay stopped, so nothing moves; then game time and the music go on together
+// from where they stopped, and every arrow arrives on its note as if there had been no pause.
+// Pausing again during the count-in stops it. A dead hero holds the level: resuming from the
+// pause popup gives game time back (no count-in) but leaves the music and the arrows stopped
+// until a revive, and a level that is lost never reaches the win step. A result popup (win or lose) replaces the pause: when one opens, the pause popup
 // closes and game time runs again, and the pause button (or Escape) does nothing while it is
 // up. Escape (or the pad's Start or B) pauses and resumes the level otherwise; the pause
 // button takes no focus frame, its keys press it.
@@ -30,6 +34,7 @@
 #include "engine/core/SmallFunction.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/routine/Routine.h"
+#include "engine/routine/RoutineRunner.h"
 #include "engine/tween/TweenHandle.h"
 
 #include <string>
@@ -52,6 +57,8 @@ public:
     static constexpr float CountDownStepSeconds = 0.75f;
     static constexpr float CountDownHoldSeconds = 0.5f;  // a number stays opaque this long
     static constexpr float BeforeTapSeconds = 0.5f;
+    static constexpr int CountInSteps = 3;             // 3, 2, 1
+    static constexpr float CountInStepSeconds = 0.5f;  // app time
 
     // Set by the scene.
     SongRef song;                                  // replaced by the menu's choice
@@ -89,9 +96,12 @@ public:
     // How often the level was revived and paused so far (simulate reports them).
     int Revives() const { return revives_; }
     int Pauses() const { return pauses_; }
+    // Gives game time back, after the count-in when a song is running.
     void Resume();
     void Stop();
     bool IsPaused() const { return paused_; }
+    // Between Resume and the song going on again.
+    bool IsCountingIn() const { return countingIn_; }
     // False while a result popup is up: the play screen's pause does nothing then.
     bool CanPause() const { return !resultShown_; }
     bool HeroIsDead() const;
@@ -122,7 +132,11 @@ private:
     void FailLoading(const std::string& asset, const std::string& why);
     void WinStep();
     void LoseStep();
-    void ShowCountDownImage(int index);
+    // Shows count-down image `index` opaque for most of a step of `stepSeconds`, then fades it
+    // (on app time when `appTime`, else on game time).
+    void ShowCountDownImage(int index, float stepSeconds, bool appTime);
+    engine::Routine CountIn();
+    void EndCountIn();
     // Closes the pause popup and lets game time run again, leaving the music as it is.
     void EndPause();
     // Escape, or the pad's Start or B: pauses, or resumes from the pause popup.
@@ -136,6 +150,8 @@ private:
     float ratioSongPlayed_ = 0;
     bool paused_ = false;
     engine::TweenHandle countDownFade_;
+    engine::RoutineHandle countIn_;
+    bool countingIn_ = false;
     bool resultShown_ = false;
     int revives_ = 0;
     int pauses_ = 0;

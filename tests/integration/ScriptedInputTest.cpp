@@ -17,9 +17,10 @@ const std::string kTool = BEATROAD_TOOL_PATH;
 const std::string kGame = std::string("ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") +
                           BEATROAD_GAME_PATH;
 // A recording made by the desktop game on a new installation (so the tutorial chart), with
-// SDL's dummy sound driver: a start tap, strokes across the lanes, a pause and its Resume,
-// the hero hit, "No thanks" (the script it played is the .script.jsonl beside it). The game
-// logged "level: lost at 31.89 s of music with score 4".
+// SDL's dummy sound driver: a start tap, strokes across the lanes, a pause and its Resume
+// (with its count-in), the hero standing still until it is hit, "No thanks" (the script it
+// played is the .script.jsonl beside it). The game logged "level: lost at 31.94 s of music
+// with score 4".
 const std::string kRecording = std::string(BEATROAD_FIXTURES_DIR) + "/recordings/tutorial-lost-after-a-pause.jsonl";
 
 std::string Write(const test::TempDir& folder, const std::string& name, const std::string& text) {
@@ -116,7 +117,7 @@ TEST(ScriptedInputTest, ARecordedPlayReplaysToItsScore) {
     nlohmann::json r = Result(run);
     EXPECT_EQ(r["result"], "lose");
     EXPECT_EQ(r["score"], 4);
-    EXPECT_NEAR(r["musicSeconds"].get<double>(), 31.89, 0.01);
+    EXPECT_NEAR(r["musicSeconds"].get<double>(), 31.94, 0.01);
     EXPECT_EQ(r["paused"], 1);
     EXPECT_EQ(r["tutorial"], true);
     EXPECT_EQ(r["notes"], 41) << "the tutorial chart, its mixed bars included";
@@ -132,7 +133,7 @@ TEST(ScriptedInputTest, ARecordedPlayReplaysToItsScore) {
     test::ShellRun timed = test::RunShell(Simulate(other, "--script '" + Write(other, "events.jsonl", events) + "'"));
     ASSERT_EQ(timed.exitCode, 0) << timed.out;
     nlohmann::json t = Result(timed);
-    EXPECT_FALSE(t["score"] == 4 && std::abs(t["musicSeconds"].get<double>() - 31.89) < 0.01) << timed.out;
+    EXPECT_FALSE(t["score"] == 4 && std::abs(t["musicSeconds"].get<double>() - 31.94) < 0.01) << timed.out;
 }
 
 TEST(ScriptedInputTest, TheDesktopGamePlaysAScriptOffscreen) {

@@ -22,6 +22,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
 namespace game {
 namespace {
 
@@ -222,6 +227,7 @@ TEST(LevelFlowTest, PauseFreezesGameTimeAndRestartAndHomeLeaveTheLevel) {
     EXPECT_FLOAT_EQ(SoundManager::Instance().MusicTime(), at);
     EXPECT_FLOAT_EQ(f.Level().character->GetTransform().Position().z, heroZ);
     f.Level().Resume();
+    f.host.StepSeconds(GameManager::CountInSteps * GameManager::CountInStepSeconds);
     f.host.Step(kSecond);
     EXPECT_GT(SoundManager::Instance().MusicTime(), at + 0.9f);
 
@@ -235,6 +241,98 @@ TEST(LevelFlowTest, PauseFreezesGameTimeAndRestartAndHomeLeaveTheLevel) {
     LevelManager::Instance().LoadToSceneMenu();
     f.host.Step();
     EXPECT_EQ(f.host.GetEngine().Scenes().ActiveSceneName(), "Menu");
+}
+
+// The flying arrows' positions along the road, by arrow.
+std::map<ArrowModel*, float> ArrowDepths(engine::Scene& scene) {
+    std::vector<ArrowModel*> arrows;
+    scene.FindObjectsOfType(arrows);
+    std::map<ArrowModel*, float> depths;
+    for (ArrowModel* arrow : arrows) depths[arrow] = arrow->GetTransform().Position().z;
+    return depths;
+}
+
+// Resume counts in 3, 2, 1 over 1.5 s of real time with the level frozen, then everything goes
+// on from where it stopped: each arrow still crosses the hero's line on its note's time.
+TEST(LevelFlowTest, ResumeCountsInWhileNothingMovesAndArrowsStillArriveOnTheirNotes) {
+    test::LevelFixture f;
+    f.StartSong();
+    GameManager& level = f.Level();
+    level.character->invisibleTime = 1e9f;  // nothing ends the song early
+    f.host.Step(3 * test::kSecond);
+    ASSERT_TRUE(f.Click("PauseButton"));
+    f.host.Step(test::kSecond);
+    const float music = SoundManager::Instance().MusicTime();
+    const std::map<ArrowModel*, float> frozen = ArrowDepths(f.host.GetScene());
+    ASSERT_FALSE(frozen.empty());
+    const engine::Vector3 hero = level.character->GetTransform().Position();
+
+    ASSERT_TRUE(f.Click("ResumeButton"));
+    EXPECT_TRUE(level.IsCountingIn());
+    const int stepFrames = static_cast<int>(GameManager::CountInStepSeconds * test::kSecond);
+    for (int number = 0; number < GameManager::CountInSteps; ++number) {
+        SCOPED_TRACE(3 - number);
+        f.host.Step(stepFrames / 2);
+        EXPECT_TRUE(level.prepareSr->GetGameObject().ActiveSelf());
+        EXPECT_EQ(level.prepareSr->GetSprite(), level.prepareSprite[static_cast<size_t>(number)]);
+        EXPECT_GT(level.prepareSr->GetColor().a, 0.5f) << "readable for most of its step";
+        EXPECT_FLOAT_EQ(SoundManager::Instance().MusicTime(), music);
+        EXPECT_EQ(ArrowDepths(f.host.GetScene()), frozen) << "no arrow moves";
+        EXPECT_EQ(level.character->GetTransform().Position(), hero);
+        f.host.Step(stepFrames - stepFrames / 2);
+    }
+    f.host.Step();
+    EXPECT_FALSE(level.IsCountingIn());
+    EXPECT_FALSE(level.prepareSr->GetGameObject().ActiveSelf());
+    EXPECT_EQ(f.TimeScale(), 1.0f);
+    EXPECT_GT(SoundManager::Instance().MusicTime(), music);
+
+    std::vector<float> due;
+    for (const NoteData& note : ArrowManager::Instance().noteData) due.push_back(note.time);
+    std::map<ArrowModel*, float> last = ArrowDepths(f.host.GetScene());
+    double lastMusic = SoundManager::Instance().MusicTime();
+    int crossings = 0;
+    for (int frame = 0; frame < 4 * test::kSecond; ++frame) {
+        f.host.Step();
+        const double now = SoundManager::Instance().MusicTime();
+        const std::map<ArrowModel*, float> depths = ArrowDepths(f.host.GetScene());
+        for (const auto& [arrow, z] : depths) {
+            auto before = last.find(arrow);
+            if (before == last.end() || before->second <= 0 || z > 0) continue;
+            const double crossed = lastMusic + (now - lastMusic) * before->second / (before->second - z);
+            const float nearest = *std::min_element(due.begin(), due.end(), [crossed](float a, float b) {
+                return std::fabs(a - crossed) < std::fabs(b - crossed);
+            });
+            EXPECT_NEAR(crossed, nearest, 1e-3) << "an arrow crossing the hero's line off its note";
+            ++crossings;
+        }
+        last = depths;
+        lastMusic = now;
+    }
+    EXPECT_GT(crossings, 2);
+}
+
+TEST(LevelFlowTest, EscapeResumesWithTheCountInAndPausingAgainStopsIt) {
+    test::LevelFixture f;
+    f.StartSong();
+    f.host.Step(test::kSecond);
+    GameManager& level = f.Level();
+    f.host.GetInput().QueueKeyDown(engine::Key::Escape);
+    f.host.Step(2);
+    ASSERT_TRUE(level.IsPaused());
+    f.host.GetInput().QueueKeyDown(engine::Key::Escape);
+    f.host.Step(2);
+    EXPECT_TRUE(level.IsCountingIn());
+    f.host.Step(test::kSecond / 2);
+    const float music = SoundManager::Instance().MusicTime();
+    f.host.GetInput().QueueKeyDown(engine::Key::Escape);
+    f.host.Step(2);
+    EXPECT_TRUE(level.IsPaused());
+    EXPECT_FALSE(level.IsCountingIn());
+    EXPECT_FALSE(level.prepareSr->GetGameObject().ActiveSelf());
+    f.host.Step(2 * test::kSecond);
+    EXPECT_EQ(f.TimeScale(), 0.0f) << "the stopped count-in does not end the pause";
+    EXPECT_FLOAT_EQ(SoundManager::Instance().MusicTime(), music);
 }
 
 TEST(LevelFlowTest, ASongWhoseChartIsMissingSaysSoAndDoesNotStart) {
