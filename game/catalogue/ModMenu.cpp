@@ -22,11 +22,26 @@ void ModMenu::Start() {
     songTable->InitNewHot();
     scroll->fill = [this](int index, engine::GameObject& view) { OnFill(index, view); };
     scroll->itemWidth = [this](int index) { return ScrollOnOnWidth(index); };
+    captions_.clear();
+    for (const SongTable::Mod& mod : songTable->mod) captions_.push_back(TabCaption(mod.nameMod));
     scroll->SetItemCount(static_cast<int>(songTable->mod.size()));
     songMenu->Load(0);
 }
 
 void ModMenu::LoadMod(int32_t index) { songMenu->Load(index); }
+
+std::string ModMenu::TabCaption(std::string_view nameMod) {
+    constexpr size_t kOneLine = 12;  // characters that read well on one line of a tab
+    std::string caption(nameMod);
+    if (caption.size() <= kOneLine) return caption;
+    const size_t middle = caption.size() / 2;
+    size_t best = std::string::npos;
+    for (size_t i = caption.find(' '); i != std::string::npos; i = caption.find(' ', i + 1))
+        if (best == std::string::npos || (i > middle ? i - middle : middle - i) < (best > middle ? best - middle : middle - best))
+            best = i;
+    if (best != std::string::npos) caption[best] = '\n';
+    return caption;
+}
 
 float ModMenu::ScrollOnOnWidth(int /*index*/) const { return TabWidth; }
 
@@ -35,7 +50,7 @@ void ModMenu::OnFill(int index, engine::GameObject& view) {
     auto* item = view.GetComponent<ModItem>();
     BR_ASSERT(item != nullptr, "a mod row view carries a ModItem");
     const bool isLast = static_cast<size_t>(index) + 1 == songTable->mod.size();
-    item->Init(songTable->mod[static_cast<size_t>(index)].nameMod,
+    item->Init(captions_[static_cast<size_t>(index)],
                [this, index] {
                    activeIndex = index;
                    songMenu->Load(index);

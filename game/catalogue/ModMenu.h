@@ -2,7 +2,9 @@
 // The mod row of the song menu: a horizontal recycling scroll list of ModItem tabs, one per
 // mod of the song table, driving the song list (SongMenu). When it starts (once per menu
 // scene) it marks the first song of the first mod owned, makes or restores today's "New Hot"
-// list, fills the row and lists the first mod. Tab widths are canvas units. Main thread only.
+// list, fills the row and lists the first mod. A long mod name is shown on two lines, broken
+// at the space nearest its middle, so that it stays readable on its tab. Tab widths are canvas
+// units. Main thread only.
 
 #include "game/catalogue/SongTable.h"
 
@@ -10,6 +12,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace engine {
 class GameObject;
@@ -36,6 +41,12 @@ public:
     void LoadMod(int32_t index);
     float ScrollOnOnWidth(int index) const;
     void OnFill(int index, engine::GameObject& view);
+
+    // The name as its tab shows it.
+    static std::string TabCaption(std::string_view nameMod);
+
+private:
+    std::vector<std::string> captions_;  // per mod, made when the row starts
 };
 
 } // namespace game

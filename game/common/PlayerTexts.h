@@ -19,6 +19,13 @@ inline constexpr std::string_view FreeDiamondsHint = "Watch an ad for 100 free d
 inline constexpr std::string_view FreeDiamondsButton = "+100";
 inline constexpr std::string_view Close = "Close";
 
+// The lose popup, under its bar: the share of the song played, in percent.
+inline constexpr std::string_view SharePlayed = "{}% of the song played";
+
+// The song list's card of a song the player does not own.
+inline constexpr std::string_view BuyForPrice = "Buy 200";
+inline constexpr std::string_view Try = "Try";
+
 // Shop slots of items the player owns.
 inline constexpr std::string_view Owned = "Owned";
 inline constexpr std::string_view InUse = "In use";

@@ -84,11 +84,11 @@ LuckyPopup& BuildLucky(UiFactory& ui, engine::GameObject& canvas) {
     BuildWheel(ui, panel, popup);
     engine::Button& spin = ui.MakeButton("SpinButton", panel, {-235, -420}, {420, 140}, "", "Art/button-green.svg");
     spin.onClick.AddListener([&popup] { popup.Play(); });
-    popup.freeLabel = &ui.Label("Free", spin.GetGameObject(), {0, 0}, {400, 130}, "Free", 58);
+    popup.freeLabel = &ui.Caption(spin, "Free", "Free", 58);
     engine::Button& ad = ui.MakeButton("AdSpinButton", panel, {235, -420}, {420, 140}, "", "Art/button.svg");
     ad.onClick.AddListener([&popup] { popup.PlayWithAds(); });
     ui.Picture("AdIcon", ad.GetGameObject(), {-130, 0}, {96, 96}, "Art/icon-ad.svg");
-    ui.Label("AdSpin", ad.GetGameObject(), {50, 0}, {280, 130}, "Spin", 58);
+    ui.Caption(ad, "AdSpin", "Spin", 58, -100);
     ui.MakeCancelButton("CloseButton", panel, {0, -620}, {420, 120}, "Close", "Art/button-red.svg")
         .onClick.AddListener([&popup] { popup.Hide(); });
     popup.GetGameObject().SetActive(false);

@@ -123,7 +123,7 @@ T& ScenePopup(UiFactory& ui, GameObject& canvas, const char* name, float backdro
 engine::Button& MenuButton(UiFactory& ui, GameObject& parent, const char* name, Vector2 position, Vector2 size,
                            const char* caption, const char* art = "Art/button.svg") {
     engine::Button& button = ui.MakeButton(name, parent, position, size, "", art);
-    ui.Label(fmt::format("{} Caption", name), button.GetGameObject(), {0, 0}, size, caption, kButtonFont);
+    ui.Caption(button, fmt::format("{} Caption", name), caption, kButtonFont);
     return button;
 }
 
@@ -193,7 +193,7 @@ engine::Text& ChoiceRow(UiFactory& ui, GameObject& panel, const char* name, cons
              engine::TextAlignment::MiddleLeft);
     engine::Button& button = ui.MakeButton(name, panel, {225, y}, {330, 90}, "");
     button.onClick.AddListener(std::move(change));
-    return ui.Label(fmt::format("{} Value", caption), button.GetGameObject(), {0, 0}, {310, 80}, "", 40);
+    return ui.Caption(button, fmt::format("{} Value", caption), "", 40);
 }
 
 void BuildSettings(UiFactory& ui, SettingPopup& popup) {

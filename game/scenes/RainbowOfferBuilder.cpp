@@ -25,7 +25,7 @@ RainbowPopup& BuildPopup(UiFactory& ui, engine::GameObject& canvas, SongRef song
     ui.Label("Hint", panel, {0, -100}, {840, 60}, "Watch an ad and play it once for free", 36, kSoft);
     popup.btnWatch = &ui.MakeButton("WatchButton", panel, {0, -240}, {560, 140}, "", "Art/button-green.svg");
     ui.Picture("AdIcon", popup.btnWatch->GetGameObject(), {-190, 0}, {96, 96}, "Art/icon-ad.svg");
-    ui.Label("Watch", popup.btnWatch->GetGameObject(), {40, 0}, {400, 130}, "Watch & play", 54);
+    ui.Caption(*popup.btnWatch, "Watch", "Watch & play", 54, -100);
     popup.play = &ui.MakeButton("PlayButton", panel, {0, -240}, {560, 140}, "Play", "Art/button-green.svg");
     popup.play->GetGameObject().SetActive(false);  // offered through the ad only
     ui.MakeCancelButton("CloseButton", panel, {0, -430}, {420, 120}, "Close", "Art/button-red.svg")

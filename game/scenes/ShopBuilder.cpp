@@ -96,7 +96,7 @@ engine::Button& Tab(UiFactory& ui, GameObject& parent, const char* name, const c
     engine::Image& highlight = ui.Picture("On", tab.GetGameObject(), {0, 0}, {380, 120}, "");
     highlight.SetSprite(UiFactory::Art("Art/button-green.svg", {256, 128}, {56, 48, 56, 48}));
     highlight.SetType(engine::ImageType::Sliced);
-    ui.Label("Caption", tab.GetGameObject(), {0, 0}, {360, 110}, caption, 48);
+    ui.Caption(tab, "Caption", caption, 48);
     on = &highlight.GetGameObject();
     return tab;
 }
@@ -110,7 +110,7 @@ FreeDiamondsPopup& ShopBuilder::BuildFreeDiamonds(UiFactory& ui, GameObject& can
     ui.Label("Hint", panel, {0, 80}, {760, 60}, texts::FreeDiamondsHint, 38);
     engine::Button& free = ui.MakeButton("ShopFreeCoinButton", panel, {0, -50}, {520, 140}, "", "Art/button-green.svg");
     ui.Picture("AdIcon", free.GetGameObject(), {-180, 0}, {96, 96}, "Art/icon-ad.svg");
-    ui.Label("Free", free.GetGameObject(), {40, 0}, {300, 110}, texts::FreeDiamondsButton, 58);
+    ui.Caption(free, "Free", texts::FreeDiamondsButton, 58, -110);
     // Closed first: a video that cannot be shown says so over the screen below.
     free.onClick.AddListener([&popup] { popup.Hide(); });
     free.GetGameObject().AddComponent<FreeCoin>();

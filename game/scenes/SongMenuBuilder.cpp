@@ -4,6 +4,7 @@
 #include "game/catalogue/ModMenu.h"
 #include "game/catalogue/SongItem.h"
 #include "game/catalogue/SongMenu.h"
+#include "game/common/PlayerTexts.h"
 #include "game/scenes/UiFactory.h"
 
 #include "engine/core/Prefab.h"
@@ -23,6 +24,11 @@ const engine::Color kDim{0.82f, 0.85f, 1.0f};
 constexpr float kTabSpacing = 8;
 constexpr float kCardWidth = 1000;
 constexpr float kCardHeight = 230;  // the rest of SongMenu::ItemHeight is the gap below
+constexpr float kTabFont = 30;
+// Buy and Try: a caption and, at the right end of the face, the diamond or the ad icon.
+constexpr engine::Vector2 kPriceButton{250, 90};
+constexpr float kPriceIconX = 66;      // the icon's centre from the button's
+constexpr float kPriceIconRoom = 62;   // of the face kept for it
 
 // A list's viewport: catches presses between its items and cuts the items at its edges.
 engine::RecyclingScrollList& MakeList(UiFactory& ui, engine::GameObject& parent, std::string name, engine::Vector2 position,
@@ -39,7 +45,7 @@ engine::PrefabRef TabTemplate() {
         root.AddComponent<engine::RectTransform>();
         ModItem& item = root.AddComponent<ModItem>();
         item.button = &ui.MakeButton("ModButton", root, {0, 6}, {ModMenu::TabWidth - kTabSpacing, 96}, "");
-        item.nameText = &ui.Label("ModName", item.button->GetGameObject(), {0, 0}, {ModMenu::TabWidth - 30, 80}, "", 28);
+        item.nameText = &ui.Caption(*item.button, "ModName", "", kTabFont);
         item.check = &ui.Picture("ModCheck", root, {0, -50}, {180, 12}, "Art/bar-fill.svg", kGold).GetGameObject();
         item.enable = kGold;
         item.disable = engine::Color::White();
@@ -58,15 +64,15 @@ void BuildPriceButtons(UiFactory& ui, engine::GameObject& card, SongItem& item) 
         .onClick.AddListener([&item] { item.Play(); });
     item.purchased = &purchased;
 
-    engine::GameObject& buy = ui.Node("Buy", card, {355, 0}, {240, 200});
-    engine::Button& buyButton = ui.MakeButton("BuyButton", buy, {0, 50}, {230, 90}, "");
+    engine::GameObject& buy = ui.Node("Buy", card, {355, 0}, {kPriceButton.x, 200});
+    engine::Button& buyButton = ui.MakeButton("BuyButton", buy, {0, 50}, kPriceButton, "");
     buyButton.onClick.AddListener([&item] { item.Buy(); });
-    ui.Label("BuyCaption", buyButton.GetGameObject(), {-22, 0}, {150, 60}, fmt::format("Buy {}", SongItem::Price), 36);
-    ui.Picture("BuyDiamond", buyButton.GetGameObject(), {72, 0}, {44, 44}, "Art/diamond.svg");
-    engine::Button& tryButton = ui.MakeButton("TryButton", buy, {0, -52}, {230, 90}, "", "Art/button-red.svg");
+    ui.Caption(buyButton, "BuyCaption", texts::BuyForPrice, 36, kPriceIconRoom);
+    ui.Picture("BuyDiamond", buyButton.GetGameObject(), {kPriceIconX, 0}, {44, 44}, "Art/diamond.svg");
+    engine::Button& tryButton = ui.MakeButton("TryButton", buy, {0, -52}, kPriceButton, "", "Art/button-red.svg");
     tryButton.onClick.AddListener([&item] { item.Try(); });
-    ui.Label("TryCaption", tryButton.GetGameObject(), {-25, 0}, {140, 60}, "Try", 36);
-    ui.Picture("TryAdIcon", tryButton.GetGameObject(), {62, 0}, {56, 56}, "Art/icon-ad.svg");
+    ui.Caption(tryButton, "TryCaption", texts::Try, 36, kPriceIconRoom);
+    ui.Picture("TryAdIcon", tryButton.GetGameObject(), {kPriceIconX, 0}, {56, 56}, "Art/icon-ad.svg");
     item.buy = &buy;
 }
 

@@ -3,7 +3,10 @@
 #include "game/common/ClickSound.h"
 
 #include "engine/core/Scene.h"
+
+#include <algorithm>
 #include "engine/ui/Canvas.h"
+#include "engine/ui/LabelFit.h"
 #include "engine/ui/RectTransform.h"
 
 namespace game {
@@ -82,7 +85,7 @@ engine::Button& UiFactory::MakeButton(std::string name, engine::GameObject& pare
     image.SetType(engine::ImageType::Sliced);
     engine::Button& button = object.AddComponent<engine::Button>();
     object.AddComponent<ClickSound>();
-    if (!caption.empty()) Label(name + " Caption", object, {0, 0}, size, caption, size.y * 0.42f);
+    if (!caption.empty()) Caption(button, name + " Caption", caption, size.y * 0.42f);
     return button;
 }
 
@@ -91,6 +94,16 @@ engine::Button& UiFactory::MakeCancelButton(std::string name, engine::GameObject
     engine::Button& button = MakeButton(std::move(name), parent, position, size, caption, art);
     button.SetCancel(true);
     return button;
+}
+
+engine::Text& UiFactory::Caption(engine::Button& button, std::string name, std::string_view text, float fontSize,
+                                 float iconRoom, engine::Color color) {
+    engine::GameObject& object = button.GetGameObject();
+    const engine::Vector2 size = object.GetComponent<engine::RectTransform>()->SizeDelta();
+    const engine::Vector2 insets = engine::LabelFitCheck::FaceInsets(object.GetComponent<engine::Image>(), size.x);
+    const float left = insets.x + std::max(0.0f, -iconRoom), right = insets.y + std::max(0.0f, iconRoom);
+    const float width = size.x - left - right;
+    return Label(std::move(name), object, {(left - right) / 2, 0}, {width, size.y}, text, fontSize, color);
 }
 
 engine::Image& UiFactory::Bar(std::string name, engine::GameObject& parent, engine::Vector2 position,

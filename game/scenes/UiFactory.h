@@ -40,13 +40,19 @@ public:
     engine::Text& Label(std::string name, engine::GameObject& parent, engine::Vector2 position, engine::Vector2 size,
                         std::string_view text, float fontSize, engine::Color color = engine::Color::White(),
                         engine::TextAlignment alignment = engine::TextAlignment::MiddleCenter);
-    // A button with its picture and caption; clicks make the click sound.
+    // A button with its picture and caption (Caption, at 0.42 of its height); clicks make the
+    // click sound.
     engine::Button& MakeButton(std::string name, engine::GameObject& parent, engine::Vector2 position, engine::Vector2 size,
                                std::string_view caption, std::string_view art = "Art/button.svg");
     // The way out of a popup or page (Close, Back, Later): a red button that Escape or the
     // pad's B presses while it is on top.
     engine::Button& MakeCancelButton(std::string name, engine::GameObject& parent, engine::Vector2 position,
                                      engine::Vector2 size, std::string_view caption, std::string_view art = "Art/button-red.svg");
+    // A caption over a button's face, clear of its rounded ends, shrunk to fit there when too
+    // long; `iconRoom` canvas units of the face are left free for an icon, on the right when
+    // positive, on the left when negative.
+    engine::Text& Caption(engine::Button& button, std::string name, std::string_view text, float fontSize,
+                          float iconRoom = 0, engine::Color color = engine::Color::White());
     // A track with a fill image over it; returns the fill.
     engine::Image& Bar(std::string name, engine::GameObject& parent, engine::Vector2 position, engine::Vector2 size,
                        engine::Color fillColor, engine::FillOrigin origin = engine::FillOrigin::Left);

@@ -182,6 +182,21 @@ TEST(SongMenuTest, StartingMarksTheFirstSongOwnedDrawsNewHotAndListsTheFirstMod)
     for (int i = 1; i < 4; ++i) EXPECT_FALSE(f.Shown(f.Tab(i).check)) << "tab " << i;
 }
 
+TEST(SongMenuTest, ALongModNameBreaksAtTheSpaceNearestItsMiddle) {
+    struct Case {
+        const char* name;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"New Hot", "New Hot"},
+        {"Neon Nights", "Neon Nights"},
+        {"Midnight Lounge", "Midnight\nLounge"},
+        {"The Long Road Home", "The Long\nRoad Home"},
+        {"Unbreakablename", "Unbreakablename"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ModMenu::TabCaption(c.name), c.caption) << c.name;
+}
+
 TEST(SongMenuTest, ChoosingATabMovesTheMarkAndTheLastTabCannotBeChosen) {
     SongMenuFixture f;
     f.ModRow().SetPosition(f.ModRow().MaxPosition());  // bring the last tab into sight
