@@ -3,16 +3,18 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/RewardedVideo.h"
 #include "game/catalogue/LevelManager.h"
+#include "game/common/PlayerTexts.h"
 #include "game/gameplay/GameManager.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace game {
 
-std::string LosePopup::LeftText(float played) {
-    return fmt::format("{}%, more to finish", std::lround((1 - played) * 100.0f));
+std::string LosePopup::PlayedText(float played) {
+    return fmt::format(texts::SharePlayed, std::lround(std::clamp(played, 0.0f, 1.0f) * 100.0f));
 }
 
 UIPopup* LosePopup::Init(const PopupArgs& param) {
@@ -20,7 +22,7 @@ UIPopup* LosePopup::Init(const PopupArgs& param) {
     if (failSound) failSound->Play();
     if (player) player->SetFillAmount(played);
     if (enemy) enemy->SetFillAmount(1 - played);
-    if (text) text->SetText(LeftText(played));
+    if (text) text->SetText(PlayedText(played));
     const LevelResult result = LevelResult::FromArgs(param);
     if (summaryText) summaryText->SetText(result.Summary());
     if (bestText) bestText->SetText(result.Best());

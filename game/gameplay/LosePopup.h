@@ -1,6 +1,7 @@
 #pragma once
-// Shown 3 s after the hero is hit: how much of the song is left, a revive for a rewarded
-// advertisement watched to the end, and "no thanks" back to the menu; also the level's score,
+// Shown 3 s after the hero is hit: how much of the song was played (the share its bar fills),
+// a revive for a rewarded advertisement watched to the end (with none ready it says so), and
+// "no thanks" back to the menu; also the level's score,
 // the player notes struck and the song's best score. Arguments of Init: [0] the share of the
 // song played (0 to 1), then a LevelResult (LevelResult::WithLead). May open and close any
 // number of times in a level.
@@ -30,8 +31,8 @@ public:
     void Revive();
     void NoThanks();
 
-    // "<(1 - played) × 100, no decimals>%, more to finish".
-    static std::string LeftText(float played);
+    // "<played × 100, rounded>% of the song played" (texts::SharePlayed).
+    static std::string PlayedText(float played);
 };
 
 } // namespace game

@@ -245,6 +245,12 @@ TEST(LevelEndingsTest, TheLosePopupShowsScoreNotesAndTheStoredBest) {
     const int score = f.Level().currentScore;
     EXPECT_EQ(lose.summaryText->GetText(), fmt::format("Score {}   Notes {}/{}", score, score, PlayerNotes()));
     EXPECT_EQ(lose.bestText->GetText(), "Best 42");
+    // The share played, as the bar shows it: the hero was hit early, so a small share.
+    const float played = f.Level().RatioSongPlayed();
+    ASSERT_GT(played, 0.01f);
+    ASSERT_LT(played, 0.5f);
+    EXPECT_FLOAT_EQ(lose.player->FillAmount(), played);
+    EXPECT_EQ(lose.text->GetText(), fmt::format("{}% of the song played", std::lround(played * 100)));
 }
 
 } // namespace
