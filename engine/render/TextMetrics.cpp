@@ -12,11 +12,11 @@ constexpr int kMeasurePoints = 120;
 
 struct TextMetrics::Font {
     TTF_Font* font = nullptr;
-    float height = 1;  // pixels: the line height at kMeasurePoints
+    float height = 1; // pixels: the line height at kMeasurePoints
 
     ~Font() {
         if (font) TTF_CloseFont(font);
-        TTF_Quit();  // SDL_ttf counts its users
+        TTF_Quit(); // SDL_ttf counts its users
     }
 };
 

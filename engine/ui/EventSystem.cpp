@@ -30,7 +30,8 @@ void EventSystem::Update() {
     if (input.PointerReleased()) {
         Selectable* pressed = pressed_.Get();
         pressed_.Reset();
-        if (pressed && !PressIsDrag() && WidgetAt(input.PointerPosition()) == pressed && pressed->IsActiveAndEnabled()) {
+        if (pressed && !PressIsDrag() && WidgetAt(input.PointerPosition()) == pressed &&
+            pressed->IsActiveAndEnabled()) {
             if (pressed->Interactable())
                 Click(*pressed);
             else

@@ -18,7 +18,7 @@ namespace {
 // The share of a sliced button picture's side border that its rounded end takes: a caption
 // may reach a little into the curve, not past it.
 constexpr float kEndShare = 0.6f;
-constexpr float kTolerance = 0.5f;  // canvas units of rounding
+constexpr float kTolerance = 0.5f; // canvas units of rounding
 
 bool Contains(const Rect& outer, const Rect& inner) {
     return inner.x >= outer.x - kTolerance && inner.y >= outer.y - kTolerance &&
@@ -94,9 +94,13 @@ LabelFit LabelFitCheck::Measure(const Text& label, std::optional<std::string_vie
     fit.scale = label.Overflow() == TextOverflow::Shrink ? Text::FitScale(fit.needed, rect.Size()) : 1.0f;
     const Vector2 block{fit.needed.x * fit.scale, fit.needed.y * fit.scale};
     const int alignment = static_cast<int>(label.Alignment());
-    const int row = alignment / 3, column = alignment % 3;  // upper/middle/lower, left/center/right
-    const float x = column == 0 ? rect.x : column == 1 ? rect.x + (rect.width - block.x) / 2 : rect.x + rect.width - block.x;
-    const float y = row == 2 ? rect.y : row == 1 ? rect.y + (rect.height - block.y) / 2 : rect.y + rect.height - block.y;
+    const int row = alignment / 3, column = alignment % 3; // upper/middle/lower, left/center/right
+    const float x = column == 0   ? rect.x
+                    : column == 1 ? rect.x + (rect.width - block.x) / 2
+                                  : rect.x + rect.width - block.x;
+    const float y = row == 2   ? rect.y
+                    : row == 1 ? rect.y + (rect.height - block.y) / 2
+                               : rect.y + rect.height - block.y;
     fit.drawn = {x, y, block.x, block.y};
     const Button* button = ButtonOf(label);
     fit.room = button ? Face(*button) : rect;

@@ -23,11 +23,11 @@ class Image;
 class Text;
 
 struct LabelFit {
-    static constexpr float SmallestScale = 0.6f;  // below this a caption is hard to read
+    static constexpr float SmallestScale = 0.6f; // below this a caption is hard to read
 
-    Vector2 needed;  // the lines at the font size
-    Rect drawn;      // where the (shrunk) block is drawn
-    Rect room;       // where it must stay
+    Vector2 needed; // the lines at the font size
+    Rect drawn;     // where the (shrunk) block is drawn
+    Rect room;      // where it must stay
     float scale = 1;
 
     bool Inside() const;

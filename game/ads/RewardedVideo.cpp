@@ -11,7 +11,7 @@ namespace game {
 
 bool RewardedVideo::Offer(engine::Action finished) {
     if (const engine::AdScreen* screen = engine::Service<engine::AdScreen>::TryGet(); screen && screen->IsShowing())
-        return false;  // the facade ignores it too: one ad at a time
+        return false; // the facade ignores it too: one ad at a time
     AdsManager* ads = AdsManager::Instance();
     if (!ads || !ads->IsRewardedReady()) {
         Toast::Show(texts::NoVideo);

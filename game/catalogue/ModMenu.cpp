@@ -31,13 +31,14 @@ void ModMenu::Start() {
 void ModMenu::LoadMod(int32_t index) { songMenu->Load(index); }
 
 std::string ModMenu::TabCaption(std::string_view nameMod) {
-    constexpr size_t kOneLine = 12;  // characters that read well on one line of a tab
+    constexpr size_t kOneLine = 12; // characters that read well on one line of a tab
     std::string caption(nameMod);
     if (caption.size() <= kOneLine) return caption;
     const size_t middle = caption.size() / 2;
     size_t best = std::string::npos;
     for (size_t i = caption.find(' '); i != std::string::npos; i = caption.find(' ', i + 1))
-        if (best == std::string::npos || (i > middle ? i - middle : middle - i) < (best > middle ? best - middle : middle - best))
+        if (best == std::string::npos ||
+            (i > middle ? i - middle : middle - i) < (best > middle ? best - middle : middle - best))
             best = i;
     if (best != std::string::npos) caption[best] = '\n';
     return caption;
@@ -50,12 +51,13 @@ void ModMenu::OnFill(int index, engine::GameObject& view) {
     auto* item = view.GetComponent<ModItem>();
     BR_ASSERT(item != nullptr, "a mod row view carries a ModItem");
     const bool isLast = static_cast<size_t>(index) + 1 == songTable->mod.size();
-    item->Init(captions_[static_cast<size_t>(index)],
-               [this, index] {
-                   activeIndex = index;
-                   songMenu->Load(index);
-               },
-               activeIndex == index, !isLast);
+    item->Init(
+        captions_[static_cast<size_t>(index)],
+        [this, index] {
+            activeIndex = index;
+            songMenu->Load(index);
+        },
+        activeIndex == index, !isLast);
 }
 
 } // namespace game

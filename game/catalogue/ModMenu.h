@@ -46,7 +46,7 @@ public:
     static std::string TabCaption(std::string_view nameMod);
 
 private:
-    std::vector<std::string> captions_;  // per mod, made when the row starts
+    std::vector<std::string> captions_; // per mod, made when the row starts
 };
 
 } // namespace game

@@ -15,19 +15,19 @@
 namespace engine {
 class Image;
 class Text;
-}
+} // namespace engine
 
 namespace game {
 
 class Toast : public engine::Component {
 public:
-    static constexpr float HoldSeconds = 2.0f;  // app time, fully shown
-    static constexpr float FadeSeconds = 0.4f;  // app time, then gone
+    static constexpr float HoldSeconds = 2.0f; // app time, fully shown
+    static constexpr float FadeSeconds = 0.4f; // app time, then gone
 
     // Set by the scene builder.
     engine::Image* strip = nullptr;
     engine::Text* label = nullptr;
-    float stripAlpha = 1;  // the strip's alpha while fully shown
+    float stripAlpha = 1; // the strip's alpha while fully shown
 
     // Shows `text` on the active scene's notice; without one it is only logged. False then.
     static bool Show(std::string_view text);
@@ -42,7 +42,7 @@ public:
 private:
     void SetAlpha(float share);
 
-    float age_ = 0;  // app seconds since the notice appeared
+    float age_ = 0; // app seconds since the notice appeared
 };
 
 } // namespace game

@@ -171,10 +171,10 @@ void GameManager::ShowCountDownImage(int index, float stepSeconds, bool appTime)
     const float hold = stepSeconds * (CountDownHoldSeconds / CountDownStepSeconds);
     countDownFade_.Kill();
     countDownFade_ = engine::Tweens()
-        .Fade(*prepareSr, 0, stepSeconds - hold)
-        .SetDelay(hold)
-        .SetEase(engine::Ease::InQuad)
-        .SetUnscaled(appTime);
+                         .Fade(*prepareSr, 0, stepSeconds - hold)
+                         .SetDelay(hold)
+                         .SetEase(engine::Ease::InQuad)
+                         .SetUnscaled(appTime);
 }
 
 void GameManager::Update() {

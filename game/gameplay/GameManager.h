@@ -14,10 +14,10 @@
 // from where they stopped, and every arrow arrives on its note as if there had been no pause.
 // Pausing again during the count-in stops it. A dead hero holds the level: resuming from the
 // pause popup gives game time back (no count-in) but leaves the music and the arrows stopped
-// until a revive, and a level that is lost never reaches the win step. A result popup (win or lose) replaces the pause: when one opens, the pause popup
-// closes and game time runs again, and the pause button (or Escape) does nothing while it is
-// up. Escape (or the pad's Start or B) pauses and resumes the level otherwise; the pause
-// button takes no focus frame, its keys press it.
+// until a revive, and a level that is lost never reaches the win step. A result popup (win or lose) replaces the pause:
+// when one opens, the pause popup closes and game time runs again, and the pause button (or Escape) does nothing while
+// it is up. Escape (or the pad's Start or B) pauses and resumes the level otherwise; the pause button takes no focus
+// frame, its keys press it.
 //
 // A song whose music, opponent set, custom stage or chart cannot be loaded does not start:
 // the error names the song and the asset, the play screen says so, and its pause button still
@@ -57,8 +57,8 @@ public:
     static constexpr float CountDownStepSeconds = 0.75f;
     static constexpr float CountDownHoldSeconds = 0.5f;  // a number stays opaque this long
     static constexpr float BeforeTapSeconds = 0.5f;
-    static constexpr int CountInSteps = 3;             // 3, 2, 1
-    static constexpr float CountInStepSeconds = 0.5f;  // app time
+    static constexpr int CountInSteps = 3;            // 3, 2, 1
+    static constexpr float CountInStepSeconds = 0.5f; // app time
 
     // Set by the scene.
     SongRef song;                                  // replaced by the menu's choice

@@ -47,18 +47,17 @@ void WinPopup::ClaimX5(engine::GameObject* pos) {
     if (!canClaim) return;
     engine::Handle<WinPopup> self(this);
     engine::Handle<engine::GameObject> from(pos);
-    RewardedVideo::Offer(
-        [self, from] {
-            WinPopup* popup = self.Get();
-            // Claimed meanwhile (BackToMenu during the ad) or reported twice: pay nothing more.
-            if (!popup || !popup->canClaim) return;
-            popup->canClaim = false;
-            popup->paidX5_ = true;
-            engine::Vector3 start = from ? from->GetTransform().Position() : popup->GetTransform().Position();
-            DiamondLabel::AddFlying(popup->coin * 5, start, popup->PendingPaid());
-            SoundManager::Instance().StopMusic();
-            Timer::DelayedCall(ReturnAfterClaimSeconds, [] { LevelManager::Instance().LoadToSceneMenu(); });
-        });
+    RewardedVideo::Offer([self, from] {
+        WinPopup* popup = self.Get();
+        // Claimed meanwhile (BackToMenu during the ad) or reported twice: pay nothing more.
+        if (!popup || !popup->canClaim) return;
+        popup->canClaim = false;
+        popup->paidX5_ = true;
+        engine::Vector3 start = from ? from->GetTransform().Position() : popup->GetTransform().Position();
+        DiamondLabel::AddFlying(popup->coin * 5, start, popup->PendingPaid());
+        SoundManager::Instance().StopMusic();
+        Timer::DelayedCall(ReturnAfterClaimSeconds, [] { LevelManager::Instance().LoadToSceneMenu(); });
+    });
 }
 
 } // namespace game

@@ -4,9 +4,9 @@
 #include "game/ads/RewardedVideo.h"
 #include "game/common/ClickSound.h"
 #include "game/common/Utils.h"
+#include "game/common/WallClock.h"
 #include "game/progress/DataManager.h"
 #include "game/progress/DiamondLabel.h"
-#include "game/common/WallClock.h"
 
 #include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"

@@ -4,7 +4,6 @@
 #include "game/common/mainMenuPopup.h"
 #include "game/progress/FreeDiamondsPopup.h"
 
-
 namespace game {
 
 void Shop::Show() {

@@ -1,8 +1,8 @@
 #include "game/scenes/ShopBuilder.h"
 
 #include "game/common/DotPage.h"
-#include "game/common/PlayerTexts.h"
 #include "game/common/Page.h"
+#include "game/common/PlayerTexts.h"
 #include "game/common/SwipeControl.h"
 #include "game/common/UIAnimation.h"
 #include "game/progress/CharacterShop.h"
@@ -145,7 +145,7 @@ ShopUi ShopBuilder::Build(UiFactory& ui, GameObject& canvas) {
     BuildList<ShopWeapon, WeaponItem>(ui, weapons, shop, kWeapons, true);
     shop.characterList = &characters;
     shop.weaponList = &weapons;
-    weapons.SetActive(false);  // the shop opens on its heroes
+    weapons.SetActive(false); // the shop opens on its heroes
     root.SetActive(false);
     FreeDiamondsPopup& offer = BuildFreeDiamonds(ui, canvas);
     return {&shop, {UIManager::PopupProperty::InScene(shop), UIManager::PopupProperty::InScene(offer)}};

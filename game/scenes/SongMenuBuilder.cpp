@@ -27,8 +27,8 @@ constexpr float kCardHeight = 230;  // the rest of SongMenu::ItemHeight is the g
 constexpr float kTabFont = 30;
 // Buy and Try: a caption and, at the right end of the face, the diamond or the ad icon.
 constexpr engine::Vector2 kPriceButton{250, 90};
-constexpr float kPriceIconX = 66;      // the icon's centre from the button's
-constexpr float kPriceIconRoom = 62;   // of the face kept for it
+constexpr float kPriceIconX = 66;    // the icon's centre from the button's
+constexpr float kPriceIconRoom = 62; // of the face kept for it
 
 // A list's viewport: catches presses between its items and cuts the items at its edges.
 engine::RecyclingScrollList& MakeList(UiFactory& ui, engine::GameObject& parent, std::string name, engine::Vector2 position,

@@ -10,7 +10,7 @@ namespace game {
 
 class ToastBuilder {
 public:
-    static constexpr int SortingOrder = 900;  // the ad overlay is at 1000
+    static constexpr int SortingOrder = 900; // the ad overlay is at 1000
 
     static Toast& Build(UiFactory& ui);
 };

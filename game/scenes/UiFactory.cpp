@@ -4,10 +4,10 @@
 
 #include "engine/core/Scene.h"
 
-#include <algorithm>
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LabelFit.h"
 #include "engine/ui/RectTransform.h"
+#include <algorithm>
 
 namespace game {
 namespace {

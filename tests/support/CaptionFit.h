@@ -27,9 +27,9 @@ inline std::string ObjectPath(const engine::GameObject& object) {
     return path;
 }
 
-inline std::vector<std::string> UnfitCaptions(
-    const engine::Scene& scene, const engine::TextMetrics& metrics,
-    const std::function<std::optional<std::string>(const engine::Text&)>& textFor = nullptr) {
+inline std::vector<std::string>
+UnfitCaptions(const engine::Scene& scene, const engine::TextMetrics& metrics,
+              const std::function<std::optional<std::string>(const engine::Text&)>& textFor = nullptr) {
     std::vector<engine::Text*> labels;
     scene.FindObjectsOfType(labels, true);
     const engine::LabelFitCheck check(metrics);

@@ -47,7 +47,7 @@ TEST(LabelFitTest, ACaptionFillingItsWholeButtonRunsIntoTheRoundedEnds) {
 
 TEST(LabelFitTest, ACaptionSizedToTheFaceFitsAndOneShrunkTooFarDoesNot) {
     FitFixture f;
-    const Rect face{34, 0, 560 - 68, 140};  // the rounded ends take 0.6 of each 56-unit border
+    const Rect face{34, 0, 560 - 68, 140}; // the rounded ends take 0.6 of each 56-unit border
     const LabelFit revive = f.check.Measure(f.Caption("Revive (watch an ad)", face));
     EXPECT_TRUE(revive.Fits()) << revive.Describe();
     EXPECT_LT(revive.scale, 1.0f);

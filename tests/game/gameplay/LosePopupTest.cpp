@@ -12,7 +12,7 @@ TEST(LosePopupTest, TheLineTellsTheShareOfTheSongPlayed) {
         const char* text;
     };
     const Case cases[] = {
-        {0.0f, "0% of the song played"},   {0.62f, "62% of the song played"}, {0.005f, "1% of the song played"},
+        {0.0f, "0% of the song played"},    {0.62f, "62% of the song played"}, {0.005f, "1% of the song played"},
         {0.994f, "99% of the song played"}, {1.0f, "100% of the song played"}, {1.2f, "100% of the song played"},
     };
     for (const Case& c : cases) EXPECT_EQ(LosePopup::PlayedText(c.played), c.text) << c.played;

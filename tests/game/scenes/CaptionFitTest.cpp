@@ -25,11 +25,11 @@ TEST(CaptionFitTest, EveryCaptionOfTheMenuFitsItsButton) {
     FixedWallClock clock{DateTime::UnixEpochTicks + 20'000 * DateTime::TicksPerDay};
     engine::ServiceScope<WallClock> clockScope{clock};
     test::StartAtTheMainMenu(host);
-    ASSERT_TRUE(::test::UiTest::ClickButton(host, "ShopButton"));  // its slots are made when it opens
+    ASSERT_TRUE(::test::UiTest::ClickButton(host, "ShopButton")); // its slots are made when it opens
     host.Step(60);
     ASSERT_TRUE(::test::UiTest::ClickButton(host, "ShopBackButton"));
     host.Step(60);
-    ASSERT_TRUE(::test::UiTest::ClickButton(host, "PlayButton"));  // the cards are made as they show
+    ASSERT_TRUE(::test::UiTest::ClickButton(host, "PlayButton")); // the cards are made as they show
     host.Step(2);
     engine::TextMetrics metrics;
     ASSERT_TRUE(metrics.IsOpen());

@@ -258,7 +258,7 @@ TEST(LevelFlowTest, ResumeCountsInWhileNothingMovesAndArrowsStillArriveOnTheirNo
     test::LevelFixture f;
     f.StartSong();
     GameManager& level = f.Level();
-    level.character->invisibleTime = 1e9f;  // nothing ends the song early
+    level.character->invisibleTime = 1e9f; // nothing ends the song early
     f.host.Step(3 * test::kSecond);
     ASSERT_TRUE(f.Click("PauseButton"));
     f.host.Step(test::kSecond);

@@ -125,7 +125,8 @@ TEST(RewardPathsTest, EachMenuRewardIsPaidOnceAndOnlyForAWatchedAd) {
             }
             const Toast* notice = m.host.GetScene().FindObjectOfType<Toast>(true);
             ASSERT_NE(notice, nullptr);
-            EXPECT_EQ(notice->Shown(), viewing == Viewing::NotReady ? texts::NoVideo : "") << "no video: the tap says so";
+            EXPECT_EQ(notice->Shown(), viewing == Viewing::NotReady ? texts::NoVideo : "")
+                << "no video: the tap says so";
             m.host.Step(8 * kSecond);  // the ad ends; a spin turns and pays
             EXPECT_FALSE(m.AdOnScreen());
             const int64_t gained = reward.measure() - start;

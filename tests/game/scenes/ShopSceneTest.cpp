@@ -120,7 +120,7 @@ TEST(ShopSceneTest, TooFewDiamondsShakeTheSlotAndOfferFreeDiamonds) {
     s.host.Step(kSecond);
     EXPECT_EQ(s.Slot("ninja").GetTransform().LocalPosition().x, restX) << "and comes back to its place";
     ASSERT_TRUE(s.Tap("NotEnoughCloseButton"));
-    s.host.Step(kSecond / 2);  // its hide animation
+    s.host.Step(kSecond / 2); // its hide animation
     EXPECT_FALSE(s.Shown(&offer));
 }
 

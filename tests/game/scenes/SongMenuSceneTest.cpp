@@ -1,22 +1,22 @@
 // The song menu as the menu scene builds it, played through its buttons: the real catalogue,
 // taps and drags of the pointer, the diamond label and the level navigation.
+#include "MainMenuStart.h"
 #include "game/ads/AdsManager.h"
 #include "game/catalogue/LevelManager.h"
 #include "game/catalogue/ModItem.h"
-#include "game/common/PlayerTexts.h"
-#include "game/common/Toast.h"
-#include "game/menu/MenuScreen.h"
-#include "game/progress/FreeDiamondsPopup.h"
 #include "game/catalogue/ModMenu.h"
 #include "game/catalogue/SongItem.h"
 #include "game/catalogue/SongMenu.h"
+#include "game/common/FixedWallClock.h"
+#include "game/common/PlayerTexts.h"
+#include "game/common/Toast.h"
 #include "game/gameplay/GameManager.h"
 #include "game/menu/FakeLoading.h"
+#include "game/menu/MenuScreen.h"
 #include "game/menu/StartRequest.h"
 #include "game/progress/DataManager.h"
+#include "game/progress/FreeDiamondsPopup.h"
 #include "game/scenes/GameScenes.h"
-#include "MainMenuStart.h"
-#include "game/common/FixedWallClock.h"
 
 #include "engine/core/Scene.h"
 #include "engine/platform/HeadlessHost.h"
@@ -114,7 +114,7 @@ TEST(SongMenuSceneTest, OwnedSongsShowPlayAndBuyingCountsTheBalanceDown) {
 // the offer and says so, and Close closes it.
 TEST(SongMenuSceneTest, BuyingWithTooFewDiamondsOffersFreeDiamonds) {
     SongMenuScene menu(199);
-    AdsManager::Instance()->mediationSupport = false;  // no network: no video is ever ready
+    AdsManager::Instance()->mediationSupport = false; // no network: no video is ever ready
     ASSERT_TRUE(menu.Tap(menu.Card(1).GetGameObject(), "BuyButton"));
     menu.host.Step(30);
     EXPECT_TRUE(menu.Shown<FreeDiamondsPopup>());
