@@ -31,7 +31,12 @@ void AudioSource::SetMute(bool mute) {
     ApplyGain();
 }
 
-void AudioSource::ApplyGain() { audio_.Backend().SetGain(voice_, mute_ ? 0.0f : volume_); }
+void AudioSource::SetDuck(float duck) {
+    duck_ = std::clamp(duck, 0.0f, 1.0f);
+    ApplyGain();
+}
+
+void AudioSource::ApplyGain() { audio_.Backend().SetGain(voice_, mute_ ? 0.0f : volume_ * duck_); }
 
 void AudioSource::SetLoop(bool loop) { loop_ = loop; }
 

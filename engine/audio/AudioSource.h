@@ -35,6 +35,10 @@ public:
 
     float Volume() const { return volume_; }
     void SetVolume(float volume);  // clamped to 0..1
+    // A second gain 0..1 multiplied into the volume: the menu music ducks under a song preview
+    // with it, while fades drive the volume, so neither undoes the other.
+    float Duck() const { return duck_; }
+    void SetDuck(float duck);  // clamped to 0..1
     bool Mute() const { return mute_; }
     void SetMute(bool mute);
     bool Loop() const { return loop_; }
@@ -74,6 +78,7 @@ private:
     VoiceId voice_;
     AudioClip clip_;
     float volume_ = 1.0f;
+    float duck_ = 1.0f;
     bool mute_ = false;
     bool loop_ = false;
     bool playLoops_ = false;  // the loop flag the current playback started with

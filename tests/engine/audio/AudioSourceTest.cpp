@@ -240,6 +240,24 @@ TEST_F(AudioSourceTest, VolumeAndMuteReachTheBackendAtOnce) {
     EXPECT_EQ(speaker.Volume(), 0.0f);
 }
 
+TEST_F(AudioSourceTest, DuckingScalesTheVolumeAndOutlivesItsChanges) {
+    AudioSource& music = Source();
+    music.PlayOneShot(song_);
+    const VoiceId voice = null_->OneShots()[0].voice;
+    music.SetVolume(0.8f);
+    music.SetDuck(0.25f);
+    EXPECT_FLOAT_EQ(null_->Gain(voice), 0.2f);
+    music.SetVolume(0.4f);  // a fade moves the volume; the duck stays
+    EXPECT_FLOAT_EQ(null_->Gain(voice), 0.1f);
+    EXPECT_EQ(music.Volume(), 0.4f);
+    music.SetMute(true);
+    EXPECT_FLOAT_EQ(null_->Gain(voice), 0.0f);
+    music.SetMute(false);
+    music.SetDuck(3);
+    EXPECT_EQ(music.Duck(), 1.0f);
+    EXPECT_FLOAT_EQ(null_->Gain(voice), 0.4f);
+}
+
 TEST_F(AudioSourceTest, PlayWithoutAClipIsAWarning) {
     LogCapture log;
     AudioSource& music = Source(VoiceKind::Streaming);
