@@ -2,6 +2,7 @@
 // runs it once per song and once per sound, so the build can run them in parallel).
 //   song      --source <song.json> --styles <styles.json> --soundfont <sf2> --lame <lame> --out <generated>
 //   sound     --name <clip> --output <file.wav|file.mp3> --styles <styles.json> --soundfont <sf2> --lame <lame>
+//   preview   --source <song.json> --styles <styles.json> --lame <lame> --out <generated>   (after song)
 //   manifest  --songs <content/songs> --out <generated>
 //   check     --songs <content/songs>   (charts and mods only, no audio; for content authors)
 //   report    --songs <content/songs> --generated <generated>   (figures of the built charts and music)
@@ -10,6 +11,7 @@
 #include "tools/content/FileOutput.h"
 #include "tools/content/Manifest.h"
 #include "tools/content/Mp3Encoder.h"
+#include "tools/content/PreviewClip.h"
 #include "tools/content/SongFolder.h"
 #include "tools/content/SongInfo.h"
 #include "tools/content/SongJob.h"
@@ -49,6 +51,24 @@ int RunSound(const std::string& name, const std::string& output, const std::stri
     return SoundClips::Write(name, output, *styles, synth, Mp3Encoder(lame)) ? 0 : 1;
 }
 
+int RunPreview(const std::string& sourcePath, const std::string& stylesPath, const std::string& lame, const std::string& out) {
+    std::optional<SongSource> source = SongSource::Load(sourcePath);
+    std::optional<StyleBook> styles = StyleBook::Load(stylesPath);
+    if (!source || !styles) return 1;
+    const Style* style = styles->Find(source->style);
+    if (!style) {
+        Log::Error("content: {}: there is no style \"{}\" in {}", sourcePath, source->style, stylesPath);
+        return 1;
+    }
+    const PreviewClip::Stretch stretch = PreviewClip::Choose(source->nameJson, SongJob(*source, *style).Timing());
+    return PreviewClip::Write(out, stretch, lame) ? 0 : 1;
+}
+
+std::optional<PreviewClip::Stretch> ReadPreview(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    return PreviewClip::Stretch::FromJson(nlohmann::json::parse(in, nullptr, false));
+}
+
 std::optional<SongInfo> ReadInfo(const std::filesystem::path& path) {
     std::ifstream in(path);
     nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
@@ -61,10 +81,15 @@ int RunManifest(const std::string& songsDir, const std::string& out) {
     std::optional<SongFolder> folder = SongFolder::Load(songsDir);
     if (!folder) return 1;
     std::map<std::string, SongInfo> infos;
-    for (const SongSource& song : folder->Songs())
+    std::map<std::string, PreviewClip::Stretch> previews;
+    for (const SongSource& song : folder->Songs()) {
         if (std::optional<SongInfo> info = ReadInfo(SongJob::InfoPath(out, song.nameJson))) infos[song.nameJson] = *info;
+        if (song.tutorial) continue;
+        if (std::optional<PreviewClip::Stretch> preview = ReadPreview(PreviewClip::StretchPath(out, song.nameJson)))
+            previews[song.nameJson] = *preview;
+    }
     std::vector<std::string> problems;
-    nlohmann::json manifest = Manifest::Build(folder->Mods(), folder->Songs(), infos, problems);
+    nlohmann::json manifest = Manifest::Build(folder->Mods(), folder->Songs(), infos, previews, problems);
     for (const std::string& problem : problems) Log::Error("content: manifest: {}", problem);
     if (!problems.empty()) return 1;
     return FileOutput::WriteText(std::filesystem::path(out) / "songs" / "manifest.json", manifest.dump(2) + "\n") ? 0 : 1;
@@ -115,6 +140,12 @@ int main(int argc, char** argv) {
     sound->add_option("--soundfont", soundfont, "General MIDI soundfont (.sf2)")->required();
     sound->add_option("--lame", lame, "lame executable");
 
+    CLI::App* preview = app.add_subcommand("preview", "The song menu's preview clip of one song, from its built music");
+    preview->add_option("--source", source, "song source file")->required();
+    preview->add_option("--styles", styles, "styles.json")->required();
+    preview->add_option("--lame", lame, "lame executable");
+    preview->add_option("--out", out, "generated folder")->required();
+
     CLI::App* manifest = app.add_subcommand("manifest", "The song manifest from the sources and generated infos");
     manifest->add_option("--songs", songs, "song source folder")->required();
     manifest->add_option("--out", out, "generated folder")->required();
@@ -129,6 +160,7 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
     if (song->parsed()) return RunSong(source, styles, soundfont, lame, out);
     if (sound->parsed()) return RunSound(name, output, styles, soundfont, lame);
+    if (preview->parsed()) return RunPreview(source, styles, lame, out);
     if (manifest->parsed()) return RunManifest(songs, out);
     if (report->parsed()) return RunReport(songs, out);
     return RunCheck(songs);

@@ -208,6 +208,7 @@ private:
             {"icon", nullptr},
             {"childIcon", nullptr},
             {"difficult", DifficultsJson()},
+            {"preview", entry.contains("preview") ? entry["preview"] : json()},
         };
         // The authoring step derives the display name from the chart name; a manifest name
         // that differs is kept as set by hand.

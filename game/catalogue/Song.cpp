@@ -60,6 +60,21 @@ bool ReadDifficults(const json& value, std::string_view source, std::vector<Song
     return true;
 }
 
+// "preview": {"start": seconds, "seconds": seconds, "clip": resource path}; null or absent is none.
+bool ReadPreview(const json& value, std::string_view source, std::optional<Song::Preview>& out) {
+    auto found = value.find("preview");
+    if (found == value.end() || found->is_null()) return true;
+    const bool valid = found->is_object() && found->contains("start") && (*found)["start"].is_number() &&
+                       (*found)["start"].get<double>() >= 0 && found->contains("seconds") && (*found)["seconds"].is_number() &&
+                       (*found)["seconds"].get<double>() > 0 && found->contains("clip") && (*found)["clip"].is_string();
+    if (!valid) {
+        Log::Error("catalogue: {}: \"preview\" needs a \"start\" (0 or more), a positive \"seconds\" and a \"clip\"", source);
+        return false;
+    }
+    out = Song::Preview{(*found)["start"].get<float>(), (*found)["seconds"].get<float>(), (*found)["clip"].get<std::string>()};
+    return true;
+}
+
 } // namespace
 
 std::optional<Song::Difficult> Song::GetDifficult(DifficultType type) const {
@@ -160,7 +175,7 @@ std::optional<Song> Song::FromJson(const json& value, std::string_view resourceP
         !ReadText(value, "icon", resourcePath, song.icon) || !ReadText(value, "childIcon", resourcePath, song.childIcon) ||
         !ReadText(value, "music", resourcePath, musicPath) || !ReadDifficults(value, resourcePath, song.difficult) ||
         !ReadAssetPath(value, "enemyAnimator", resourcePath, song.enemyAnimator) ||
-        !ReadAssetPath(value, "customLevel", resourcePath, song.customLevel))
+        !ReadAssetPath(value, "customLevel", resourcePath, song.customLevel) || !ReadPreview(value, resourcePath, song.preview))
         return std::nullopt;
     if (musicPath.empty() || song.nameJson.empty() || song.nameSong.empty()) {
         Log::Error("catalogue: {}: a song needs \"nameSong\", \"nameJson\" and \"music\"", resourcePath);

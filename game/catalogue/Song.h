@@ -11,7 +11,8 @@
 //     "enemyAnimator": "AssetPath/Animator/dj-bot",        or null
 //     "customLevel": "AssetPath/CustomLevel/neon-skyline", or null
 //     "icon": "Icons/laser-lagoon", "childIcon": null,     resource paths of pictures, or null
-//     "difficult": [ { "type": "Easy", "duration": 3.0 }, ... ] }
+//     "difficult": [ { "type": "Easy", "duration": 3.0 }, ... ],
+//     "preview": { "start": 20.0, "seconds": 14.0, "clip": "Preview/laser-lagoon" } }   or null
 
 #include "game/catalogue/AssetPath.h"
 #include "game/catalogue/DifficultType.h"
@@ -36,6 +37,16 @@ public:
         friend bool operator==(const Difficult&, const Difficult&) = default;
     };
 
+    // The stretch of the music the song menu plays when the song is chosen (seconds of music
+    // from its first sample), and the built-in clip of that stretch, heard while the music
+    // itself is not on the device.
+    struct Preview {
+        float start = 0;
+        float seconds = 0;
+        std::string clip;  // resource path
+        friend bool operator==(const Preview&, const Preview&) = default;
+    };
+
     bool config = false;     // values set by hand: OnChangeJson leaves them alone
     std::string nameSong;    // display name and base of the stored keys; "Tutorial" marks the tutorial
     std::string nameJson;    // the chart is the resource "Json/" + nameJson + "-easy"
@@ -45,6 +56,7 @@ public:
     std::string childIcon;   // resource path of the level HUD's opponent picture; empty: none
     std::vector<Difficult> difficult = {{DifficultType::Easy, 3.0f}, {DifficultType::Normal, 2.0f}, {DifficultType::Hard, 1.0f}};
     std::optional<AssetPath> customLevel;
+    std::optional<Preview> preview;  // none: the song is silent in the song menu
 
     // The data asset's name (the last part of its resource path), as the "New Hot" list stores it.
     const std::string& Name() const { return name_; }

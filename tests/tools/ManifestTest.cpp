@@ -33,8 +33,9 @@ TEST(Manifest, ListsSongsInCatalogueOrderWithTheirFacts) {
     std::vector<SongSource> songs = {a, Song("b", true), tutorial};
     std::map<std::string, SongInfo> infos = {
         {"a", {"a", 61.2345, 120}}, {"b", {"b", 90.0, 200}}, {"tutorial", {"tutorial", 73.0, 40}}};
+    std::map<std::string, PreviewClip::Stretch> previews = {{"a", {"a", 16.00049, 14}}, {"b", {"b", 32, 12}}};
     std::vector<std::string> problems;
-    nlohmann::json manifest = Manifest::Build(Mods(), songs, infos, problems);
+    nlohmann::json manifest = Manifest::Build(Mods(), songs, infos, previews, problems);
     EXPECT_TRUE(problems.empty());
     EXPECT_EQ(manifest["tutorial"], "tutorial");
     ASSERT_EQ(manifest["songs"].size(), 3u);
@@ -49,17 +50,20 @@ TEST(Manifest, ListsSongsInCatalogueOrderWithTheirFacts) {
     EXPECT_EQ(first["noteCount"], 120);
     EXPECT_EQ(first["chart"], "Json/a-easy");
     EXPECT_EQ(first["music"], "songs/a.mp3");
+    EXPECT_EQ(first["preview"], (nlohmann::json{{"start", 16.0}, {"seconds", 14.0}, {"clip", "Preview/a"}}));
+    EXPECT_TRUE(manifest["songs"][2]["preview"].is_null()) << "the tutorial is in no song list";
     EXPECT_EQ(manifest["songs"][2]["mods"], nlohmann::json::array());
     EXPECT_EQ(manifest["mods"][2]["available"], false);
     EXPECT_EQ(manifest["mods"][1]["songs"], nlohmann::json::array());
 }
 
-TEST(Manifest, ASongWithoutGeneratedInfoIsAProblem) {
+TEST(Manifest, ASongWithoutGeneratedInfoOrPreviewIsAProblem) {
     std::vector<SongSource> songs = {Song("a", false), Song("b", true)};
     std::vector<std::string> problems;
-    Manifest::Build(Mods(), songs, {{"b", {"b", 90.0, 200}}}, problems);
-    ASSERT_EQ(problems.size(), 1u);
-    EXPECT_NE(problems[0].find("\"a\""), std::string::npos);
+    Manifest::Build(Mods(), songs, {{"b", {"b", 90.0, 200}}}, {{"a", {"a", 10, 10}}}, problems);
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0], "no preview for song \"b\"");
+    EXPECT_EQ(problems[1], "no generated info for song \"a\"");
 }
 
 TEST(SongInfo, RoundTripsAndRefusesIncompleteText) {

@@ -29,7 +29,8 @@ std::string Manifest::ChartResource(const std::string& nameJson) { return "Json/
 std::string Manifest::MusicFile(const std::string& nameJson) { return "songs/" + nameJson + ".mp3"; }
 
 nlohmann::json Manifest::Build(const ModList& mods, const std::vector<SongSource>& songs,
-                               const std::map<std::string, SongInfo>& infos, std::vector<std::string>& problems) {
+                               const std::map<std::string, SongInfo>& infos,
+                               const std::map<std::string, PreviewClip::Stretch>& previews, std::vector<std::string>& problems) {
     nlohmann::json modList = nlohmann::json::array();
     for (const Mod& mod : mods.Mods())
         modList.push_back({{"nameMod", mod.nameMod}, {"songs", mod.songs}, {"available", mod.available}});
@@ -47,6 +48,13 @@ nlohmann::json Manifest::Build(const ModList& mods, const std::vector<SongSource
             if (std::find(mod.songs.begin(), mod.songs.end(), song->nameJson) != mod.songs.end())
                 inMods.push_back(mod.nameMod);
         if (song->tutorial) tutorial = song->nameJson;
+        nlohmann::json preview;  // the tutorial stands in no song list: it has none
+        if (auto stretch = previews.find(song->nameJson); stretch != previews.end())
+            preview = {{"start", std::round(stretch->second.start * 1000.0) / 1000.0},
+                       {"seconds", std::round(stretch->second.seconds * 1000.0) / 1000.0},
+                       {"clip", PreviewClip::ClipResource(song->nameJson)}};
+        else if (!song->tutorial)
+            problems.push_back("no preview for song \"" + song->nameJson + "\"");
         songList.push_back({
             {"nameSong", song->nameSong},
             {"nameJson", song->nameJson},
@@ -60,6 +68,7 @@ nlohmann::json Manifest::Build(const ModList& mods, const std::vector<SongSource
             {"noteCount", info->second.noteCount},
             {"chart", ChartResource(song->nameJson)},
             {"music", MusicFile(song->nameJson)},
+            {"preview", std::move(preview)},
         });
     }
     return {{"version", kVersion}, {"tutorial", NameOrNull(tutorial)}, {"mods", std::move(modList)},

@@ -5,6 +5,7 @@
 // content/songs/README.md.
 
 #include "tools/content/ModList.h"
+#include "tools/content/PreviewClip.h"
 #include "tools/content/SongInfo.h"
 #include "tools/content/SongSource.h"
 
@@ -20,9 +21,11 @@ class Manifest {
 public:
     static constexpr int kVersion = 1;
 
-    // `infos` by chart name. Songs without an info are reported in `problems`.
+    // `infos` and `previews` by chart name. Songs without an info, and songs other than the
+    // tutorial without a preview, are reported in `problems`.
     static nlohmann::json Build(const ModList& mods, const std::vector<SongSource>& songs,
-                                const std::map<std::string, SongInfo>& infos, std::vector<std::string>& problems);
+                                const std::map<std::string, SongInfo>& infos,
+                                const std::map<std::string, PreviewClip::Stretch>& previews, std::vector<std::string>& problems);
 
     // Resource path of a song's chart ("Json/<nameJson>-easy") and its music file relative to
     // the generated folder ("songs/<nameJson>.mp3").

@@ -32,13 +32,13 @@ int Run(const std::vector<std::string>& arguments) {
 
 } // namespace
 
-Mp3Encoder::Mp3Encoder(std::string lamePath) : lamePath_(std::move(lamePath)) {}
+Mp3Encoder::Mp3Encoder(std::string lamePath, int kbps) : lamePath_(std::move(lamePath)), kbps_(kbps) {}
 
 bool Mp3Encoder::Encode(const AudioBuffer& audio, const std::filesystem::path& path) const {
     std::filesystem::path scratch = path;
     scratch += ".wav.tmp";
     if (!WavWriter::WriteDirect(audio, scratch)) return false;
-    int status = Run({lamePath_, "--quiet", "--noreplaygain", "-b", "128", scratch.string(),
+    int status = Run({lamePath_, "--quiet", "--noreplaygain", "-b", std::to_string(kbps_), scratch.string(),
                       FileOutput::Temporary(path).string()});
     std::error_code ignored;
     std::filesystem::remove(scratch, ignored);

@@ -39,6 +39,7 @@ public:  // the cases below spoil its inputs
                                            {{"nameMod", "Last"}, {"songs", {"remote", "first"}}}})},
                      {"songs", json::array({ManifestSong("first", "First", true), ManifestSong("remote", "Remote Song!", false, "dj", "stage"),
                                             ManifestSong("tutorial", "Tutorial", true)})}};
+        manifest_["songs"][1]["preview"] = {{"start", 20.0}, {"seconds", 14.5}, {"clip", "Preview/remote"}};
         for (const char* name : {"first", "remote", "tutorial"}) WriteText(Generated() / "songs" / (std::string(name) + ".mp3"), std::string("mp3 of ") + name);
         WriteText(Remote() / "Animator" / "dj.json", kOverrideSet);
         WriteText(Remote() / "CustomLevel" / "stage.json", R"({"children": [{"name": "Opponent", "components": [{"type": "EnemySkeletal"}]}]})");
@@ -84,6 +85,8 @@ TEST_F(CatalogueBuilderTest, TheManifestBecomesDataAssetsBuiltInMusicAndTheServe
     EXPECT_EQ(remote.music, (AssetPath{false, "Music", "", "remote"}));
     EXPECT_EQ(remote.enemyAnimator, (AssetPath{false, "Animator", "", "dj"}));
     EXPECT_EQ(remote.customLevel, (AssetPath{false, "CustomLevel", "", "stage"}));
+    EXPECT_EQ(remote.preview, (Song::Preview{20.0f, 14.5f, "Preview/remote"}));
+    EXPECT_FALSE(first.preview) << "none in its manifest entry";
 
     std::optional<Song> tutorial = Song::Load("Song/tutorial");
     ASSERT_TRUE(tutorial);

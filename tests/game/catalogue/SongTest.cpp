@@ -106,7 +106,8 @@ protected:
         Write("Song/laser-lagoon", R"({"config": false, "nameSong": "Laser Lagoon", "nameJson": "laser-lagoon",
             "music": "AssetPath/Music/laser-lagoon", "enemyAnimator": "AssetPath/Animator/dj-bot", "customLevel": null,
             "icon": "Icons/laser-lagoon", "childIcon": null,
-            "difficult": [{"type": "Easy", "duration": 3}, {"type": "Hard", "duration": 0.8}]})");
+            "difficult": [{"type": "Easy", "duration": 3}, {"type": "Hard", "duration": 0.8}],
+            "preview": {"start": 20.5, "seconds": 14, "clip": "Preview/laser-lagoon"}})");
     }
     void Write(const std::string& path, const std::string& text) { WriteText(dir_.Path() / (path + ".json"), text); }
 
@@ -126,6 +127,7 @@ TEST_F(SongAssetTest, ASongLoadsWithItsAssetRecords) {
     EXPECT_FALSE(song->customLevel);
     EXPECT_EQ(song->icon, "Icons/laser-lagoon");
     EXPECT_EQ(song->difficult, (std::vector<Song::Difficult>{{DifficultType::Easy, 3.0f}, {DifficultType::Hard, 0.8f}}));
+    EXPECT_EQ(song->preview, (Song::Preview{20.5f, 14.0f, "Preview/laser-lagoon"}));
 }
 
 TEST_F(SongAssetTest, MalformedSongsAreLoggedAndNotLoaded) {
@@ -140,6 +142,11 @@ TEST_F(SongAssetTest, MalformedSongsAreLoggedAndNotLoaded) {
          "each difficulty needs a \"type\""},
         {R"({"nameSong": 5, "nameJson": "x", "music": "AssetPath/Music/laser-lagoon"})", "\"nameSong\" must be text"},
         {R"([1])", "a song must be a JSON object"},
+        {R"({"nameSong": "X", "nameJson": "x", "music": "AssetPath/Music/laser-lagoon", "preview": {"start": 3, "seconds": 0, "clip": "P/x"}})",
+         "\"preview\" needs a \"start\" (0 or more), a positive \"seconds\" and a \"clip\""},
+        {R"({"nameSong": "X", "nameJson": "x", "music": "AssetPath/Music/laser-lagoon", "preview": {"start": -1, "seconds": 5, "clip": "P/x"}})",
+         "\"preview\" needs"},
+        {R"({"nameSong": "X", "nameJson": "x", "music": "AssetPath/Music/laser-lagoon", "preview": "soon"})", "\"preview\" needs"},
     };
     for (const Case& c : cases) {
         Write("Song/bad", c.json);
