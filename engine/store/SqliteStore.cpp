@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -154,12 +155,11 @@ bool CopyDatabase(sqlite3* from, sqlite3* to, std::string& why) {
 }
 
 // When `file` was last written, in Unix seconds; 0 when it cannot be told.
+// (stat's time: the browser build's C++ library has no file_clock::to_sys.)
 int64_t WrittenUnixSeconds(const fs::path& file) {
-    std::error_code ec;
-    const fs::file_time_type written = fs::last_write_time(file, ec);
-    if (ec) return 0;
-    const auto since = std::chrono::file_clock::to_sys(written).time_since_epoch();
-    return std::chrono::duration_cast<std::chrono::seconds>(since).count();
+    struct stat info {};
+    if (stat(file.c_str(), &info) != 0) return 0;
+    return static_cast<int64_t>(info.st_mtime);
 }
 
 void RemoveIfThere(const fs::path& file) {

@@ -83,7 +83,7 @@ EM_JS(void, StartFetch, (int fetch, const char* urlText), {
         const length = header === null ? -1 : header.trim() !== '' && Number.isSafeInteger(given) && given >= 0 ? given : -2;
         if (!response.ok) {
             controller.abort();
-            end(response.status, '');
+            end(response.status, "");
             return;
         }
         // The job judges the length first: one over its limit is the server's fault, not a
@@ -100,7 +100,7 @@ EM_JS(void, StartFetch, (int fetch, const char* urlText), {
                 controller.abort();
                 withText('not enough space in the browser storage: ' + length + ' bytes needed, ' + free + ' free',
                          (at) => _beatroad_fetch_storage_error(fetch, at));
-                end(response.status, '');
+                end(response.status, "");
                 return;
             }
         }
@@ -116,7 +116,7 @@ EM_JS(void, StartFetch, (int fetch, const char* urlText), {
                 _free(at);
                 if (taken !== chunk.value.length) {
                     controller.abort();
-                    end(response.status, '');
+                    end(response.status, "");
                     return;
                 }
             }
@@ -124,7 +124,7 @@ EM_JS(void, StartFetch, (int fetch, const char* urlText), {
             end(response.status, 'the body broke off: ' + e.message);
             return;
         }
-        end(response.status, '');
+        end(response.status, "");
     })();
 });
 
