@@ -45,10 +45,13 @@ RectTransform::Placement RectTransform::PlaceIn(const Placement& parent) const {
 }
 
 RectTransform::Placement RectTransform::ComputePlacement() const {
+    // A canvas's object may carry a RectTransform too: the canvas's own size wins over it, as
+    // in the canvas's drawing (Canvas::BuildDrawList).
+    if (const auto* canvas = GetGameObject().GetComponent<Canvas>()) return canvas->RootPlacement();
     for (const Transform* t = GetTransform().Parent(); t; t = t->Parent()) {
         const GameObject& object = t->GetGameObject();
-        if (const auto* parent = object.GetComponent<RectTransform>()) return PlaceIn(parent->ComputePlacement());
         if (const auto* canvas = object.GetComponent<Canvas>()) return PlaceIn(canvas->RootPlacement());
+        if (const auto* parent = object.GetComponent<RectTransform>()) return PlaceIn(parent->ComputePlacement());
     }
     return PlaceIn(Placement::Root(Rect{0, 0, Canvas::kReferenceSize.x, Canvas::kReferenceSize.y}));
 }

@@ -60,6 +60,25 @@ TEST(RectTransform, NestsInItsParentAndTheCanvasAtTheRoot) {
     ExpectRect(barRect.CanvasRect(), {50, 1720, 980, 200}, "a bar along the top, through a plain group");
 }
 
+// The game's canvases carry a RectTransform of their own. On a screen taller than the
+// reference (a phone: 1170x2532 pixels, so about 1080x2337 canvas units) what a widget reports of
+// its place must be where the canvas draws it, or taps aimed at it land beside it.
+TEST(RectTransform, ReportsTheRectTheCanvasDrawsOnAScreenTallerThanTheReference) {
+    UiFixture f({1170, 2532});
+    f.canvas.GetGameObject().AddComponent<RectTransform>();
+    GameObject& button = f.host.GetScene().CreateObject("Button", &f.canvas.GetTransform());
+    auto& rect = button.AddComponent<RectTransform>();
+    rect.SetSizeDelta({620, 170});
+    rect.SetAnchoredPosition({0, -300});
+    const std::span<const Canvas::DrawItem> drawn = f.canvas.BuildDrawList();
+    ASSERT_EQ(drawn.size(), 1u);
+    ExpectRect(drawn[0].rect, {230, f.canvas.Size().y / 2 - 300 - 85, 620, 170}, "drawn about the centre of the taller canvas");
+    EXPECT_GT(f.canvas.Size().y, 2300.0f);
+    ExpectRect(rect.CanvasRect(), drawn[0].rect, "the widget's own rect");
+    ExpectRect(f.canvas.GetGameObject().GetComponent<RectTransform>()->CanvasRect(), f.canvas.CanvasRect(),
+               "the canvas's own RectTransform");
+}
+
 TEST(RectTransform, ScalesAroundItsPivotAndCarriesTheScaleToItsChildren) {
     UiFixture f;
     GameObject& popup = f.MakeRect("Popup", {100, 100, 400, 200});
