@@ -45,14 +45,15 @@ void EndFetch(int fetch, long status, std::string why) {
     job->PublishEnd();
 }
 
-// Starts fetch number `fetch` of `url`; its callbacks are the beatroad_fetch_* functions.
-// Module.beatroadFetches holds each fetch's AbortController while it runs.
-EM_JS(void, StartFetch, (int fetch, const char* urlText), {
+// Starts fetch `number` of `url` (the page's fetch(), not to be shadowed by the number's
+// name); its callbacks are the beatroad_fetch_* functions. Module.beatroadFetches holds each
+// fetch's AbortController while it runs.
+EM_JS(void, StartFetch, (int number, const char* urlText), {
     const url = UTF8ToString(urlText);
     const fetches = Module.beatroadFetches || (Module.beatroadFetches = new Map());
     const controller = new AbortController();
-    fetches.set(fetch, controller);
-    const running = () => fetches.get(fetch) === controller;
+    fetches.set(number, controller);
+    const running = () => fetches.get(number) === controller;
     const withText = (text, use) => {
         const bytes = new TextEncoder().encode(text);
         const at = _malloc(bytes.length + 1);
@@ -62,16 +63,18 @@ EM_JS(void, StartFetch, (int fetch, const char* urlText), {
     };
     const end = (status, why) => {
         if (!running()) return;
-        fetches.delete(fetch);
-        withText(why, (at) => _beatroad_fetch_end(fetch, status, at));
+        fetches.delete(number);
+        withText(why, (at) => _beatroad_fetch_end(number, status, at));
     };
     // Room left in the origin's storage, where a downloaded file ends up.
     const room = (navigator.storage && navigator.storage.estimate)
         ? navigator.storage.estimate().then((e) => e.quota - e.usage, () => Infinity) : Promise.resolve(Infinity);
     (async () => {
+        // Nothing reaches the job before Prepare has returned and HttpNetwork::Start holds it.
+        await null;
         let response;
         try {
-            response = await fetch(url, {signal: controller.signal, cache: 'no-cache'});
+            response = await globalThis.fetch(url, {signal: controller.signal, cache: 'no-cache'});
         } catch (e) {
             end(0, 'fetch failed: ' + e.message);
             return;
@@ -80,7 +83,7 @@ EM_JS(void, StartFetch, (int fetch, const char* urlText), {
         // -1: no length given; -2: a length that is no whole number of bytes.
         const header = response.headers.get('Content-Length');
         const given = header === null ? NaN : Number(header);
-        const length = header === null ? -1 : header.trim() !== '' && Number.isSafeInteger(given) && given >= 0 ? given : -2;
+        const length = header === null ? -1 : header.trim() !== "" && Number.isSafeInteger(given) && given >= 0 ? given : -2;
         if (!response.ok) {
             controller.abort();
             end(response.status, "");
@@ -88,9 +91,9 @@ EM_JS(void, StartFetch, (int fetch, const char* urlText), {
         }
         // The job judges the length first: one over its limit is the server's fault, not a
         // lack of room here.
-        if (!_beatroad_fetch_headers(fetch, length)) {
+        if (!_beatroad_fetch_headers(number, length)) {
             controller.abort();
-            end(response.status, '');
+            end(response.status, "");
             return;
         }
         if (length > 0) {
@@ -99,7 +102,7 @@ EM_JS(void, StartFetch, (int fetch, const char* urlText), {
             if (length > free) {
                 controller.abort();
                 withText('not enough space in the browser storage: ' + length + ' bytes needed, ' + free + ' free',
-                         (at) => _beatroad_fetch_storage_error(fetch, at));
+                         (at) => _beatroad_fetch_storage_error(number, at));
                 end(response.status, "");
                 return;
             }
@@ -112,7 +115,7 @@ EM_JS(void, StartFetch, (int fetch, const char* urlText), {
                 if (chunk.done) break;
                 const at = _malloc(chunk.value.length);
                 HEAPU8.set(chunk.value, at);
-                const taken = _beatroad_fetch_body(fetch, at, chunk.value.length);
+                const taken = _beatroad_fetch_body(number, at, chunk.value.length);
                 _free(at);
                 if (taken !== chunk.value.length) {
                     controller.abort();
@@ -128,11 +131,11 @@ EM_JS(void, StartFetch, (int fetch, const char* urlText), {
     })();
 });
 
-EM_JS(void, AbortFetch, (int fetch), {
+EM_JS(void, AbortFetch, (int number), {
     const fetches = Module.beatroadFetches;
-    const controller = fetches && fetches.get(fetch);
+    const controller = fetches && fetches.get(number);
     if (!controller) return;
-    fetches.delete(fetch);
+    fetches.delete(number);
     controller.abort();
 });
 
