@@ -12,18 +12,24 @@
 // and applied to the window and the input's screen size.
 //
 // Storage: the persistent folder lives in the page's file system, mounted on IndexedDB and
-// read from it before the game starts (WebHost.js). The files are written back to IndexedDB
-// after every SQLite commit and every finished download, in the next turn of the browser's
-// event loop, and when the page is hidden or left; a write-back asked for while one runs
-// follows it. What survives closing the tab is therefore every commit whose write-back had
-// finished (normally a few milliseconds after the commit); a tab killed in between keeps
-// the state before it, never a damaged store.
+// read from it before the game starts (WebHost.js). At the end of every frame in which the
+// store committed or a download finished (and at start, for what start-up wrote: the store's
+// backup copy), the files that changed are handed to IndexedDB in one transaction, in that
+// same turn of the browser's event loop; so does hiding or leaving the page. A transaction
+// begun before a tab closes is kept by the browser (Chromium's is: the browser tests close a
+// tab right after a purchase). So what survives closing the tab at any moment is every
+// commit of every frame that has ended, and nothing half-written (IndexedDB keeps a
+// transaction whole or not at all). A browser or machine crash may lose the last
+// commits, as a power cut may on the desktop. A write that fails (a file renamed under it,
+// no room) falls back to emscripten's full reconciliation (FS.syncfs), tried again 0.2 s
+// later up to 5 times in a row.
 //
 // Hiding the page (another tab, the phone's home button) pauses the app; its return resumes
 // it. Main thread only; Run never returns.
 
 #include "engine/platform/Engine.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,6 +69,14 @@ public:
     void SetStatusReporter(StatusReporter reporter) { status_ = std::move(reporter); }
     std::string Status() const { return status_ ? status_() : "{}"; }
 
+    // The last frames' timings (up to FrameTimingCount, oldest first), for benchmarks of the
+    // page: window.beatroad.frames() returns them as {"interval": [...], "work": [...],
+    // "draw": [...]} in milliseconds of the steady clock. `interval` is the time since the
+    // frame before it ran, `work` the engine's frame (Engine::RunFrame: the game's own work),
+    // `draw` the drawing and presenting of it. Kept in a fixed ring: frames allocate nothing.
+    static constexpr int FrameTimingCount = 2048;
+    std::string FrameTimings() const;
+
     // Hands the frames to the browser; never returns.
     [[noreturn]] void Run();
 
@@ -79,6 +93,14 @@ private:
     std::string error_;
     FrameFeeder beforeFrame_;
     StatusReporter status_;
+    struct FrameTiming {
+        float intervalMs = 0;
+        float workMs = 0;
+        float drawMs = 0;
+    };
+    std::array<FrameTiming, FrameTimingCount> timings_{};
+    int64_t timingsKept_ = 0;  // frames timed so far; the ring holds the last FrameTimingCount
+    bool filesChanged_ = false;  // a store commit or a finished download since the last write-back
     bool stopped_ = false;
     int64_t framesRun_ = 0;
     Nanos lastFrameAt_ = 0;

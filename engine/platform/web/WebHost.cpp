@@ -4,12 +4,18 @@
 #include "engine/platform/SdlEventPump.h"
 #include "engine/platform/SdlRenderBackend.h"
 #include "engine/store/SqliteCommitListener.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ButtonLocator.h"
 
 #include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <chrono>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -19,9 +25,9 @@ SDL_Renderer* AsRenderer(void* p) { return static_cast<SDL_Renderer*>(p); }
 
 WebHost* current = nullptr;  // the page has one host
 
-// Asks the page to write its files back to IndexedDB in the next turn of the event loop.
-void FlushSoon() {
-    EM_ASM({ Module.beatroadStorage.flushSoon(); });
+// Hands the page's changed files to IndexedDB now, in this turn of the event loop.
+void WriteBackNow() {
+    EM_ASM({ Module.beatroadStorage.writeNow(); });
 }
 
 // A callback that comes early by up to this much still runs: rAF times jitter.
@@ -62,8 +68,9 @@ WebHost::WebHost(Options options) {
     events_ = std::make_unique<SdlEventPump>(engine_, window_, renderer_);
     backend_ = std::make_unique<SdlRenderBackend>(AsRenderer(renderer_));
     FollowPage();
-    SetSqliteCommitListener(FlushSoon);
-    engine_.Http().SetFileCommittedListener([](const std::filesystem::path&) { FlushSoon(); });
+    // Inside a commit the database is not written yet: the frame's end writes it back.
+    SetSqliteCommitListener([this] { filesChanged_ = true; });
+    engine_.Http().SetFileCommittedListener([this](const std::filesystem::path&) { filesChanged_ = true; });
 }
 
 WebHost::~WebHost() {
@@ -75,6 +82,7 @@ WebHost::~WebHost() {
 }
 
 void WebHost::Run() {
+    WriteBackNow();  // what start-up wrote (the store's backup copy among it)
     emscripten_set_main_loop_arg(&WebHost::FrameThunk, this, 0, 1);
     __builtin_unreachable();
 }
@@ -111,10 +119,36 @@ void WebHost::Frame() {
         return;
     }
     engine_.RunFrame(now);
-    lastFrameAt_ = now;
-    ++framesRun_;
+    const Nanos worked = SteadyNow();
     backend_->DrawFrame();
     SDL_RenderPresent(AsRenderer(renderer_));
+    if (filesChanged_) {
+        filesChanged_ = false;
+        WriteBackNow();
+    }
+    const Nanos drawn = SteadyNow();
+    if (framesRun_ > 0) {
+        constexpr double kMsPerNano = 1e-6;
+        timings_[timingsKept_ % FrameTimingCount] = {static_cast<float>((now - lastFrameAt_) * kMsPerNano),
+                                                     static_cast<float>((worked - now) * kMsPerNano),
+                                                     static_cast<float>((drawn - worked) * kMsPerNano)};
+        ++timingsKept_;
+    }
+    lastFrameAt_ = now;
+    ++framesRun_;
+}
+
+std::string WebHost::FrameTimings() const {
+    const int64_t count = std::min<int64_t>(timingsKept_, FrameTimingCount);
+    std::string interval, work, draw;
+    for (int64_t i = timingsKept_ - count; i < timingsKept_; ++i) {
+        const FrameTiming& t = timings_[i % FrameTimingCount];
+        const char* comma = i + 1 < timingsKept_ ? "," : "";
+        interval += fmt::format("{:.3f}{}", t.intervalMs, comma);
+        work += fmt::format("{:.3f}{}", t.workMs, comma);
+        draw += fmt::format("{:.3f}{}", t.drawMs, comma);
+    }
+    return fmt::format(R"({{"interval":[{}],"work":[{}],"draw":[{}]}})", interval, work, draw);
 }
 
 } // namespace engine
@@ -125,6 +159,23 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* beatroad_status() {
     static std::string text;
     text = engine::current ? engine::current->Status() : "{}";
+    return text.c_str();
+}
+
+// For window.beatroad.button(target): where the button a script would tap ("Play",
+// "#PauseButton": ButtonLocator) stands, as {"x","y"} in screen pixels; null when none shows.
+EMSCRIPTEN_KEEPALIVE const char* beatroad_button(const char* target) {
+    static std::string text;
+    const engine::Button* button = engine::ButtonLocator::Find(target);
+    const std::optional<engine::Vector2> centre = button ? engine::ButtonLocator::ScreenCenter(*button) : std::nullopt;
+    text = centre ? fmt::format(R"({{"x":{},"y":{}}})", centre->x, centre->y) : "null";
+    return text.c_str();
+}
+
+// For window.beatroad.frames(): the last frames' timings (WebHost::FrameTimings).
+EMSCRIPTEN_KEEPALIVE const char* beatroad_frames() {
+    static std::string text;
+    text = engine::current ? engine::current->FrameTimings() : "{}";
     return text.c_str();
 }
 
