@@ -7,9 +7,14 @@
 
 #include "game/catalogue/AssetPath.h"
 #include "game/catalogue/LevelManager.h"
+#include "game/catalogue/Loading.h"
+#include "game/common/GlobalData.h"
+#include "game/common/SoundManager.h"
+#include "game/gameplay/Character.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LosePopup.h"
 #include "game/gameplay/WinPopup.h"
+#include "game/menu/FakeLoading.h"
 #include "game/progress/DataManager.h"
 #include "game/scenes/GameScenes.h"
 
@@ -31,22 +36,36 @@ bool Shown() {
     return popup && popup->GetGameObject().ActiveInHierarchy();
 }
 
-// The page's test hook: the scene, the level's score while one is open, the last result
-// popup seen ("win" or "lose") and the diamonds. Made when the page asks, never per frame.
+// The page's test hook: the scene, whether start-up (the loading screen) is over, whether a full-screen ad covers it, the level's score, music time and the hero's lane (0 to
+// 3, left to right) while one is open, the last result popup seen ("win" or "lose") and the
+// diamonds; while the menu's loading screen is there, its label ("50%", "Tap to start");
+// while the song's loading popup shows, its message (why a download failed, or
+// empty). Made when the page asks, never per frame.
 class StatusReport {
 public:
     std::string Make(engine::Engine& engine) {
         nlohmann::json status = {{"scene", engine.Scenes().ActiveSceneName()},
                                  {"frames", engine.Time().FrameCount()},
                                  {"diamonds", game::DataManager::Diamond()},
-                                 {"audioLocked", engine.GetAudio()->Backend().IsLockedUntilGesture()}};
+                                 {"audioLocked", engine.GetAudio()->Backend().IsLockedUntilGesture()},
+                                 {"started", game::GlobalData::Instance().IsInit()},
+                                 {"adShowing", engine.Ads().IsShowing()}};
         if (engine.Scenes().ActiveSceneName() == game::LevelManager::GameplayScene) {
             if (game::GameManager* level = engine::ActiveScene().FindObjectOfType<game::GameManager>()) {
                 status["score"] = score_ = level->currentScore;
                 status["playing"] = level->isPlay;
+                status["musicSeconds"] = game::SoundManager::Instance().MusicTime();
+                if (level->character) status["heroLane"] = level->character->Lane();
             }
             if (Shown<game::WinPopup>()) result_ = "win";
             else if (Shown<game::LosePopup>()) result_ = "lose";
+        }
+        if (const game::FakeLoading* loading = engine::ActiveScene().FindObjectOfType<game::FakeLoading>();
+            loading && loading->percent)
+            status["loadingScreen"] = loading->percent->GetText();
+        if (Shown<game::Loading>()) {
+            const game::Loading* loading = engine::ActiveScene().FindObjectOfType<game::Loading>(true);
+            status["loadingMessage"] = loading->message ? loading->message->GetText() : "";
         }
         status["lastScore"] = score_;
         status["result"] = result_;

@@ -58,6 +58,23 @@
       status.serviceWorker = !!(navigator.serviceWorker && navigator.serviceWorker.controller);
       return status;
     },
+    // Where the button a script would tap ("Play", "#PauseButton") stands on the page, in CSS
+    // pixels from the page's top left; null when none shows.
+    button(target) {
+      if (!this.ready) return null;
+      const size = lengthBytesUTF8(target) + 1;
+      const text = _malloc(size);
+      stringToUTF8(target, text, size);
+      const centre = JSON.parse(UTF8ToString(Module._beatroad_button(text)));
+      _free(text);
+      if (!centre) return null;
+      const scale = Module.canvas.clientWidth / Module.canvas.width;
+      return {x: centre.x * scale, y: centre.y * scale};
+    },
+    // The last frames' timings in milliseconds: {interval, work, draw} (WebHost.h).
+    frames() {
+      return this.ready ? JSON.parse(UTF8ToString(Module._beatroad_frames())) : {interval: [], work: [], draw: []};
+    },
   };
   Module.onRuntimeInitialized = () => { window.beatroad.ready = true; };
   // The first frame drawn: the first animation frame after main started the loop.
