@@ -36,11 +36,12 @@ bool Shown() {
     return popup && popup->GetGameObject().ActiveInHierarchy();
 }
 
-// The page's test hook: the scene, whether start-up (the loading screen) is over, whether a full-screen ad covers it, the level's score, music time and the hero's lane (0 to
-// 3, left to right) while one is open, the last result popup seen ("win" or "lose") and the
-// diamonds; while the menu's loading screen is there, its label ("50%", "Tap to start");
-// while the song's loading popup shows, its message (why a download failed, or
-// empty). Made when the page asks, never per frame.
+// The page's test hook: the scene, whether start-up (the loading screen) is over, whether a
+// full-screen ad covers it; while a level is open its score, music time and the hero's lane
+// (0 to 3, left to right); the last result popup seen ("win" or "lose"), the diamonds; the
+// menu's loading screen label while it is there ("50%", "Tap to start"); the song's loading
+// popup message while it shows (why a download failed, or empty). Made when the page asks,
+// never per frame.
 class StatusReport {
 public:
     std::string Make(engine::Engine& engine) {

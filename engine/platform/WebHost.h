@@ -99,8 +99,8 @@ private:
         float drawMs = 0;
     };
     std::array<FrameTiming, FrameTimingCount> timings_{};
-    int64_t timingsKept_ = 0;  // frames timed so far; the ring holds the last FrameTimingCount
-    bool filesChanged_ = false;  // a store commit or a finished download since the last write-back
+    int64_t timingsKept_ = 0;   // frames timed so far; the ring holds the last FrameTimingCount
+    bool filesChanged_ = false; // a store commit or a finished download since the last write-back
     bool stopped_ = false;
     int64_t framesRun_ = 0;
     Nanos lastFrameAt_ = 0;

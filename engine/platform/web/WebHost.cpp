@@ -82,7 +82,7 @@ WebHost::~WebHost() {
 }
 
 void WebHost::Run() {
-    WriteBackNow();  // what start-up wrote (the store's backup copy among it)
+    WriteBackNow(); // what start-up wrote (the store's backup copy among it)
     emscripten_set_main_loop_arg(&WebHost::FrameThunk, this, 0, 1);
     __builtin_unreachable();
 }

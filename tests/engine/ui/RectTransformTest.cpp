@@ -72,7 +72,8 @@ TEST(RectTransform, ReportsTheRectTheCanvasDrawsOnAScreenTallerThanTheReference)
     rect.SetAnchoredPosition({0, -300});
     const std::span<const Canvas::DrawItem> drawn = f.canvas.BuildDrawList();
     ASSERT_EQ(drawn.size(), 1u);
-    ExpectRect(drawn[0].rect, {230, f.canvas.Size().y / 2 - 300 - 85, 620, 170}, "drawn about the centre of the taller canvas");
+    ExpectRect(drawn[0].rect, {230, f.canvas.Size().y / 2 - 300 - 85, 620, 170},
+               "drawn about the centre of the taller canvas");
     EXPECT_GT(f.canvas.Size().y, 2300.0f);
     ExpectRect(rect.CanvasRect(), drawn[0].rect, "the widget's own rect");
     ExpectRect(f.canvas.GetGameObject().GetComponent<RectTransform>()->CanvasRect(), f.canvas.CanvasRect(),
