@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (double start : {0.0, length * 0.3, length - 0.01}) {
         const engine::Mp3Frames::Excerpt excerpt = frames->Cut(start, 1.0);
         if (excerpt.bytes.empty()) continue;
-        Check(excerpt.bytes.data() >= bytes.data() && excerpt.bytes.data() + excerpt.bytes.size() <= bytes.data() + size,
+        Check(excerpt.bytes.data() >= bytes.data() &&
+                  excerpt.bytes.data() + excerpt.bytes.size() <= bytes.data() + size,
               "an excerpt lies inside the bytes");
         std::string again;
         std::optional<engine::Mp3Frames> cut = engine::Mp3Frames::Scan(excerpt.bytes, again);

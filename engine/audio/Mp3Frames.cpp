@@ -15,14 +15,14 @@ constexpr int kBitRates[2][15] = {
     {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320},
     {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
 };
-constexpr int kSampleRates[3] = {44100, 48000, 32000};  // MPEG-1; halved for 2, quartered for 2.5
+constexpr int kSampleRates[3] = {44100, 48000, 32000}; // MPEG-1; halved for 2, quartered for 2.5
 
 struct Header {
-    int version;  // 3: MPEG-1, 2: MPEG-2, 0: MPEG-2.5
+    int version; // 3: MPEG-1, 2: MPEG-2, 0: MPEG-2.5
     int sampleRate;
     int samplesPerFrame;
     int channels;
-    size_t length;  // bytes of the whole frame, header included
+    size_t length; // bytes of the whole frame, header included
 };
 
 uint8_t ByteAt(std::span<const std::byte> bytes, size_t at) { return static_cast<uint8_t>(bytes[at]); }
@@ -33,7 +33,8 @@ std::optional<Header> ReadHeader(std::span<const std::byte> bytes, size_t at) {
     if (ByteAt(bytes, at) != 0xFF || (b1 & 0xE0) != 0xE0) return std::nullopt;
     const int version = (b1 >> 3) & 3, layer = (b1 >> 1) & 3;
     const int bitRateIndex = b2 >> 4, sampleRateIndex = (b2 >> 2) & 3, padding = (b2 >> 1) & 1;
-    if (version == 1 || layer != 1 || bitRateIndex == 0 || bitRateIndex == 15 || sampleRateIndex == 3) return std::nullopt;
+    if (version == 1 || layer != 1 || bitRateIndex == 0 || bitRateIndex == 15 || sampleRateIndex == 3)
+        return std::nullopt;
     const bool mpeg1 = version == 3;
     const int kbps = kBitRates[mpeg1 ? 0 : 1][bitRateIndex];
     const int sampleRate = kSampleRates[sampleRateIndex] / (mpeg1 ? 1 : version == 2 ? 2 : 4);
@@ -69,7 +70,7 @@ std::optional<Mp3Frames> Mp3Frames::Scan(std::span<const std::byte> bytes, std::
     size_t at = Id3Length(bytes);
     std::optional<Header> first;
     while (std::optional<Header> header = ReadHeader(bytes, at)) {
-        if (at + header->length > bytes.size()) break;  // a cut last frame is left out
+        if (at + header->length > bytes.size()) break; // a cut last frame is left out
         if (!first) {
             first = header;
             frames.sampleRate_ = header->sampleRate;
@@ -101,8 +102,8 @@ int Mp3Frames::Kbps() const {
 
 Mp3Frames::Excerpt Mp3Frames::Cut(double startSeconds, double seconds) const {
     const double frameSeconds = FrameSeconds();
-    const double first = std::floor(startSeconds / frameSeconds) - 1;  // one before, for the reservoir
-    const double last = std::ceil((startSeconds + seconds) / frameSeconds);  // one past the end
+    const double first = std::floor(startSeconds / frameSeconds) - 1;       // one before, for the reservoir
+    const double last = std::ceil((startSeconds + seconds) / frameSeconds); // one past the end
     const int count = FrameCount();
     const int from = static_cast<int>(std::clamp(first, 0.0, static_cast<double>(count)));
     const int to = static_cast<int>(std::clamp(last, 0.0, static_cast<double>(count)));

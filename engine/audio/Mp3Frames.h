@@ -19,9 +19,9 @@ namespace engine {
 class Mp3Frames {
 public:
     struct Excerpt {
-        std::span<const std::byte> bytes;  // whole frames, into the scanned bytes
-        double startSeconds = 0;           // of its first frame
-        double seconds = 0;                // its length
+        std::span<const std::byte> bytes; // whole frames, into the scanned bytes
+        double startSeconds = 0;          // of its first frame
+        double seconds = 0;               // its length
     };
 
     // Nullopt, with `error` saying why ("mp3: ..."), when the bytes hold no layer III frame or
@@ -29,11 +29,11 @@ public:
     static std::optional<Mp3Frames> Scan(std::span<const std::byte> bytes, std::string& error);
 
     int SampleRate() const { return sampleRate_; }
-    int Channels() const { return channels_; }  // of the first frame: 1 mono, 2 otherwise
+    int Channels() const { return channels_; } // of the first frame: 1 mono, 2 otherwise
     int FrameCount() const { return static_cast<int>(starts_.size()); }
     double FrameSeconds() const { return static_cast<double>(samplesPerFrame_) / sampleRate_; }
     double Seconds() const { return FrameCount() * FrameSeconds(); }
-    int Kbps() const;  // mean bit rate of the audio frames
+    int Kbps() const; // mean bit rate of the audio frames
 
     // The whole frames that cover [startSeconds, startSeconds + seconds) of the music, plus one
     // frame before (the decoder's bit reservoir reaches back into it), cut to the music's ends.
@@ -44,7 +44,7 @@ private:
     Mp3Frames() = default;
 
     std::span<const std::byte> bytes_;
-    std::vector<size_t> starts_;  // byte offset of each audio frame; the end of the last is `end_`
+    std::vector<size_t> starts_; // byte offset of each audio frame; the end of the last is `end_`
     size_t end_ = 0;
     int sampleRate_ = 0;
     int samplesPerFrame_ = 0;

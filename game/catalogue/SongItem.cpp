@@ -4,6 +4,7 @@
 #include "game/ads/RewardedVideo.h"
 #include "game/catalogue/DifficultEx.h"
 #include "game/catalogue/LevelManager.h"
+#include "game/catalogue/SongMenu.h"
 #include "game/progress/DataManager.h"
 #include "game/progress/DiamondLabel.h"
 #include "game/progress/FreeDiamondsPopup.h"
@@ -162,8 +163,19 @@ void SongItem::Try() {
     RewardedVideo::Offer([song = songData, mod = nameMod] { LevelManager::Instance().PlayNewSong(song, mod); });
 }
 
+void SongItem::Select() {
+    if (!songData) return;
+    if (SongMenu* menu = GetGameObject().GetComponentInParent<SongMenu>()) menu->Select(songData);
+}
+
+void SongItem::ShowSelected(bool selected, bool sounding) {
+    if (highlight && highlight->ActiveSelf() != selected) highlight->SetActive(selected);
+    if (soundingIcon && soundingIcon->ActiveSelf() != sounding) soundingIcon->SetActive(sounding);
+}
+
 void SongItem::Play() {
     if (!songData) return;
+    if (SongMenu* menu = GetGameObject().GetComponentInParent<SongMenu>()) menu->StartLevel();
     LevelManager::Instance().PlayNewSong(songData, nameMod);
     if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial(nullptr);
 }

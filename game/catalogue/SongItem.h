@@ -46,6 +46,8 @@ public:
     engine::Image* previewImage = nullptr;
     engine::Text* coverInitials = nullptr;  // on the generated cover
     engine::Image* backgroundImage = nullptr;
+    engine::GameObject* highlight = nullptr;     // shown while this card's song is the chosen one
+    engine::GameObject* soundingIcon = nullptr;  // shown while its preview is heard
     std::vector<engine::SpriteRef> background;  // at least BackgroundCount
 
     SongRef songData;
@@ -58,6 +60,9 @@ public:
     void Buy();
     void Try();
     void Play();
+    // Makes this card's song the song menu's chosen one.
+    void Select();
+    void ShowSelected(bool selected, bool sounding);
 
     // The background of a name: a fixed draw 0..3 seeded by a hash of the name.
     static int BackgroundIndex(std::string_view name);

@@ -103,4 +103,8 @@ void SoundEx::Play(const engine::AudioClip& clip, float volume) {
     manager.PlayOneShot(clip);
 }
 
+void SoundManager::SetMusicDuck(float duck) {
+    if (music) music->SetDuck(duck);
+}
+
 } // namespace game

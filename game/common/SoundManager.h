@@ -53,6 +53,9 @@ public:
     float TotalMusicTime() const;
 
     void SetVolume(float volume);  // of the speaker, not the music
+    // A gain 0..1 over the music's volume: the menu music ducks under a song preview with it
+    // (1: not ducked). Fades of the music leave it as it is.
+    void SetMusicDuck(float duck);
     void PlayOneShot(const engine::AudioClip& clip);
 
     void Awake() override;

@@ -1,5 +1,7 @@
 #include "game/menu/MenuController.h"
 
+#include "game/catalogue/SongMenu.h"
+
 #include "game/ads/AdsManager.h"
 #include "game/catalogue/LevelManager.h"
 #include "game/common/CurrentInstance.h"
@@ -142,6 +144,7 @@ void MenuController::ShowSongMenu() {
 }
 
 void MenuController::BackToMainMenu() {
+    if (SongMenu* songs = engine::ActiveScene().FindObjectOfType<SongMenu>()) songs->Leave();
     UIManager::Instance().HidePopup<MenuScreen>();
     UIManager::Instance().ShowPopup<mainMenuPopup>();
 }

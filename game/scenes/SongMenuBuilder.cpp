@@ -4,6 +4,7 @@
 #include "game/catalogue/ModMenu.h"
 #include "game/catalogue/SongItem.h"
 #include "game/catalogue/SongMenu.h"
+#include "game/catalogue/SongPreview.h"
 #include "game/common/PlayerTexts.h"
 #include "game/scenes/UiFactory.h"
 
@@ -76,18 +77,37 @@ void BuildPriceButtons(UiFactory& ui, engine::GameObject& card, SongItem& item) 
     item.buy = &buy;
 }
 
+// A tap on the picture or the name chooses the card's song (its preview plays). The name
+// takes no focus frame: the picture stands for both.
+void MakeChoosing(engine::GameObject& object, SongItem& item, bool focusable) {
+    engine::Button& button = object.AddComponent<engine::Button>();
+    button.SetFocusable(focusable);
+    button.onClick.AddListener([&item] { item.Select(); });
+}
+
 engine::PrefabRef CardTemplate() {
     return engine::MakePrefab("SongCard", [](engine::GameObject& root) {
         UiFactory ui(root.GetScene());
         root.AddComponent<engine::RectTransform>();
         SongItem& item = root.AddComponent<SongItem>();
         item.backgroundImage = &ui.Picture("CardBackground", root, {0, 0}, {kCardWidth, kCardHeight}, "");
+        // A gold frame on the chosen song's card, over its background, under its contents.
+        item.highlight =
+            &ui.Picture("CardHighlight", root, {0, 0}, {kCardWidth, kCardHeight}, "Art/song-card-highlight.svg", kGold).GetGameObject();
+        item.highlight->GetComponent<engine::Image>()->SetRaycastTarget(false);
+        item.highlight->SetActive(false);
         for (int i = 1; i <= SongItem::BackgroundCount; ++i)
             item.background.push_back(UiFactory::Art(fmt::format("Art/song-card-{}.svg", i), {kCardWidth, kCardHeight}));
         item.previewImage = &ui.Picture("Cover", root, {-385, 0}, {190, 190}, "");
         item.coverInitials = &ui.Label("CoverInitials", item.previewImage->GetGameObject(), {0, 0}, {190, 190}, "", 96);
+        MakeChoosing(item.previewImage->GetGameObject(), item, true);
+        item.soundingIcon = &ui.Picture("PreviewIcon", item.previewImage->GetGameObject(), {62, -62}, {64, 64}, "Art/icon-preview.svg")
+                                 .GetGameObject();
+        item.soundingIcon->GetComponent<engine::Image>()->SetRaycastTarget(false);
+        item.soundingIcon->SetActive(false);
         constexpr auto left = engine::TextAlignment::MiddleLeft;
         item.nameSong = &ui.Label("SongName", root, {-35, 62}, {500, 64}, "", 50, engine::Color::White(), left);
+        MakeChoosing(item.nameSong->GetGameObject(), item, false);
         item.score = &ui.Label("BestScore", root, {-35, 6}, {500, 44}, "", 32, kDim, left);
         BuildDifficultyRow(ui, root, item);
         BuildPriceButtons(ui, root, item);
@@ -108,6 +128,8 @@ SongMenuPage SongMenuBuilder::Build(UiFactory& ui, engine::GameObject& parent, s
     songs.itemTemplate = CardTemplate();
     page.songMenu = &songs.GetGameObject().AddComponent<SongMenu>();
     page.songMenu->scroll = &songs;
+    // Beside the page, not on it: the fade-out after Back goes on while the page closes.
+    page.songMenu->preview = &parent.GetScene().CreateObject("SongPreview").AddComponent<SongPreview>();
     page.songMenu->songTable = table;
 
     engine::RecyclingScrollList& tabs =

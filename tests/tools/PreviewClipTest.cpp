@@ -1,9 +1,9 @@
 // The song menu's previews: the stretch the preview step chooses (the first chorus, whole
 // bars, at most 15 s) and, for every built song, the shipped clip as the game hears it: mono,
 // within its size and length, and the very stretch of the song's own music.
+#include "tools/content/PreviewClip.h"
 #include "engine/audio/ClipDecoder.h"
 #include "engine/audio/Mp3Frames.h"
-#include "tools/content/PreviewClip.h"
 #include "tools/content/SongFolder.h"
 #include "tools/content/SongForm.h"
 #include "tools/content/SongJob.h"
@@ -56,7 +56,8 @@ TEST(PreviewClipTest, ChoosesTheFirstChorusInWholeBarsOfAtMost15Seconds) {
         EXPECT_LE(stretch.seconds, PreviewClip::kLongestSeconds + 1e-9);
         EXPECT_GT(stretch.seconds + bar, std::min(PreviewClip::kLongestSeconds, 8 * bar)) << "as much chorus as fits";
         for (int b = 0; b < first; ++b) EXPECT_NE(form.SectionOf(b), SongForm::Section::Chorus) << "bar " << b;
-        for (int b = first; b < first + bars; ++b) EXPECT_EQ(form.SectionOf(b), SongForm::Section::Chorus) << "bar " << b;
+        for (int b = first; b < first + bars; ++b)
+            EXPECT_EQ(form.SectionOf(b), SongForm::Section::Chorus) << "bar " << b;
     }
 }
 
@@ -72,7 +73,8 @@ TEST(PreviewClipTest, AStretchReadsBackAndRefusesIncompleteText) {
 }
 
 // Loudness of the samples in windows of `seconds`, one value a window.
-std::vector<double> Envelope(const std::vector<float>& samples, size_t from, size_t count, int sampleRate, double seconds) {
+std::vector<double> Envelope(const std::vector<float>& samples, size_t from, size_t count, int sampleRate,
+                             double seconds) {
     const size_t window = static_cast<size_t>(seconds * sampleRate);
     std::vector<double> levels;
     for (size_t start = from; start + window <= from + count && start + window <= samples.size(); start += window) {
@@ -104,7 +106,8 @@ TEST_P(EveryPreviewBuilt, IsASmallMonoClipOfTheSongsOwnStretch) {
     if (song.tutorial) GTEST_SKIP() << "the tutorial is in no song list";
     const std::filesystem::path generated = BEATROAD_GENERATED_DIR;
     std::ifstream in(PreviewClip::StretchPath(generated, song.nameJson));
-    std::optional<PreviewClip::Stretch> stretch = PreviewClip::Stretch::FromJson(nlohmann::json::parse(in, nullptr, false));
+    std::optional<PreviewClip::Stretch> stretch =
+        PreviewClip::Stretch::FromJson(nlohmann::json::parse(in, nullptr, false));
     ASSERT_TRUE(stretch) << song.nameJson;
     const SongJob job(song, *Songs().Styles().Find(song.style));
     const PreviewClip::Stretch chosen = PreviewClip::Choose(song.nameJson, job.Timing());
@@ -120,7 +123,8 @@ TEST_P(EveryPreviewBuilt, IsASmallMonoClipOfTheSongsOwnStretch) {
     EXPECT_LE(frames->Seconds(), PreviewClip::kLongestSeconds + 0.1) << "the encoder pads its last frame only";
 
     const engine::ClipDecoder::Decoded heard = engine::ClipDecoder::DecodeMono(clip);
-    const engine::ClipDecoder::Decoded music = engine::ClipDecoder::DecodeMono(ReadFile(SongJob::MusicPath(generated, song.nameJson)));
+    const engine::ClipDecoder::Decoded music =
+        engine::ClipDecoder::DecodeMono(ReadFile(SongJob::MusicPath(generated, song.nameJson)));
     ASSERT_TRUE(heard.error.empty() && music.error.empty()) << heard.error << music.error;
     ASSERT_EQ(heard.sampleRate, music.sampleRate);
     EXPECT_NEAR(double(heard.samples.size()) / heard.sampleRate, stretch->seconds, 0.05);
@@ -130,7 +134,8 @@ TEST_P(EveryPreviewBuilt, IsASmallMonoClipOfTheSongsOwnStretch) {
     const std::vector<double> songLevels = Envelope(music.samples, from, count, music.sampleRate, 0.05);
     EXPECT_GT(Correlation(clipLevels, songLevels), 0.9) << "its beats fall where the song's do";
     double clipMean = 0, songMean = 0;
-    for (size_t i = 0; i < std::min(clipLevels.size(), songLevels.size()); ++i) clipMean += clipLevels[i], songMean += songLevels[i];
+    for (size_t i = 0; i < std::min(clipLevels.size(), songLevels.size()); ++i)
+        clipMean += clipLevels[i], songMean += songLevels[i];
     EXPECT_NEAR(20 * std::log10(clipMean / songMean), 0, 1.5) << "as loud as the song there (dB)";
 }
 

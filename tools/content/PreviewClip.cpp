@@ -38,11 +38,13 @@ PreviewClip::Stretch PreviewClip::Choose(const std::string& nameJson, const Song
            (!chorus || form.SectionOf(first + bars) == SongForm::Section::Chorus))
         ++bars;
     const double start = timing.BarStart(first);
-    const double seconds = std::min({std::max(bars, 1) * timing.BarSeconds(), kLongestSeconds, timing.MusicSeconds() - start});
+    const double seconds =
+        std::min({std::max(bars, 1) * timing.BarSeconds(), kLongestSeconds, timing.MusicSeconds() - start});
     return {nameJson, start, seconds};
 }
 
-bool PreviewClip::Write(const std::filesystem::path& generatedDir, const Stretch& stretch, const std::string& lamePath) {
+bool PreviewClip::Write(const std::filesystem::path& generatedDir, const Stretch& stretch,
+                        const std::string& lamePath) {
     const std::string& name = stretch.nameJson;
     std::optional<AudioBuffer> music = DecodedMusic::Read(SongJob::MusicPath(generatedDir, name));
     if (!music) return false;

@@ -28,7 +28,7 @@ public:
 
     struct Stretch {
         std::string nameJson;
-        double start = 0;    // seconds
+        double start = 0; // seconds
         double seconds = 0;
 
         nlohmann::json ToJson() const;

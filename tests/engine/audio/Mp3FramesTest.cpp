@@ -31,7 +31,7 @@ void AppendFrame(Bytes& bytes, bool padded = false, bool mono = false, bool info
 Bytes Song(int frames) {
     Bytes bytes;
     Append(bytes, {'I', 'D', '3', 4, 0, 0, 0, 0, 0, 20});
-    bytes.resize(bytes.size() + 20, std::byte{0xFF});  // tag content that looks like a sync
+    bytes.resize(bytes.size() + 20, std::byte{0xFF}); // tag content that looks like a sync
     AppendFrame(bytes, false, false, true);
     for (int i = 0; i < frames; ++i) AppendFrame(bytes, i % 3 == 2);
     Append(bytes, {'T', 'A', 'G'});
@@ -57,18 +57,20 @@ TEST(Mp3FramesTest, AnExcerptIsTheWholeFramesOfItsStretchAndOneBefore) {
     const Bytes song = Song(100);
     std::string error;
     const Mp3Frames frames = *Mp3Frames::Scan(song, error);
-    const size_t firstAudio = 30 + 417;  // the tag, then the info frame
-    auto offsetOf = [&](int frame) { return firstAudio + static_cast<size_t>(frame) * 417 + static_cast<size_t>(frame / 3); };
+    const size_t firstAudio = 30 + 417; // the tag, then the info frame
+    auto offsetOf = [&](int frame) {
+        return firstAudio + static_cast<size_t>(frame) * 417 + static_cast<size_t>(frame / 3);
+    };
     struct Case {
         double start, seconds;
-        int firstFrame, endFrame;  // the frames the excerpt holds: [first, end)
+        int firstFrame, endFrame; // the frames the excerpt holds: [first, end)
     };
     const Case cases[] = {
-        {10.5 * kFrame, 20 * kFrame, 9, 31},     // from inside frame 10 to inside frame 30, one before
+        {10.5 * kFrame, 20 * kFrame, 9, 31}, // from inside frame 10 to inside frame 30, one before
         {10 * kFrame + 1e-6, 5 * kFrame, 9, 16},
-        {0, 3 * kFrame, 0, 3},                   // at the start nothing lies before
-        {95 * kFrame, 60 * kFrame, 94, 100},     // cut at the end of the music
-        {-0.01, 3 * kFrame, 0, 3},               // a start before the music counts from its start
+        {0, 3 * kFrame, 0, 3},               // at the start nothing lies before
+        {95 * kFrame, 60 * kFrame, 94, 100}, // cut at the end of the music
+        {-0.01, 3 * kFrame, 0, 3},           // a start before the music counts from its start
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "from " << c.start << " for " << c.seconds);
@@ -101,7 +103,7 @@ TEST(Mp3FramesTest, TellsMonoFromStereoAndRefusesWhatIsNoLayerThree) {
     };
     Bytes rateChange;
     AppendFrame(rateChange);
-    AppendFrame(rateChange, false, false, false, 1);  // 48 kHz
+    AppendFrame(rateChange, false, false, false, 1); // 48 kHz
     Bytes cutFrame;
     AppendFrame(cutFrame);
     cutFrame.resize(200);

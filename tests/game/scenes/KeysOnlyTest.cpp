@@ -97,8 +97,8 @@ TEST_P(KeysOnly, MainMenuSongMenuALevelPauseAndHome) {
     host.Step(kSecond);
     ASSERT_TRUE(Shown(menu.GetPopup<MenuScreen>()));
 
-    // Down to the first card (its difficulty arrows), across to its Play: the first song is owned.
-    ASSERT_TRUE(FocusOn("EasierButton")) << "at " << Focused();
+    // Down to the first card (its picture), across to its Play: the first song is owned.
+    ASSERT_TRUE(FocusOn("Cover")) << "at " << Focused();
     ASSERT_TRUE(FocusRightOn("SongPlayButton")) << "at " << Focused();
     Confirm();
     ASSERT_TRUE(

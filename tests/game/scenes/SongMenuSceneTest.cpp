@@ -7,6 +7,8 @@
 #include "game/catalogue/ModMenu.h"
 #include "game/catalogue/SongItem.h"
 #include "game/catalogue/SongMenu.h"
+#include "game/catalogue/SongPreview.h"
+#include "game/common/SoundManager.h"
 #include "game/common/FixedWallClock.h"
 #include "game/common/PlayerTexts.h"
 #include "game/common/Toast.h"
@@ -18,6 +20,7 @@
 #include "game/progress/FreeDiamondsPopup.h"
 #include "game/scenes/GameScenes.h"
 
+#include "engine/assets/WritableFolder.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/HeadlessHost.h"
 #include "engine/store/KeyValueStore.h"
@@ -25,6 +28,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RecyclingScrollList.h"
 #include "engine/ui/Text.h"
+#include "support/TempDir.h"
 #include "support/UiTest.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +49,9 @@ engine::GameObject* FindUnder(engine::GameObject& root, std::string_view name) {
 }
 
 struct SongMenuScene {
+    ::test::TempDir data;  // the device: nothing downloaded yet
+    engine::WritableFolder folder{data.Path()};
+    engine::ServiceScope<engine::WritableFolder> folderScope{folder};
     engine::HeadlessHost host;
     FixedWallClock clock{DateTime::UnixEpochTicks + 20'000 * DateTime::TicksPerDay};  // a day in 2024
     engine::ServiceScope<WallClock> clockScope{clock};
@@ -261,6 +268,122 @@ TEST(SongMenuSceneTest, ADifficultyChosenOnTheCardIsPlayedAndStillShownAfterTheL
     menu.OpenSongs();
     EXPECT_EQ(menu.Card(0).diff->GetText(), "Hard");
     EXPECT_EQ(menu.Card(1).diff->GetText(), "Easy") << "the other songs keep their own choice";
+}
+
+// The song preview, heard through the menu's own screens: its source, its fades and plays,
+// the menu music ducking under it, and what stops it.
+struct PreviewScene : SongMenuScene {
+    SongPreview& Preview() { return *Songs().preview; }
+    float MusicDuck() { return SoundManager::Instance().music->Duck(); }
+    bool Highlighted(int card) { return Card(card).highlight->ActiveInHierarchy(); }
+    void Seconds(double seconds) { host.StepSeconds(seconds); }
+};
+
+TEST(SongPreviewSceneTest, TappingAPictureFadesTheChorusInUnderTheDuckedMenuMusicTwiceThenStops) {
+    PreviewScene menu;
+    ASSERT_TRUE(menu.SongOf(0, 1).preview);
+    const Song::Preview stretch = *menu.SongOf(0, 1).preview;
+    EXPECT_EQ(menu.MusicDuck(), 1.0f);
+    ASSERT_TRUE(menu.Tap(menu.Card(1).GetGameObject(), "Cover"));
+    ASSERT_EQ(menu.Preview().Playing(), &menu.SongOf(0, 1));
+    EXPECT_TRUE(menu.Highlighted(1));
+    EXPECT_FALSE(menu.Highlighted(0));
+    EXPECT_TRUE(menu.Preview().FromSongMusic()) << "a built-in song is heard from its own music";
+    EXPECT_NEAR(menu.Preview().Clip().Length(), stretch.seconds, 0.1) << "the stretch alone, whole frames";
+
+    menu.Seconds(0.25);
+    EXPECT_NEAR(menu.Preview().Level(), 0.5f, 0.05f) << "half way into its fade-in";
+    EXPECT_NEAR(menu.MusicDuck(), 1 - (1 - SongPreview::DuckedMusic) * menu.Preview().Level(), 1e-4f);
+    menu.Seconds(1);
+    EXPECT_FLOAT_EQ(menu.Preview().Level(), 1.0f);
+    EXPECT_FLOAT_EQ(menu.MusicDuck(), SongPreview::DuckedMusic);
+
+    const float length = static_cast<float>(std::min<double>(stretch.seconds, menu.Preview().Clip().Length()));
+    menu.Seconds(length - 1.25 - 0.25);  // a quarter second before the first play ends
+    EXPECT_NEAR(menu.Preview().Level(), 0.5f, 0.05f) << "fading out at the end of its first play";
+    menu.Seconds(0.5);
+    EXPECT_NEAR(menu.Preview().Level(), 0.5f, 0.05f) << "and in again for the second";
+    EXPECT_EQ(menu.Preview().Playing(), &menu.SongOf(0, 1));
+    menu.Seconds(length);
+    EXPECT_EQ(menu.Preview().Playing(), nullptr) << "two plays, then silence";
+    EXPECT_EQ(menu.MusicDuck(), 1.0f) << "the menu music is back up";
+    EXPECT_TRUE(menu.Highlighted(1)) << "the card stays chosen";
+}
+
+TEST(SongPreviewSceneTest, ASongNotDownloadedIsHeardFromItsShippedClipAndADownloadedOneFromItsMusic) {
+    PreviewScene menu;
+    const int remoteMod = 2;  // Neon Nights: downloaded songs
+    ASSERT_TRUE(menu.Tap(*menu.Mods().scroll->ViewAt(remoteMod), "ModButton"));
+    const Song& song = menu.SongOf(remoteMod, 0);
+    ASSERT_FALSE(song.music.isLocal);
+    ASSERT_FALSE(song.music.IsDownloaded());
+    ASSERT_TRUE(menu.Tap(menu.Card(0).GetGameObject(), "SongName"));
+    ASSERT_EQ(menu.Preview().Playing(), &song) << "the name chooses the song as the picture does";
+    EXPECT_FALSE(menu.Preview().FromSongMusic());
+    EXPECT_NEAR(menu.Preview().Clip().Length(), song.preview->seconds, 0.1);
+
+    // Once its music is on the device the preview comes from it.
+    bool saved = false;
+    song.music.Download([&saved](bool inCache) { saved = inCache; }, nullptr);
+    ASSERT_TRUE(menu.host.StepUntil([&] { return saved; }, 600));
+    ASSERT_TRUE(menu.Tap(menu.Card(1).GetGameObject(), "Cover"));
+    ASSERT_TRUE(menu.Tap(menu.Card(0).GetGameObject(), "Cover"));
+    EXPECT_EQ(menu.Preview().Playing(), &song);
+    EXPECT_TRUE(menu.Preview().FromSongMusic());
+    EXPECT_NEAR(menu.Preview().Clip().Length(), song.preview->seconds, 0.1);
+}
+
+TEST(SongPreviewSceneTest, AFlickChoosesTheCardThatComesToRestInTheMiddle) {
+    PreviewScene menu;
+    ASSERT_TRUE(menu.Tap(*menu.Mods().scroll->ViewAt(1), "ModButton"));  // New Hot: 20 songs
+    engine::RecyclingScrollList& list = *menu.Songs().scroll;
+    ::test::UiTest::Drag(menu.host, {540, 1500}, {540, 900}, 5);
+    EXPECT_EQ(menu.Preview().Playing(), nullptr) << "nothing while the list still moves";
+    ASSERT_TRUE(menu.host.StepUntil([&] { return list.Velocity() == 0; }, 600));
+    menu.host.Step();
+    const int middle = list.ItemAtCenter();
+    ASSERT_GT(middle, 3);
+    EXPECT_EQ(menu.Preview().Playing(), &menu.SongOf(1, middle));
+    EXPECT_TRUE(menu.Card(middle).highlight->ActiveInHierarchy());
+    list.SetPosition(0);  // scrolled by code: no choice made
+    menu.host.Step(2);
+    EXPECT_EQ(menu.Preview().Playing(), &menu.SongOf(1, middle));
+}
+
+TEST(SongPreviewSceneTest, LeavingTheMenuFadesItOutAndStartingALevelOrAnAdSilenceItAtOnce) {
+    PreviewScene menu;
+    auto choose = [&menu](int card) {
+        EXPECT_TRUE(menu.Tap(menu.Card(card).GetGameObject(), "Cover"));
+        menu.Seconds(1);
+        EXPECT_FLOAT_EQ(menu.Preview().Level(), 1.0f);
+    };
+    choose(2);
+    SongPreview& preview = menu.Preview();  // the page it stands beside closes
+    ASSERT_TRUE(::test::UiTest::ClickButton(menu.host, "SongsBackButton"));
+    menu.Seconds(0.25);
+    EXPECT_NEAR(preview.Level(), 0.5f, 0.06f) << "Back fades it out";
+    menu.Seconds(0.3);
+    EXPECT_EQ(preview.Playing(), nullptr);
+    EXPECT_EQ(menu.MusicDuck(), 1.0f);
+    menu.OpenSongs();
+    EXPECT_FALSE(menu.Highlighted(2)) << "the choice went with the menu";
+
+    choose(3);
+    engine::AdScreen::Presentation ad;
+    ad.network = "test";
+    ad.format = engine::AdFormat::Rewarded;
+    ad.seconds = 2;
+    ASSERT_TRUE(menu.host.GetEngine().Ads().Present(std::move(ad)));
+    menu.host.Step(2);
+    EXPECT_EQ(menu.Preview().Playing(), nullptr) << "a full-screen ad silences it";
+    EXPECT_EQ(menu.MusicDuck(), 1.0f);
+    menu.Seconds(3);
+    EXPECT_EQ(menu.Preview().Playing(), nullptr) << "and it does not come back after the ad";
+
+    choose(0);
+    ASSERT_TRUE(menu.Tap(menu.Card(0).GetGameObject(), "SongPlayButton"));
+    EXPECT_EQ(menu.Preview().Playing(), nullptr) << "Play silences it";
+    EXPECT_EQ(menu.MusicDuck(), 1.0f);
 }
 
 } // namespace
