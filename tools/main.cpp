@@ -4,8 +4,8 @@
 //   sound     --name <clip> --output <file.wav|file.mp3> --styles <styles.json> --soundfont <sf2> --lame <lame>
 //   preview   --source <song.json> --styles <styles.json> --lame <lame> --out <generated>   (after song)
 //   manifest  --songs <content/songs> --out <generated>
-//   check     --songs <content/songs>   (charts and mods only, no audio; for content authors)
-//   report    --songs <content/songs> --generated <generated>   (figures of the built charts and music)
+//   check     --songs <content/songs>   (charts, their rules and the mods, no audio; for content authors)
+//   report    --songs <content/songs> --generated <generated> [--output <file>]   (figures and rules of the built charts and music)
 #include "engine/core/Log.h"
 #include "tools/content/ContentReport.h"
 #include "tools/content/FileOutput.h"
@@ -37,6 +37,10 @@ int RunSong(const std::string& sourcePath, const std::string& stylesPath, const 
     const Style* style = styles->Find(source->style);
     if (!style) {
         Log::Error("content: {}: there is no style \"{}\" in {}", sourcePath, source->style, stylesPath);
+        return 1;
+    }
+    if (std::string problem = source->StyleProblem(*style); !problem.empty()) {
+        Log::Error("content: {}: {}", sourcePath, problem);
         return 1;
     }
     SynthRenderer synth(soundfont);
@@ -95,6 +99,17 @@ int RunManifest(const std::string& songsDir, const std::string& out) {
     return FileOutput::WriteText(std::filesystem::path(out) / "songs" / "manifest.json", manifest.dump(2) + "\n") ? 0 : 1;
 }
 
+// Prints the report (or writes it to `output`) and logs its broken rules; 1 when a rule is
+// broken or the report cannot be written.
+int PrintReport(const ContentReport& report, const std::string& output = {}) {
+    if (output.empty()) fmt::print("{}", report.Text());
+    else if (!FileOutput::WriteText(output, report.Text())) return 1;
+    const std::vector<std::string> problems = report.Problems();
+    for (const std::string& problem : problems) Log::Error("content: rule: {}", problem);
+    if (!problems.empty()) Log::Error("content: {} broken content rules", problems.size());
+    return problems.empty() ? 0 : 1;
+}
+
 int RunCheck(const std::string& songsDir) {
     std::optional<SongFolder> folder = SongFolder::Load(songsDir);
     if (!folder) return 1;
@@ -109,14 +124,14 @@ int RunCheck(const std::string& songsDir) {
         for (const std::string& problem : problems) fmt::print("    {}\n", problem);
         if (!problems.empty()) ++failed;
     }
-    return failed == 0 ? 0 : 1;
+    fmt::print("\n");
+    return PrintReport(ContentReport::FromSources(*folder)) == 0 && failed == 0 ? 0 : 1;
 }
 
-int RunReport(const std::string& songsDir, const std::string& generated) {
+int RunReport(const std::string& songsDir, const std::string& generated, const std::string& output) {
     std::optional<SongFolder> folder = SongFolder::Load(songsDir);
     if (!folder) return 1;
-    fmt::print("{}", ContentReport::Measure(*folder, generated).Text());
-    return 0;
+    return PrintReport(ContentReport::Measure(*folder, generated), output);
 }
 
 } // namespace
@@ -156,12 +171,13 @@ int main(int argc, char** argv) {
     CLI::App* report = app.add_subcommand("report", "Figures of the built charts and music of every song");
     report->add_option("--songs", songs, "song source folder")->required();
     report->add_option("--generated", out, "generated folder of a build")->required();
+    report->add_option("--output", output, "write the report to this file instead of printing it");
 
     CLI11_PARSE(app, argc, argv);
     if (song->parsed()) return RunSong(source, styles, soundfont, lame, out);
     if (sound->parsed()) return RunSound(name, output, styles, soundfont, lame);
     if (preview->parsed()) return RunPreview(source, styles, lame, out);
     if (manifest->parsed()) return RunManifest(songs, out);
-    if (report->parsed()) return RunReport(songs, out);
+    if (report->parsed()) return RunReport(songs, out, output);
     return RunCheck(songs);
 }

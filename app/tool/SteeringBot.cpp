@@ -1,10 +1,10 @@
 #include "SteeringBot.h"
 
+#include "game/common/SoundManager.h"
 #include "game/gameplay/ArrowManager.h"
 #include "game/gameplay/ArrowModel.h"
 #include "game/gameplay/Character.h"
 #include "game/gameplay/GameManager.h"
-#include "game/common/SoundManager.h"
 #include "game/scenes/StageBuilder.h"
 
 #include "engine/platform/HeadlessHost.h"
@@ -72,7 +72,8 @@ SteeringBot::Choice SteeringBot::BestLane(const Plan& plan, int fromLane, int st
                 const int end = std::min(HorizonSteps, k + stepsPerLane);
                 bool clear = true;
                 for (int j = k; j < end && clear; ++j)
-                    clear = !plan.deadly[static_cast<size_t>(j)][lu] && !plan.deadly[static_cast<size_t>(j)][static_cast<size_t>(to)];
+                    clear = !plan.deadly[static_cast<size_t>(j)][lu] &&
+                            !plan.deadly[static_cast<size_t>(j)][static_cast<size_t>(to)];
                 if (!clear) continue;
                 const int moved = best[static_cast<size_t>(end)][static_cast<size_t>(to)];
                 if (moved > value) {

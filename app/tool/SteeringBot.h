@@ -24,7 +24,7 @@ class HeadlessHost;
 namespace game {
 class ArrowModel;
 class GameManager;
-}
+} // namespace game
 
 namespace tool {
 
@@ -51,8 +51,8 @@ public:
         void Add(float arrival, int lane, bool mustHit);
     };
     struct Choice {
-        int lane;   // where to head from `fromLane`
-        int value;  // points of the best plan; negative when every plan meets an opponent arrow
+        int lane;  // where to head from `fromLane`
+        int value; // points of the best plan; negative when every plan meets an opponent arrow
     };
     static Choice BestLane(const Plan& plan, int fromLane, int stepsPerLane);
 
@@ -63,14 +63,14 @@ private:
     Plan LookAtArrows();
     const std::vector<game::ArrowModel*>& Arrows();
 
-    engine::Handle<game::GameManager> level_;  // the level the arrows below belong to
-    std::vector<game::ArrowModel*> arrows_;    // every arrow copy of that level, in flight or pooled
-    int arrowsMade_ = -1;                      // the pool's count of arrow copies when they were listed
+    engine::Handle<game::GameManager> level_; // the level the arrows below belong to
+    std::vector<game::ArrowModel*> arrows_;   // every arrow copy of that level, in flight or pooled
+    int arrowsMade_ = -1;                     // the pool's count of arrow copies when they were listed
 
     engine::HeadlessHost& host_;
     Kind kind_;
     bool pressed_ = false;
-    int target_ = -1;  // the lane being steered to; kept until reached unless it turns deadly
+    int target_ = -1; // the lane being steered to; kept until reached unless it turns deadly
     engine::Vector2 pointer_;
 };
 

@@ -199,6 +199,42 @@ TEST_F(ArrangerTest, SectionsChangeTheGrooveAndTheLoudness) {
     EXPECT_LT(mean(Arranger::Section::Intro), mean(Arranger::Section::Chorus));
 }
 
+TEST_F(ArrangerTest, AChorusAddsPartsABreakdownDropsThem) {
+    ASSERT_TRUE(folder_);
+    SongJob job = Job("velvet-voltage");
+    const Style& style = *folder_->Styles().Find(job.Source().style);
+    Arranger arranger(job.Timing(), style, job.Groove(), job.Source().keyPitch, job.Source().seed);
+    Score score = arranger.Arrange(job.MakeChart().Timeline());
+    const SongTiming timing = job.Timing().Swung(style.swing, style.swingSixteenths);
+    // Per section, the notes each channel plays per bar, and the level it is played at.
+    std::map<Arranger::Section, std::map<int, double>> notesPerBar;
+    std::map<Arranger::Section, int> bars;
+    for (int bar = timing.FirstNoteBar(); bar < timing.EndNoteBar(); ++bar) ++bars[arranger.SectionOf(bar)];
+    for (const ScoreNote& note : score.notes) {
+        const int bar = static_cast<int>(note.start / timing.BarSeconds() + 1e-6);
+        if (bar < timing.FirstNoteBar() || bar >= timing.EndNoteBar()) continue;
+        notesPerBar[arranger.SectionOf(bar)][note.channel] += 1.0 / bars[arranger.SectionOf(bar)];
+    }
+    using S = Arranger::Section;
+    EXPECT_GT(notesPerBar[S::Chorus][Arranger::kCounterChannel], 1.5) << "a counter-melody";
+    EXPECT_EQ(notesPerBar[S::Verse][Arranger::kCounterChannel], 0.0);
+    EXPECT_GT(notesPerBar[S::Chorus][Arranger::kPadChannel], 0.0) << "the pad";
+    EXPECT_EQ(notesPerBar[S::Verse][Arranger::kPadChannel], 0.0);
+    EXPECT_GT(notesPerBar[S::Chorus][Arranger::kDrumChannel], notesPerBar[S::Verse][Arranger::kDrumChannel]) << "open hats";
+    EXPECT_LT(notesPerBar[S::Breakdown][Arranger::kDrumChannel], notesPerBar[S::Verse][Arranger::kDrumChannel]);
+    EXPECT_NEAR(notesPerBar[S::Breakdown][Arranger::kBassChannel], 1.0, 0.01) << "a held bass";
+    // The chorus is mixed up, the verse down, on every channel.
+    for (const ScoreControl& control : score.controls) {
+        const int bar = static_cast<int>(control.time / timing.BarSeconds() + 1e-6);
+        if (control.controller != 11) continue;
+        if (arranger.SectionOf(bar) == S::Chorus) {
+            EXPECT_EQ(control.value, 127);
+        } else if (arranger.SectionOf(bar) == S::Verse) {
+            EXPECT_LT(control.value, 127);
+        }
+    }
+}
+
 TEST_F(ArrangerTest, SongsOfAStyleDifferInInstrumentsOrChords) {
     ASSERT_TRUE(folder_);
     // Two songs of one style, one seed apart: what they are played on, or their chords, differ.

@@ -4,6 +4,7 @@
 #include "tools/content/AudioBuffer.h"
 #include "tools/content/EffectSynth.h"
 #include "tools/content/SoundClips.h"
+#include "tools/content/SpectrumMeter.h"
 #include "tools/content/SynthRenderer.h"
 #include "tools/content/WavWriter.h"
 
@@ -60,6 +61,27 @@ TEST(SynthRenderer, RendersAScoreWhereItsNotesAre) {
     EXPECT_LT(audio->Rms(0.0, 0.95), 1e-4) << "sound before the note";
     EXPECT_GT(audio->Rms(1.0, 1.4), 0.005) << "no sound during the note";
     EXPECT_GT(PowerAt(*audio, 440.0, 1.0, 1.4), 20.0 * PowerAt(*audio, 370.0, 1.0, 1.4));
+}
+
+TEST(SynthRenderer, ControllersChangeAPartsLevelAndBrightness) {
+    // A held square-wave chord, with a controller changed at 1 s: after it, the chord against
+    // the same chord left alone. Expression at a quarter makes it quieter; brightness closed
+    // takes the top off and leaves the fundamentals.
+    auto render = [](std::vector<ScoreControl> controls) {
+        Score score;
+        score.lengthSeconds = 2.0;
+        score.channels = {{0, 0, 80, 110, 64, 0}};
+        score.notes = {{0.0, 2.0, 0, 60, 100}, {0.0, 2.0, 0, 64, 100}, {0.0, 2.0, 0, 67, 100}};
+        score.controls = std::move(controls);
+        return *SynthRenderer(BEATROAD_SOUNDFONT).Render(score);
+    };
+    const AudioBuffer plain = render({});
+    const AudioBuffer quieter = render({{1.0, 0, 11, 32}});
+    const AudioBuffer darker = render({{1.0, 0, 74, 0}});
+    EXPECT_NEAR(quieter.Rms(0.4, 0.9), plain.Rms(0.4, 0.9), 1e-6) << "nothing changes before the controller";
+    EXPECT_LT(quieter.Rms(1.2, 1.8), 0.3 * plain.Rms(1.2, 1.8));
+    EXPECT_LT(SpectrumMeter(darker).Centroid(1.2, 1.8), 0.8 * SpectrumMeter(plain).Centroid(1.2, 1.8));
+    EXPECT_GT(darker.Rms(1.2, 1.8), 0.3 * plain.Rms(1.2, 1.8)) << "darker, not silent";
 }
 
 TEST(SynthRenderer, MissingSoundfontIsAnError) {

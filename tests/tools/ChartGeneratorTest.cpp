@@ -3,7 +3,9 @@
 #include "tools/content/ChartGenerator.h"
 #include "tools/content/PlayRules.h"
 #include "tools/content/PlayabilityCheck.h"
+#include "tools/content/RhythmBook.h"
 #include "tools/content/SongFolder.h"
+#include "tools/content/SongForm.h"
 #include "tools/content/SongJob.h"
 
 #include <gtest/gtest.h>
@@ -63,15 +65,14 @@ TEST_P(EverySong, ObeysThePlayRules) {
         ADD_FAILURE() << Song().nameJson << ": " << problem;
 }
 
-// A section of one bar is a bar of one owner's notes; only the tutorial splits a bar into
-// one-beat sections, where both kinds come in the same bar.
-TEST_P(EverySong, SectionsCoverTheBarsAndAlternateBetweenOwners) {
+// A section of one bar is a bar of one owner's notes (only the tutorial splits a bar into
+// one-beat sections, where both kinds come in the same bar), on the song's (swung) sixteenth
+// grid; only the player plays sixteenths, and only in songs fast enough to have them.
+TEST_P(EverySong, SectionsCoverTheBarsOnTheSongsGrid) {
     SongJob job = JobFor(Song());
     const Style& style = *Songs().Styles().Find(Song().style);
     SongTiming timing = job.Timing().Swung(style.swing, style.swingSixteenths);
     Chart chart = job.MakeChart();
-    bool previousOwner = false;
-    int run = 0;
     int playerSections = 0, opponentSections = 0;
     int step = 0; // sixteenths from the start of the music to the section
     for (const ChartSection& section : chart.sections) {
@@ -82,25 +83,24 @@ TEST_P(EverySong, SectionsCoverTheBarsAndAlternateBetweenOwners) {
         ASSERT_GT(section.lengthInStep, 0);
         const double from = timing.StepTime(0, step), until = timing.StepTime(0, step + section.lengthInStep);
         step += section.lengthInStep;
-        bool hasNotes = !section.notes.empty();
         if (bar < timing.FirstNoteBar() || bar >= timing.EndNoteBar()) {
-            EXPECT_FALSE(hasNotes) << "bar " << bar << " is intro or outro";
+            EXPECT_TRUE(section.notes.empty()) << "bar " << bar << " is intro or outro";
         }
-        if (!hasNotes) continue;
+        if (section.notes.empty()) continue;
         for (const ChartNote& note : section.notes) {
-            double seconds = note.timeMs / 1000.0;
+            const double seconds = note.timeMs / 1000.0;
             EXPECT_GE(seconds, from - PlayRules::kTimeEpsilon) << "bar " << bar;
             EXPECT_LT(seconds, until - PlayRules::kTimeEpsilon) << "bar " << bar;
-            bool onGrid = false;
-            for (int eighth = 0; eighth < 8; ++eighth)
-                onGrid = onGrid || std::abs(timing.StepTime(bar, 2 * eighth) - seconds) < 0.001;
-            EXPECT_TRUE(onGrid) << "off the (swung) eighth grid at " << seconds << " s";
+            int onStep = -1;
+            for (int sixteenth = 0; sixteenth < 16; ++sixteenth)
+                if (std::abs(timing.StepTime(bar, sixteenth) - seconds) < 0.001) onStep = sixteenth;
+            ASSERT_GE(onStep, 0) << Song().nameJson << ": off the (swung) grid at " << seconds << " s";
+            if (onStep % 2 == 1) {
+                EXPECT_TRUE(section.mustHitSection) << Song().nameJson << ": an opponent sixteenth at " << seconds << " s";
+                EXPECT_GE(Song().bpm, RhythmBook::kSixteenthBpm) << Song().nameJson << ": a sixteenth at " << seconds << " s";
+            }
         }
-        if (!wholeBar) continue;
-        (section.mustHitSection ? playerSections : opponentSections)++;
-        run = (run > 0 && section.mustHitSection == previousOwner) ? run + 1 : 1;
-        previousOwner = section.mustHitSection;
-        EXPECT_LE(run, 2) << Song().nameJson << ": one owner holds more than two sections in a row at bar " << bar;
+        if (wholeBar) (section.mustHitSection ? playerSections : opponentSections)++;
     }
     EXPECT_EQ(step, 16 * timing.Bars()) << "the sections cover the music's bars";
     EXPECT_GT(playerSections, 0);
@@ -127,7 +127,9 @@ struct OpponentRuns {
     int moving = 0;
 };
 
-OpponentRuns CountOpponentRuns(const std::vector<TimelineNote>& timeline) {
+// Runs that start in a breakdown are left out: a breakdown breathes.
+OpponentRuns CountOpponentRuns(const std::vector<TimelineNote>& timeline, const SongTiming& timing) {
+    const SongForm form(timing);
     OpponentRuns count;
     int heroLane = -1;
     bool inRun = false;
@@ -141,6 +143,9 @@ OpponentRuns CountOpponentRuns(const std::vector<TimelineNote>& timeline) {
             endRun();
             heroLane = note.lane;
         } else if (heroLane >= 0) {
+            const int bar = static_cast<int>(note.seconds / timing.BarSeconds() + 1.0 / 32);
+            const SongForm::Section section = form.SectionOf(bar);
+            if (!inRun && (section == SongForm::Section::Breakdown || section == SongForm::Section::Build)) continue;
             inRun = true;
             runMoves = runMoves || note.lane == heroLane;
         }
@@ -155,7 +160,9 @@ TEST(ChartGenerator, OpponentPhrasesMakeThePlayerMove) {
     OpponentRuns all;
     for (const SongSource& song : Songs().Songs()) {
         if (song.tutorial) continue;
-        OpponentRuns runs = CountOpponentRuns(JobFor(song).MakeChart().Timeline());
+        const SongJob job = JobFor(song);
+        const Style& style = *Songs().Styles().Find(song.style);
+        OpponentRuns runs = CountOpponentRuns(job.MakeChart().Timeline(), job.Timing().Swung(style.swing, style.swingSixteenths));
         all.runs += runs.runs;
         all.moving += runs.moving;
     }
@@ -163,28 +170,30 @@ TEST(ChartGenerator, OpponentPhrasesMakeThePlayerMove) {
     EXPECT_GE(static_cast<double>(all.moving) / all.runs, 0.75) << all.moving << " of " << all.runs;
 }
 
-TEST(ChartGenerator, PlayerBarsOfAPhraseRepeatAMotif) {
-    // Per eight-bar phrase, the rhythm (eighths with a note) of each later player bar against
-    // the phrase's first one: the same, or one eighth changed.
+TEST(ChartGenerator, PlayerBarsOfASectionRepeatItsFigure) {
+    // Per section (a build's two bars apart), the rhythm of each later player bar against the
+    // section's first one: the same, or one note added, left out or moved.
     int repeats = 0, close = 0, same = 0;
     for (const SongSource& song : Songs().Songs()) {
         if (song.tutorial) continue;
         SongJob job = JobFor(song);
         const Style& style = *Songs().Styles().Find(song.style);
         SongTiming timing = job.Timing().Swung(style.swing, style.swingSixteenths);
+        const SongForm form(timing);
         Chart chart = job.MakeChart();
-        std::map<int, unsigned> motif;
+        std::map<int, unsigned> figure;
         for (int bar = timing.FirstNoteBar(); bar < timing.EndNoteBar(); ++bar) {
             const ChartSection& section = chart.sections[bar];
-            if (!section.mustHitSection || section.notes.empty()) continue;
+            if (!section.mustHitSection || section.notes.empty() || form.SectionOf(bar) == SongForm::Section::Build) continue;
             unsigned rhythm = 0;
             for (const ChartNote& note : section.notes)
-                for (int eighth = 0; eighth < 8; ++eighth)
-                    if (std::abs(timing.StepTime(bar, 2 * eighth) - note.timeMs / 1000.0) < 0.001) rhythm |= 1u << eighth;
-            auto [first, isFirst] = motif.emplace((bar - timing.FirstNoteBar()) / 8, rhythm);
+                for (int sixteenth = 0; sixteenth < 16; ++sixteenth)
+                    if (std::abs(timing.StepTime(bar, sixteenth) - note.timeMs / 1000.0) < 0.001) rhythm |= 1u << sixteenth;
+            auto [first, isFirst] = figure.emplace(form.SectionStart(bar), rhythm);
             if (isFirst) continue;
             ++repeats;
-            close += std::popcount(first->second ^ rhythm) <= 1;
+            const int changed = std::popcount(first->second ^ rhythm);
+            close += changed <= 1 || (changed == 2 && std::popcount(first->second) == std::popcount(rhythm));
             same += first->second == rhythm;
         }
     }
@@ -192,6 +201,30 @@ TEST(ChartGenerator, PlayerBarsOfAPhraseRepeatAMotif) {
     EXPECT_GE(static_cast<double>(close) / repeats, 0.9) << close << " of " << repeats;
     // ... and not a copy every time.
     EXPECT_LT(same, repeats);
+}
+
+TEST(ChartGenerator, FastSongsEndOnHardFiguresSlowOnesNever) {
+    // A Hard figure catches a player who sees arrows only on Hard's flight time, never one who
+    // sees them on Normal's; the generator writes them in the last chorus of fast songs only.
+    int hard = 0;
+    for (const SongSource& song : Songs().Songs()) {
+        if (song.tutorial) continue;
+        const std::vector<TimelineNote> timeline = JobFor(song).MakeChart().Timeline();
+        const std::optional<double> caught = PlayabilityCheck::FirstForesightTrap(timeline, PlayRules::kHardForesightSeconds);
+        EXPECT_FALSE(PlayabilityCheck::FirstForesightTrap(timeline, PlayRules::kNormalForesightSeconds)) << song.nameJson;
+        if (song.bpm < ChartGenerator::kHardFigureBpm) {
+            EXPECT_FALSE(caught) << song.nameJson << " at " << *caught << " s";
+            EXPECT_EQ(PlayabilityCheck::ArrowsWithoutEscape(timeline), 0) << song.nameJson;
+            continue;
+        }
+        ASSERT_TRUE(caught) << song.nameJson;
+        hard += 1;
+        // ... in its last chorus.
+        const Style& style = *Songs().Styles().Find(song.style);
+        const SongTiming timing = JobFor(song).Timing().Swung(style.swing, style.swingSixteenths);
+        EXPECT_TRUE(SongForm(timing).InLastChorus(static_cast<int>(*caught / timing.BarSeconds()))) << song.nameJson;
+    }
+    EXPECT_GE(hard, 3);
 }
 
 TEST(ChartGenerator, AMissedNoteNeverBoxesTheHeroIn) {

@@ -36,7 +36,7 @@ TEST(SongForm, GoesVerseChorusVerseThroughPhrasesOfEightBars) {
 }
 
 TEST(SongForm, EndsABreakdownWithItsBuild) {
-    const SongForm form(SongTiming::ForSong(120.0, 110.0));  // six phrases after a 2-bar intro
+    const SongForm form(SongTiming::ForSong(120.0, 110.0)); // six phrases after a 2-bar intro
     EXPECT_EQ(form.SectionOf(2 + 32), Section::Breakdown);
     EXPECT_EQ(form.SectionOf(2 + 37), Section::Breakdown);
     EXPECT_EQ(form.SectionOf(2 + 38), Section::Build);
@@ -48,9 +48,9 @@ TEST(SongForm, EndsABreakdownWithItsBuild) {
 
 TEST(ChartStats, CountsNotesPerBarBySection) {
     Chart chart;
-    AddBar(chart, 2, {0, 4, 8, 12}, true);     // verse: 4 player notes
-    AddBar(chart, 3, {0, 8}, false);           // verse: an opponent bar
-    AddBar(chart, 10, {0, 2, 4, 6, 8}, true);  // chorus: 5
+    AddBar(chart, 2, {0, 4, 8, 12}, true);    // verse: 4 player notes
+    AddBar(chart, 3, {0, 8}, false);          // verse: an opponent bar
+    AddBar(chart, 10, {0, 2, 4, 6, 8}, true); // chorus: 5
     AddBar(chart, 11, {0, 3, 6, 10, 12}, true);
     const ChartStats stats(chart, Timing());
     EXPECT_DOUBLE_EQ(stats.PlayerNotesPerBar(Section::Verse), 4.0 / 16);
@@ -96,10 +96,10 @@ TEST(ChartStats, ComparesRhythmHistograms) {
 
 TEST(ChartStats, FindsTheLongestPlayerRestWherePlayIsExpected) {
     Chart chart;
-    AddBar(chart, 2, {0}, true);   // 4 s
-    AddBar(chart, 6, {0}, true);   // 12 s: 8 s after the last one
-    AddBar(chart, 7, {8}, true);   // 15 s
-    AddBar(chart, 25, {0}, true);  // 50 s, the last bar with notes
+    AddBar(chart, 2, {0}, true);  // 4 s
+    AddBar(chart, 6, {0}, true);  // 12 s: 8 s after the last one
+    AddBar(chart, 7, {8}, true);  // 15 s
+    AddBar(chart, 25, {0}, true); // 50 s, the last bar with notes
     const ChartStats stats(chart, Timing());
     // From 15 s to 50 s is the longest wait; from 0 to 4 s is the intro and does not count.
     EXPECT_NEAR(stats.LongestPlayerRest(), 35.0, 0.05);

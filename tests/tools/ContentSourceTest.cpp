@@ -28,6 +28,9 @@ TEST(SongSource, ReadsEveryField) {
     source["key"] = "Bb";
     source["opponentSet"] = "dj-bot";
     source["customLevel"] = "neon-skyline";
+    source["figure"] = "x..x..x...x.x...";
+    source["groove"] = 2;
+    source["bassline"] = 0;
     std::optional<SongSource> song = SongSource::FromJson(source, "paper-kites", "paper-kites.json");
     ASSERT_TRUE(song);
     EXPECT_EQ(song->nameJson, "paper-kites");
@@ -38,6 +41,10 @@ TEST(SongSource, ReadsEveryField) {
     EXPECT_FALSE(song->tutorial);
     EXPECT_EQ(song->opponentSet, "dj-bot");
     EXPECT_EQ(song->customLevel, "neon-skyline");
+    EXPECT_EQ(song->figure, "x..x..x...x.x...");
+    EXPECT_EQ(song->groove, 2);
+    EXPECT_EQ(song->bassline, 0);
+    EXPECT_EQ(SongSource::FromJson(ValidSong(), "paper-kites", "paper-kites.json")->groove, -1) << "the seed picks";
 }
 
 struct BadSource {
@@ -69,16 +76,23 @@ INSTANTIATE_TEST_SUITE_P(
                     BadSource{"upperCaseFile", "Paper-Kites", json::object(), "lower-case words"},
                     BadSource{"tutorialFlagOnly", "paper-kites", {{"tutorial", true}}, "named \"Tutorial\""},
                     BadSource{"tutorialNameOnly", "tutorial", {{"nameSong", "Tutorial"}}, "named \"Tutorial\""},
+                    BadSource{"figureOffTheDownbeat", "paper-kites", {{"figure", "..x...x...x.x..."}}, "\"figure\" must be"},
+                    BadSource{"figureOfOtherLetters", "paper-kites", {{"figure", "x-x-x-x-x-x-x-x-"}}, "\"figure\" must be"},
                     BadSource{"remoteTutorial", "tutorial", {{"nameSong", "Tutorial"}, {"tutorial", true}, {"builtIn", false}},
                               "must be built in"}),
     [](const testing::TestParamInfo<BadSource>& param) { return std::string(param.param.name); });
 
 json ValidStyles() {
     return json::parse(R"({"styles": {"plain": {
-        "scale": "minor", "key": "A",
-        "drums": {"kick": "x...x...x...x...", "hat": "x.x.x.x.x.x.x.x."},
-        "bass": {"program": 33, "octave": 2, "pattern": "0-------2-------"},
+        "scale": "minor", "key": "A", "drumKits": [25, 24],
+        "grooves": [{"kick": "x...x...x...x...", "hat": "x.x.x.x.x.x.x.x."},
+                    {"kick": "x.......x.......", "snare": "....x.......x..."},
+                    {"kick": "x..x..x.........", "ride": "x.x.x.x.x.x.x.x."}],
+        "chorusDrums": {"openHat": "..x...x...x...x."},
+        "basslines": ["0-------2-------", "0.0.0.0.2.2.3.3.", "0---0---2---1---"],
+        "bass": {"program": 33, "octave": 2},
         "pad": {"program": 89, "pattern": "x---------------"},
+        "counter": {"program": 73, "octave": 6},
         "player": {"program": 0, "octave": 5},
         "opponent": {"program": 62},
         "progressions": [[0, 5, 2, 6]]}}})");
@@ -91,7 +105,11 @@ TEST(StyleBook, ReadsAStyle) {
     ASSERT_NE(style, nullptr);
     EXPECT_EQ(style->keyPitch, 9);
     EXPECT_EQ(style->scale, (std::vector<int>{0, 2, 3, 5, 7, 8, 10}));
-    EXPECT_EQ(style->drums.size(), 2u);
+    ASSERT_EQ(style->grooves.size(), 3u);
+    EXPECT_EQ(style->grooves[0].size(), 2u);
+    EXPECT_EQ(style->basslines.at(1), "0.0.0.0.2.2.3.3.");
+    EXPECT_EQ(style->drumKits, (std::vector<int>{25, 24}));
+    EXPECT_EQ(style->counter.octave, 6);
     EXPECT_EQ(style->player.octave, 5);
     EXPECT_EQ(book->Find("missing"), nullptr);
 }
@@ -125,14 +143,36 @@ TEST_P(StyleErrors, AreRefusedWithTheReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StyleErrors,
-    testing::Values(BadStyle{"shortPattern", json::json_pointer("/drums/kick"), "x...x...", "must have 16 steps"},
-                    BadStyle{"badLetter", json::json_pointer("/bass/pattern"), "0---5---0---2---", "may only use"},
-                    BadStyle{"unknownDrum", json::json_pointer("/drums/gong"), "x...............", "unknown drum \"gong\""},
+    testing::Values(BadStyle{"shortPattern", json::json_pointer("/grooves/0/kick"), "x...x...", "must have 16 steps"},
+                    BadStyle{"badLetter", json::json_pointer("/basslines/1"), "0---5---0---2---", "may only use"},
+                    BadStyle{"heldIntoBar", json::json_pointer("/basslines/2"), "----0---2---1---", "cannot hold"},
+                    BadStyle{"unknownDrum", json::json_pointer("/grooves/1/gong"), "x...............", "unknown drum \"gong\""},
+                    BadStyle{"twoGrooves", json::json_pointer("/grooves"), json::parse(R"([{"kick": "x..............."},
+                             {"kick": "x..............."}])"), "at least 3 drum grooves"},
+                    BadStyle{"oneBassline", json::json_pointer("/basslines"), json::parse(R"(["0---------------"])"),
+                             "at least 3 bass patterns"},
+                    BadStyle{"noKits", json::json_pointer("/drumKits"), json::array(), "missing \"drumKits\""},
                     BadStyle{"sameVoices", json::json_pointer("/opponent/program"), 0, "different programs"},
                     BadStyle{"programRange", json::json_pointer("/pad/program"), 128, "pad.program must be 0..127"},
                     BadStyle{"badDegree", json::json_pointer("/progressions/0/1"), 7, "degrees must be 0..6"},
                     BadStyle{"badScale", json::json_pointer("/scale"), "lydian", "scale must be one of"}),
     [](const testing::TestParamInfo<BadStyle>& param) { return std::string(param.param.name); });
+
+TEST(SongSource, PicksOnlyWhatItsStyleHas) {
+    std::optional<StyleBook> book = StyleBook::FromJson(ValidStyles(), "styles.json");
+    ASSERT_TRUE(book);
+    const Style& style = *book->Find("plain");
+    SongSource song = *SongSource::FromJson(ValidSong(), "paper-kites", "paper-kites.json");
+    EXPECT_EQ(song.StyleProblem(style), "");
+    song.groove = 2;
+    song.bassline = 2;
+    EXPECT_EQ(song.StyleProblem(style), "");
+    song.groove = 3;
+    EXPECT_NE(song.StyleProblem(style).find("\"groove\" must be 0..2"), std::string::npos);
+    song.groove = -1;
+    song.bassline = 5;
+    EXPECT_NE(song.StyleProblem(style).find("\"bassline\" must be 0..2"), std::string::npos);
+}
 
 TEST(StyleBook, KeyNames) {
     EXPECT_EQ(StyleBook::KeyPitch("C"), 0);

@@ -1,7 +1,7 @@
 // Mastering brings any piece to the game's loudness with its true peak under the ceiling, and
 // the limiter touches only what would pass the ceiling.
-#include "tools/content/LoudnessMeter.h"
 #include "tools/content/Mastering.h"
+#include "tools/content/LoudnessMeter.h"
 #include "tools/content/TruePeak.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,8 @@ AudioBuffer PeakyMusic(double toneAmplitude, double clickAmplitude) {
         const double t = static_cast<double>(frame) / AudioBuffer::kSampleRate;
         double value = toneAmplitude * std::sin(2.0 * std::numbers::pi * 440.0 * t);
         const double sinceClick = std::fmod(t, 0.5);
-        if (sinceClick < 0.01) value += clickAmplitude * std::sin(2.0 * std::numbers::pi * 2000.0 * t) * (1.0 - sinceClick / 0.01);
+        if (sinceClick < 0.01)
+            value += clickAmplitude * std::sin(2.0 * std::numbers::pi * 2000.0 * t) * (1.0 - sinceClick / 0.01);
         audio.At(frame, 0) = static_cast<float>(value);
         audio.At(frame, 1) = static_cast<float>(value * 0.9);
     }
@@ -49,15 +50,16 @@ TEST(Mastering, TurnsTheGainDownAroundAPeakOnly) {
     // One loud click in a steady tone: the tone well before and after it keeps its level.
     AudioBuffer audio(1, AudioBuffer::FramesFor(1.0));
     for (size_t frame = 0; frame < audio.Frames(); ++frame)
-        audio.At(frame, 0) = static_cast<float>(0.3 * std::sin(2.0 * std::numbers::pi * 300.0 * static_cast<double>(frame) /
-                                                                AudioBuffer::kSampleRate));
+        audio.At(frame, 0) = static_cast<float>(
+            0.3 * std::sin(2.0 * std::numbers::pi * 300.0 * static_cast<double>(frame) / AudioBuffer::kSampleRate));
     const size_t click = audio.Frames() / 2;
     audio.At(click, 0) = 1.0f;
     const AudioBuffer before = audio;
     EXPECT_NEAR(Mastering::Limit(audio, 0.5), 20.0 * std::log10(0.5), 0.5);
     EXPECT_LE(TruePeak::PerFrame(audio)[click], 0.52f);
     EXPECT_EQ(audio.At(click - AudioBuffer::FramesFor(0.01), 0), before.At(click - AudioBuffer::FramesFor(0.01), 0));
-    EXPECT_NEAR(audio.At(click + AudioBuffer::FramesFor(0.4), 0), before.At(click + AudioBuffer::FramesFor(0.4), 0), 0.01);
+    EXPECT_NEAR(audio.At(click + AudioBuffer::FramesFor(0.4), 0), before.At(click + AudioBuffer::FramesFor(0.4), 0),
+                0.01);
 }
 
 TEST(Mastering, KeepsSilenceSilent) {

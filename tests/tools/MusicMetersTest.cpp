@@ -16,9 +16,11 @@ namespace {
 // A sine of `amplitude` at `hz` on the given channels of a stereo buffer, from `from` to `to` s.
 void AddTone(AudioBuffer& audio, double hz, double amplitude, double from, double to, bool left = true,
              bool right = true, double phase = 0.0) {
-    for (size_t frame = AudioBuffer::FramesFor(from); frame < AudioBuffer::FramesFor(to) && frame < audio.Frames(); ++frame) {
+    for (size_t frame = AudioBuffer::FramesFor(from); frame < AudioBuffer::FramesFor(to) && frame < audio.Frames();
+         ++frame) {
         const float value = static_cast<float>(
-            amplitude * std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(frame) / AudioBuffer::kSampleRate + phase));
+            amplitude *
+            std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(frame) / AudioBuffer::kSampleRate + phase));
         if (left) audio.At(frame, 0) += value;
         if (right) audio.At(frame, 1) += value;
     }
@@ -34,7 +36,8 @@ TEST(LoudnessMeter, ReadsTheCalibrationToneOfTheStandard) {
     };
     // A 1 kHz sine at full scale in one channel is -3.01 LUFS; both channels add 3 dB; the
     // level follows the amplitude.
-    for (const Case& c : {Case{1.0, false, -3.01}, Case{1.0, true, 0.0}, Case{0.1, true, -20.0}, Case{0.1, false, -23.01}}) {
+    for (const Case& c :
+         {Case{1.0, false, -3.01}, Case{1.0, true, 0.0}, Case{0.1, true, -20.0}, Case{0.1, false, -23.01}}) {
         AudioBuffer audio(2, AudioBuffer::FramesFor(10.0));
         AddTone(audio, 1000.0, c.amplitude, 0.0, 10.0, true, c.bothChannels);
         EXPECT_NEAR(LoudnessMeter(audio).Integrated(), c.lufs, 0.1) << c.amplitude << " both " << c.bothChannels;
@@ -117,8 +120,8 @@ TEST(SpectrumMeter, ItsProfileIsTheShapeNotTheLevel) {
     AddTone(quiet, 2000.0, 0.02, 0.0, 2.0);
     AudioBuffer loud = quiet;
     for (float& sample : loud.Samples()) sample *= 8.0f;
-    EXPECT_NEAR(SpectrumMeter::Distance(SpectrumMeter(quiet).BandProfile(0, 2), SpectrumMeter(loud).BandProfile(0, 2)), 0.0,
-                0.01);
+    EXPECT_NEAR(SpectrumMeter::Distance(SpectrumMeter(quiet).BandProfile(0, 2), SpectrumMeter(loud).BandProfile(0, 2)),
+                0.0, 0.01);
 }
 
 } // namespace

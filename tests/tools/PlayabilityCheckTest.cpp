@@ -45,11 +45,17 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"laneOutOfRange", {{5.0, 4, O}}, {"lane 4"}},
         RuleCase{"threeOpponentLanesInHalfASecond", {{5.0, 0, O}, {5.25, 1, O}, {5.5, 3, O}}, {"3 lanes within 0.5 s"}},
         RuleCase{"allLanesInASweep", {{5.0, 1, O}, {5.0, 2, O}, {5.58, 0, O}, {5.58, 3, O}}, {"all lanes"}},
-        // The hero stood on the free edge lane while the opponent played its neighbour: it
-        // needs the neighbour to be quiet for a crossing before its own lane is hit.
-        RuleCase{"edgeLaneWithNoWayOff", {{5.0, 1, O}, {5.46, 0, O}}, {"lane 0 leaves no neighbouring lane"}},
-        RuleCase{"edgeLaneWithTimeToStepOff", {{5.0, 1, O}, {5.6, 0, O}}, {}},
-        RuleCase{"neighboursAtOnceOnTheEdge", {{5.0, 0, O}, {5.0, 1, O}}, {"lane 0 leaves no neighbouring lane"}},
+        // An edge lane closed right after its neighbour leaves no way off, but a player who sees
+        // it coming on Normal does not stand there.
+        RuleCase{"edgeLaneSeenInTime", {{5.0, 1, O}, {5.46, 0, O}}, {}},
+        RuleCase{"neighboursAtOnceOnTheEdge", {{5.0, 0, O}, {5.0, 1, O}}, {}},
+        // The player's line ends on the edge; the neighbour then streams so that only a hero
+        // who crossed at once gets past the chord that closes the edge 2.6 s later: seeing it
+        // 1.75 s ahead is too late.
+        RuleCase{"closedLongAfterTheChoice",
+                 {{5.0, 0, P}, {5.8, 1, O}, {6.1, 1, O}, {6.4, 1, O}, {6.7, 1, O}, {7.0, 1, O}, {7.3, 1, O}, {7.6, 1, O},
+                  {7.6, 0, O}},
+                 {"sees the arrows 1.75 s ahead is caught"}},
         // Striking both player arrows keeps the hero on the left; one that misses the second
         // stands in the middle of the road when two lanes close around it.
         RuleCase{"missIsBoxedIn", {{4.8, 1, P}, {5.0, 0, P}, {5.25, 1, O}, {5.25, 2, O}}, {"5.000 s: a hero that misses"}},
@@ -58,9 +64,13 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"fastPlayerNotesSkipALane", {{5.0, 0, P}, {5.3, 2, P}}, {"jumps 2 lanes"}},
         RuleCase{"playerChord", {{5.0, 1, P}, {5.0, 2, P}}, {"same time", "cannot strike"}},
         RuleCase{"opponentNotesTooClose", {{5.0, 0, O}, {5.1, 1, O}}, {"apart"}},
+        // A run of sixteenths stays on one lane and no closer than a sixteenth at 150 bpm.
+        RuleCase{"playerRunOnOneLane", {{5.0, 2, P}, {5.1, 2, P}, {5.2, 2, P}}, {}},
+        RuleCase{"playerRunTooFast", {{5.0, 2, P}, {5.09, 2, P}}, {"player notes only 0.090 s apart"}},
+        RuleCase{"playerRunChangesLane", {{5.0, 2, P}, {5.12, 1, P}}, {"jumps 1 lanes"}},
         RuleCase{"cannotStrikeAcrossAnOpponentArrow", {{5.0, 0, P}, {5.3, 1, O}, {5.6, 3, P}}, {"cannot strike"}},
         RuleCase{"sidesCloseTooFast", {{5.0, 2, O}, {5.0, 3, O}, {5.3, 0, O}, {5.3, 1, O}},
-                 {"4 lanes within 0.5 s", "lane 3 leaves", "lane 0 leaves", "lane 1 leaves", "cannot escape"}}),
+                 {"4 lanes within 0.5 s", "cannot escape"}}),
     [](const testing::TestParamInfo<RuleCase>& param) { return std::string(param.param.name); });
 
 TEST(PlayerJump, NeighboursForFastNotesLongerJumpsWithTime) {
@@ -102,6 +112,36 @@ TEST(FirstTrap, StrikingEveryPlayerArrowIsHarderThanSurviving) {
     // With the opponent arrow a moment later the hero has crossed before it comes.
     timeline[1].seconds = 5.45;
     EXPECT_FALSE(PlayabilityCheck::FirstTrap(timeline, PlayabilityCheck::Goal::StrikeAll));
+}
+
+// A Hard figure: the player's line ends on the edge lane, the neighbour gates it, then both
+// close. A hero that waits on the edge for the gate to pass cannot get behind the pincer.
+std::vector<TimelineNote> Pincer(double gateAfterNote, double closeAfterGate) {
+    const double gate = 5.0 + gateAfterNote;
+    return {{5.0, 0, P}, {gate, 1, O}, {gate + closeAfterGate, 0, O}, {gate + closeAfterGate, 1, O}};
+}
+
+TEST(FirstForesightTrap, APincerCatchesOnlyAPlayerWhoSeesItLate) {
+    struct Case {
+        double foresight;
+        bool caught;
+    };
+    const std::vector<TimelineNote> pincer = Pincer(0.86, 0.43);
+    EXPECT_FALSE(PlayabilityCheck::FirstTrap(pincer, PlayabilityCheck::Goal::StrikeAll)) << "a hero who knows it passes";
+    // The edge is lost 0.9 s before the pair closes it: Hard's 0.75 s of foresight is too
+    // little, Normal's 1.75 s plenty.
+    for (Case c : {Case{PlayRules::kHardForesightSeconds, true}, Case{0.85, true}, Case{1.0, false},
+                   Case{PlayRules::kNormalForesightSeconds, false}, Case{3.0, false}})
+        EXPECT_EQ(PlayabilityCheck::FirstForesightTrap(pincer, c.foresight).has_value(), c.caught) << "foresight " << c.foresight;
+    EXPECT_EQ(PlayabilityCheck::ArrowsWithoutEscape(pincer), 1) << "the edge lane's arrow of the closing pair";
+}
+
+TEST(FirstForesightTrap, AGapBehindTheGateLetsAWaitingHeroThrough) {
+    // Closing later than the hero needs to cross behind the gate: no figure at all.
+    EXPECT_FALSE(PlayabilityCheck::FirstForesightTrap(Pincer(0.86, 0.9), PlayRules::kHardForesightSeconds));
+    const std::vector<TimelineNote> plain = {{4.0, 1, P}, {4.5, 2, P}, {5.0, 0, O}, {5.5, 3, O}, {6.0, 2, P}};
+    EXPECT_FALSE(PlayabilityCheck::FirstForesightTrap(plain, PlayRules::kHardForesightSeconds));
+    EXPECT_EQ(PlayabilityCheck::ArrowsWithoutEscape(plain), 0);
 }
 
 TEST(ReverseEnemyHit, TurnsTheEarlyNotesIntoPlayerNotesLikeTheGame) {

@@ -21,6 +21,7 @@ constexpr double kLegato = 0.92;
 constexpr int kHumanizeVelocity = 6;
 constexpr int kBassVelocity = 84;
 constexpr int kPadVelocity = 64;
+constexpr int kCounterVelocity = 72;
 constexpr int kPlayerVelocity = 104;
 constexpr int kOpponentVelocity = 96;
 // Ornaments sit well below the quietest chart note, so the arrows' notes stand out.
@@ -41,40 +42,58 @@ bool IsOnset(char step) { return step == 'x' || (step >= '0' && step <= '3'); }
 // everywhere so that every arrow is heard.
 double Loudness(Arranger::Section section) {
     switch (section) {
-    case Arranger::Section::Intro: return 0.8;
-    case Arranger::Section::Verse: return 0.85;
+    case Arranger::Section::Intro: return 0.75;
+    case Arranger::Section::Verse: return 0.78;
     case Arranger::Section::Chorus: return 1.0;
-    case Arranger::Section::Breakdown: return 0.65;
+    case Arranger::Section::Breakdown: return 0.62;
     case Arranger::Section::Build: return 0.8;
-    case Arranger::Section::Outro: return 0.75;
+    case Arranger::Section::Outro: return 0.7;
     }
     return 1.0;
 }
+
+// How a section is mixed: the level (expression) and brightness (filter) of the bass, of the
+// rest of the accompaniment and of the melody. The bass holds the floor in every section, so
+// what a chorus adds is above it and the chorus sounds brighter as well as louder; the melody
+// moves least, so that every arrow is heard. A build rises from its breakdown's colour to the
+// chorus's over its bars.
+struct SectionColour {
+    int bassLevel, level, brightness, melodyLevel, melodyBrightness;
+};
+constexpr SectionColour kFullColour{127, 127, 127, 127, 127};
+
+SectionColour ColourOf(Arranger::Section section) {
+    switch (section) {
+    case Arranger::Section::Intro: return {114, 104, 84, 118, 108};
+    case Arranger::Section::Verse: return {122, 106, 72, 116, 76};
+    case Arranger::Section::Chorus: return kFullColour;
+    case Arranger::Section::Breakdown: return {104, 96, 70, 112, 96};
+    case Arranger::Section::Build: return {104, 96, 70, 112, 96};
+    case Arranger::Section::Outro: return {114, 100, 84, 116, 104};
+    }
+    return kFullColour;
+}
+
+bool Light(Arranger::Section section) {
+    return section == Arranger::Section::Intro || section == Arranger::Section::Breakdown ||
+           section == Arranger::Section::Build || section == Arranger::Section::Outro;
+}
+
+constexpr int kExpression = 11; // MIDI controllers
+constexpr int kBrightness = 74;
+
+// The bass of a breakdown holds the bar's root; its build pulses eighths into the drop.
+constexpr const char* kHeldBass = "0---------------";
+constexpr const char* kBuildBass = "0.0.0.0.0.0.0.0.";
 
 int Scaled(int velocity, double loudness) { return static_cast<int>(std::lround(velocity * loudness)); }
 
 } // namespace
 
-Arranger::Arranger(const SongTiming& timing, const Style& style, int keyPitch, std::uint64_t seed)
+Arranger::Arranger(const SongTiming& timing, const Style& style, const SongGroove& groove, int keyPitch, std::uint64_t seed)
     : timing_(timing.Swung(style.swing, style.swingSixteenths)), form_(timing_), style_(style),
-      keyPitch_(keyPitch >= 0 ? keyPitch : style.keyPitch), seed_(seed), random_(seed, "music") {
-    PickPrograms();
+      keyPitch_(keyPitch >= 0 ? keyPitch : style.keyPitch), seed_(seed), random_(seed, "music"), groove_(groove) {
     chords_ = PlanChords();
-}
-
-void Arranger::PickPrograms() {
-    bass_ = style_.bass;
-    pad_ = style_.pad;
-    player_ = style_.player;
-    opponent_ = style_.opponent;
-    for (InstrumentPart* part : {&bass_, &pad_, &player_, &opponent_}) {
-        if (part->programs.empty()) continue;
-        int pick = random_.Range(0, static_cast<int>(part->programs.size()));
-        if (pick > 0) part->program = part->programs[pick - 1];
-    }
-    // Players must hear whose note it is.
-    if (player_.program == opponent_.program) opponent_.program = style_.opponent.program;
-    if (player_.program == opponent_.program) player_.program = style_.player.program;
 }
 
 std::vector<int> Arranger::PlanChords() {
@@ -132,7 +151,7 @@ int Arranger::BarAt(double seconds) const {
 }
 
 int Arranger::MelodyKey(double seconds, int lane, bool mustHit) const {
-    const InstrumentPart& part = mustHit ? player_ : opponent_;
+    const InstrumentPart& part = mustHit ? groove_.player : groove_.opponent;
     return ChordTone(BarAt(seconds), std::clamp(lane, 0, 3), part.octave);
 }
 
@@ -140,17 +159,26 @@ Score Arranger::Arrange(const std::vector<TimelineNote>& melody) {
     Score score;
     score.lengthSeconds = timing_.MusicSeconds();
     AddChannels(score);
+    AddSectionColours(score);
     AddDrums(score);
     int lastPatternBar = timing_.HasEnding() ? timing_.Bars() - 1 : timing_.Bars();
     for (int bar = 0; bar < lastPatternBar; ++bar) {
         const Section section = SectionOf(bar);
         const double loudness = Loudness(section);
         if (section != Section::Intro) AddBassBar(score, bar, Scaled(kBassVelocity, loudness));
-        AddPatternPart(score, bar, kPadChannel, pad_, Scaled(kPadVelocity, loudness));
-        // The chorus opens the pad up by an octave.
-        if (section == Section::Chorus)
+        // The verse leaves the chords to the bass and the melody; everything else has the pad.
+        // The chorus lifts the pad's chord an octave, keeps its root below, and sings a
+        // counter-melody above it all.
+        if (section == Section::Chorus) {
+            InstrumentPart lifted = groove_.pad;
+            ++lifted.octave;
+            AddPatternPart(score, bar, kPadChannel, lifted, lifted.pattern, Scaled(kPadVelocity, loudness));
             AddNote(score, timing_.BarStart(bar), timing_.BarSeconds() * kLegato, kPadChannel,
-                    ChordTone(bar, 3, pad_.octave), Scaled(kPadVelocity, 0.8));
+                    ChordTone(bar, 0, groove_.pad.octave), Scaled(kPadVelocity, 0.8));
+            AddCounterBar(score, bar, kCounterVelocity);
+        } else if (section != Section::Verse) {
+            AddPatternPart(score, bar, kPadChannel, groove_.pad, groove_.pad.pattern, Scaled(kPadVelocity, loudness));
+        }
     }
     if (timing_.HasEnding()) AddEnding(score);
     AddMelody(score, melody);
@@ -159,16 +187,65 @@ Score Arranger::Arrange(const std::vector<TimelineNote>& melody) {
     return score;
 }
 
+void Arranger::AddSectionColours(Score& score) const {
+    auto set = [&](double time, const SectionColour& colour) {
+        // A warm song keeps every filter a little closed.
+        auto channel = [&](int number, int level, int brightness) {
+            score.controls.push_back({time, number, kExpression, level});
+            score.controls.push_back({time, number, kBrightness, static_cast<int>(std::lround(brightness * groove_.warmth))});
+        };
+        channel(kBassChannel, colour.bassLevel, colour.brightness);
+        for (int number : {kPadChannel, kCounterChannel, kDrumChannel}) channel(number, colour.level, colour.brightness);
+        for (int number : {kPlayerChannel, kOpponentChannel}) channel(number, colour.melodyLevel, colour.melodyBrightness);
+    };
+    for (int bar = 0; bar < timing_.Bars(); ++bar) {
+        const Section section = SectionOf(bar);
+        if (section == Section::Build) {
+            // A beat at a time from the breakdown's colour up to the chorus's.
+            const int buildStart = form_.SectionStart(bar) + SongForm::kBarsPerPhrase - SongForm::kBuildBars;
+            const int beats = 4 * SongForm::kBuildBars;
+            const SectionColour from = ColourOf(section);
+            for (int beat = 0; beat < 4; ++beat) {
+                const double rise = static_cast<double>(4 * (bar - buildStart) + beat + 1) / beats;
+                auto mix = [&](int low) { return static_cast<int>(std::lround(low + (127 - low) * rise)); };
+                set(timing_.StepTime(bar, 4 * beat), {mix(from.bassLevel), mix(from.level), mix(from.brightness),
+                                                      mix(from.melodyLevel), mix(from.melodyBrightness)});
+            }
+        } else if (bar == 0 || SectionOf(bar - 1) != section) {
+            set(timing_.BarStart(bar), ColourOf(section));
+        }
+    }
+}
+
+void Arranger::AddCounterBar(Score& score, int bar, int velocity) {
+    // Two half notes a bar on the chord's third, fifth or octave, each the one nearest the last
+    // (a descant moves little), above the melody.
+    const int octave = groove_.counter.octave;
+    for (int half = 0; half < 2; ++half) {
+        int best = -1;
+        for (int tone = 1; tone <= 3; ++tone) {
+            const int key = ChordTone(bar, tone, octave);
+            if (key == counterKey_) continue; // it moves, unless the chord leaves it nowhere else
+            if (best < 0 || (counterKey_ >= 0 && std::abs(key - counterKey_) < std::abs(best - counterKey_))) best = key;
+        }
+        counterKey_ = best;
+        const double start = timing_.StepTime(bar, half * kStepsPerBar / 2);
+        const double end = timing_.StepTime(bar, (half + 1) * kStepsPerBar / 2);
+        AddNote(score, start, (end - start) * kLegato, kCounterChannel, best, velocity + random_.Range(-kHumanizeVelocity, 0));
+    }
+}
+
 void Arranger::AddChannels(Score& score) const {
     auto channel = [](int number, const InstrumentPart& part) {
         return ScoreChannel{number, 0, part.program, part.volume, part.pan, part.reverb};
     };
     score.channels = {
-        channel(kPlayerChannel, player_),
-        channel(kOpponentChannel, opponent_),
-        channel(kBassChannel, bass_),
-        channel(kPadChannel, pad_),
-        ScoreChannel{kDrumChannel, 128, style_.drumKit, style_.drumVolume, 64, 24},
+        channel(kPlayerChannel, groove_.player),
+        channel(kOpponentChannel, groove_.opponent),
+        channel(kBassChannel, groove_.bass),
+        channel(kPadChannel, groove_.pad),
+        channel(kCounterChannel, groove_.counter),
+        ScoreChannel{kDrumChannel, 128, groove_.drumKit, style_.drumVolume, 64, 24},
     };
 }
 
@@ -176,9 +253,9 @@ void Arranger::AddDrums(Score& score) {
     int lastGrooveBar = timing_.HasEnding() ? timing_.Bars() - 1 : timing_.Bars();
     for (int bar = 0; bar < lastGrooveBar; ++bar) {
         const Section section = SectionOf(bar);
-        const bool light = section == Section::Intro || section == Section::Breakdown || section == Section::Build ||
-                           section == Section::Outro;
-        AddDrumBar(score, bar, light ? style_.introDrums : style_.drums, Loudness(section));
+        const std::vector<DrumPart>& drums =
+            Light(section) ? groove_.lightDrums : section == Section::Chorus ? groove_.chorusDrums : groove_.drums;
+        AddDrumBar(score, bar, drums, Loudness(section));
         if (section == Section::Intro) continue;
         const int inPhrase = (bar - timing_.FirstNoteBar()) % kBarsPerPhrase;
         if (inPhrase == 0 && section == Section::Chorus)
@@ -225,9 +302,9 @@ void Arranger::AddDrumBar(Score& score, int bar, const std::vector<DrumPart>& pa
     }
 }
 
-std::vector<ScoreNote> Arranger::PatternNotes(int bar, int channel, const InstrumentPart& part, int velocity) const {
+std::vector<ScoreNote> Arranger::PatternNotes(int bar, int channel, const InstrumentPart& part, const std::string& steps,
+                                              int velocity) const {
     std::vector<ScoreNote> notes;
-    const std::string& steps = part.pattern;
     for (int step = 0; step < kStepsPerBar; ++step) {
         if (!IsOnset(steps[step])) continue;
         int end = step + 1;
@@ -246,17 +323,20 @@ std::vector<ScoreNote> Arranger::PatternNotes(int bar, int channel, const Instru
     return notes;
 }
 
-void Arranger::AddPatternPart(Score& score, int bar, int channel, const InstrumentPart& part, int velocity) {
-    std::vector<ScoreNote> notes = PatternNotes(bar, channel, part, velocity);
+void Arranger::AddPatternPart(Score& score, int bar, int channel, const InstrumentPart& part, const std::string& pattern,
+                              int velocity) {
+    std::vector<ScoreNote> notes = PatternNotes(bar, channel, part, pattern, velocity);
     score.notes.insert(score.notes.end(), notes.begin(), notes.end());
 }
 
 void Arranger::AddBassBar(Score& score, int bar, int velocity) {
-    std::vector<ScoreNote> notes = PatternNotes(bar, kBassChannel, bass_, velocity);
+    const Section section = SectionOf(bar);
+    const std::string line = section == Section::Breakdown ? kHeldBass : section == Section::Build ? kBuildBass : groove_.bassline;
+    std::vector<ScoreNote> notes = PatternNotes(bar, kBassChannel, groove_.bass, line, velocity);
     // The last note of the bar walks into the next chord when the chord changes.
     const bool chordChanges = bar + 1 < timing_.Bars() && chords_[bar + 1] != chords_[bar];
     if (chordChanges && !notes.empty() && notes.back().start >= timing_.StepTime(bar, kStepsPerBar / 2))
-        notes.back().key = ApproachTone(bar, bass_.octave);
+        notes.back().key = ApproachTone(bar, groove_.bass.octave);
     score.notes.insert(score.notes.end(), notes.begin(), notes.end());
 }
 
@@ -266,9 +346,9 @@ void Arranger::AddEnding(Score& score) {
     const double hold = timing_.BarSeconds() + SongTiming::kTailSeconds * 0.5;
     AddNote(score, start, kDrumHitSeconds, kDrumChannel, kCrashKey, 112);
     AddNote(score, start, kDrumHitSeconds, kDrumChannel, kKickKey, 112);
-    for (int tone = 0; tone < 3; ++tone) AddNote(score, start, hold, kPadChannel, ChordTone(bar, tone, pad_.octave), 72);
-    AddNote(score, start, hold, kBassChannel, ChordTone(bar, 0, bass_.octave), 96);
-    AddNote(score, start, hold * 0.75, kPlayerChannel, ChordTone(bar, 3, player_.octave), 90);
+    for (int tone = 0; tone < 3; ++tone) AddNote(score, start, hold, kPadChannel, ChordTone(bar, tone, groove_.pad.octave), 72);
+    AddNote(score, start, hold, kBassChannel, ChordTone(bar, 0, groove_.bass.octave), 96);
+    AddNote(score, start, hold * 0.75, kPlayerChannel, ChordTone(bar, 3, groove_.player.octave), 90);
 }
 
 void Arranger::AddMelody(Score& score, const std::vector<TimelineNote>& melody) {

@@ -20,6 +20,7 @@ ChartStats::ChartStats(const Chart& chart, const SongTiming& timing)
     for (int bar = 0; bar < timing.Bars(); ++bar) {
         bars_[static_cast<size_t>(bar)].section = form_.SectionOf(bar);
         bars_[static_cast<size_t>(bar)].lastChorus = form_.InLastChorus(bar);
+        bars_[static_cast<size_t>(bar)].inSection = bar - form_.SectionStart(bar);
     }
     const std::vector<TimelineNote> timeline = chart.Timeline();
     for (const TimelineNote& note : timeline) {
@@ -49,7 +50,8 @@ ChartStats::ChartStats(const Chart& chart, const SongTiming& timing)
 int ChartStats::StepOf(int bar, double seconds) const {
     int best = 0;
     for (int step = 1; step < kStepsPerBar; ++step)
-        if (std::abs(timing_.StepTime(bar, step) - seconds) < std::abs(timing_.StepTime(bar, best) - seconds)) best = step;
+        if (std::abs(timing_.StepTime(bar, step) - seconds) < std::abs(timing_.StepTime(bar, best) - seconds))
+            best = step;
     return best;
 }
 
@@ -67,6 +69,18 @@ double ChartStats::LastChorusPlayerNotesPerBar() const {
     int notes = 0, bars = 0;
     for (const Bar& bar : bars_) {
         if (!bar.lastChorus) continue;
+        notes += bar.playerNotes;
+        ++bars;
+    }
+    return bars > 0 ? static_cast<double>(notes) / bars : 0.0;
+}
+
+double ChartStats::PlayerNotesInBuildBar(int which) const {
+    int notes = 0, bars = 0;
+    for (const Bar& bar : bars_) {
+        if (bar.section != SongForm::Section::Build ||
+            bar.inSection != SongForm::kBarsPerPhrase - SongForm::kBuildBars + which)
+            continue;
         notes += bar.playerNotes;
         ++bars;
     }

@@ -25,6 +25,8 @@ public:
     double PlayerNotesPerBar(SongForm::Section section) const;
     // The same over the song's last chorus.
     double LastChorusPlayerNotesPerBar() const;
+    // Player notes in the first (0) or second (1) bar of the builds, on average; 0 without builds.
+    double PlayerNotesInBuildBar(int which) const;
     // Notes of both owners, and bars with notes, over the sections of a kind.
     struct NoteBars {
         int notes = 0;
@@ -53,6 +55,7 @@ private:
     struct Bar {
         SongForm::Section section = SongForm::Section::Intro;
         bool lastChorus = false;
+        int inSection = 0; // bar number within its section
         int notes = 0;
         int playerNotes = 0;
         unsigned rhythm = 0;

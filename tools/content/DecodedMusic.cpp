@@ -23,7 +23,8 @@ std::optional<AudioBuffer> DecodedMusic::Read(const std::filesystem::path& path)
     std::transform(bytes.begin(), bytes.end(), data.begin(), [](char c) { return static_cast<std::byte>(c); });
     engine::ClipDecoder::Decoded decoded = engine::ClipDecoder::DecodeStereo(data);
     if (!decoded.error.empty() || decoded.sampleRate != AudioBuffer::kSampleRate) {
-        Log::Error("content: cannot decode {}: {}", path.string(), decoded.error.empty() ? "not 44.1 kHz" : decoded.error);
+        Log::Error("content: cannot decode {}: {}", path.string(),
+                   decoded.error.empty() ? "not 44.1 kHz" : decoded.error);
         return std::nullopt;
     }
     AudioBuffer audio(2, decoded.samples.size() / 2);

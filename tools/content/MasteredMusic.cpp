@@ -46,9 +46,10 @@ MasteredMusic::Result MasteredMusic::Write(const AudioBuffer& unmastered, const 
         target += kTargetLufs - result.lufs;
         if (!peaksOk) ceiling -= result.truePeak - kMaxTruePeakDbtp + kPeakMarginDb;
     }
-    Log::Error("content: {}: decoded at {:.2f} LUFS and {:.2f} dBTP after {} encodings (wanted {:.1f} LUFS within {} LU, "
-               "at most {:.1f} dBTP)",
-               path.string(), result.lufs, result.truePeak, kMaxEncodings, kTargetLufs, kToleranceLu, kMaxTruePeakDbtp);
+    Log::Error(
+        "content: {}: decoded at {:.2f} LUFS and {:.2f} dBTP after {} encodings (wanted {:.1f} LUFS within {} LU, "
+        "at most {:.1f} dBTP)",
+        path.string(), result.lufs, result.truePeak, kMaxEncodings, kTargetLufs, kToleranceLu, kMaxTruePeakDbtp);
     return result;
 }
 

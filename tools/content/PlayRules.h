@@ -36,14 +36,25 @@ inline constexpr double kStrikeRadius = 0.8;
 // Time a player needs to notice that the free lane moved before starting to steer.
 inline constexpr double kReactionSeconds = 0.25;
 
+// What a player sees coming: an arrow flies for the difficulty's flight time (the game's
+// Normal and Hard, seconds) and can be acted on kReactionSeconds after it came into sight.
+// Every chart must be fair to a player who sees kNormalForesightSeconds ahead; a Hard figure
+// asks for more than Hard's foresight, so that Hard is won by knowing the song.
+inline constexpr double kNormalFlightSeconds = 2.0;
+inline constexpr double kHardFlightSeconds = 1.0;
+inline constexpr double kNormalForesightSeconds = kNormalFlightSeconds - kReactionSeconds;
+inline constexpr double kHardForesightSeconds = kHardFlightSeconds - kReactionSeconds;
+
 // Whole chart. The slowest arrow (Easy) flies 3 s and an arrow is spawned no earlier than
 // the music starts, so an earlier note would arrive late and out of time with the music.
 inline constexpr double kFirstNoteSeconds = 3.5;
 // The level is won when the music ends; the last note leaves the music this much room.
 inline constexpr double kEndMarginSeconds = 2.0;
-// Notes of one owner are never closer than this (an eighth at 150 bpm); the opponent may play
-// two lanes at the same time.
-inline constexpr double kMinNoteSpacingSeconds = 0.2;
+// Opponent notes are never closer than an eighth at 150 bpm (the opponent may play two lanes at
+// the same time); player notes may be a sixteenth at 150 bpm apart, a run a finger holds on
+// one lane (see MaxPlayerJump).
+inline constexpr double kMinOpponentSpacingSeconds = 0.2;
+inline constexpr double kMinPlayerSpacingSeconds = 0.1;
 // Numbers compared as times are equal within this (chart times are whole milliseconds).
 inline constexpr double kTimeEpsilon = 0.002;
 
@@ -57,11 +68,15 @@ inline constexpr double kOpponentLaneWindowSeconds = 0.5;
 inline constexpr int kMaxOpponentLanesPerWindow = 2;
 inline constexpr double kAllLanesWindowSeconds = 0.6;
 inline constexpr double kFreeLaneMoveSeconds = kReactionSeconds + kLaneChangeSeconds + kContactHalfWindowSeconds;
-// Every opponent arrow leaves a way off its lane: a neighbouring lane with no opponent arrow
+// An opponent arrow leaves a way off its lane when a neighbouring lane has no opponent arrow
 // for kEscapeSeconds up to its arrival, so a hero who stood on that lane (it may have been
 // free until the arrow came into sight) can step aside: the neighbour's last arrow passes,
 // the hero crosses, and is clear before this one comes, with a little slack for the steering.
+// The generator gives every arrow a way off except the ones of a Hard figure.
 inline constexpr double kEscapeSeconds = 2.0 * kContactHalfWindowSeconds + kLaneChangeSeconds + 0.05;
+
+// Outside an intro and a breakdown the player never waits longer than this for a note.
+inline constexpr double kMaxPlayerRestSeconds = 6.0;
 
 // Player notes follow lines a finger can trace: notes closer than kFastNoteSeconds move at
 // most to a neighbouring lane; a jump over j lanes needs j lane changes of time.

@@ -58,7 +58,8 @@ void CheckSpacing(const std::vector<TimelineNote>& timeline, std::vector<std::st
                 double gap = note.seconds - previous->seconds;
                 if (gap <= kTimeEpsilon && mustHit)
                     problems.push_back(At(note.seconds, "two player notes at the same time"));
-                else if (gap > kTimeEpsilon && gap < kMinNoteSpacingSeconds - kTimeEpsilon)
+                else if (gap > kTimeEpsilon &&
+                         gap < (mustHit ? kMinPlayerSpacingSeconds : kMinOpponentSpacingSeconds) - kTimeEpsilon)
                     problems.push_back(At(note.seconds, fmt::format("{} notes only {:.3f} s apart",
                                                                     mustHit ? "player" : "opponent", gap)));
             }
@@ -105,16 +106,6 @@ bool HasEscape(const std::vector<TimelineNote>& opponent, double seconds, int la
     return false;
 }
 
-void CheckEscapeRoutes(const std::vector<TimelineNote>& timeline, std::vector<std::string>& problems) {
-    std::vector<TimelineNote> opponent;
-    for (const TimelineNote& note : timeline)
-        if (!note.mustHit && IsLane(note.lane)) opponent.push_back(note);
-    for (const TimelineNote& note : opponent)
-        if (!HasEscape(opponent, note.seconds, note.lane))
-            problems.push_back(At(note.seconds, fmt::format("opponent arrow on lane {} leaves no neighbouring lane to "
-                                                            "step onto", note.lane)));
-}
-
 void CheckPlayerLines(const std::vector<TimelineNote>& timeline, std::vector<std::string>& problems) {
     const TimelineNote* previous = nullptr;
     for (const TimelineNote& note : timeline) {
@@ -157,6 +148,7 @@ struct Field {
     }
 
     int Steps() const { return static_cast<int>(deadly.size()); }
+    static int WindowSteps() { return static_cast<int>(std::ceil(kContactHalfWindowSeconds / kStepSeconds)); }
     int StepOf(const TimelineNote& note) const { return std::clamp(StepAt(note.seconds), 0, Steps() - 1); }
 
     // Per step, the cells from which a hero can dodge every later opponent arrow.
@@ -178,7 +170,6 @@ std::vector<std::string> PlayabilityCheck::Check(const std::vector<TimelineNote>
     CheckBounds(timeline, musicSeconds, problems);
     CheckSpacing(timeline, problems);
     CheckOpponentWindows(timeline, problems);
-    CheckEscapeRoutes(timeline, problems);
     CheckPlayerLines(timeline, problems);
     if (std::optional<double> trap = FirstTrap(timeline, Goal::Survive))
         problems.push_back(At(*trap, "the hero cannot escape the opponent arrows"));
@@ -186,6 +177,9 @@ std::vector<std::string> PlayabilityCheck::Check(const std::vector<TimelineNote>
         problems.push_back(At(*miss, "the hero cannot strike every player arrow and stay alive"));
     else if (std::optional<double> boxed = FirstUnrecoverableMiss(timeline))
         problems.push_back(At(*boxed, "a hero that misses this player arrow is boxed in by opponent arrows"));
+    else if (std::optional<double> caught = FirstForesightTrap(timeline, kNormalForesightSeconds))
+        problems.push_back(At(*caught, fmt::format("a player who sees the arrows {:.2f} s ahead is caught by ones not yet in "
+                                                   "sight", kNormalForesightSeconds)));
     return problems;
 }
 
@@ -219,6 +213,62 @@ std::optional<double> PlayabilityCheck::FirstUnrecoverableMiss(const std::vector
         if ((missed & ~survivable[step]).any()) return note.seconds;
     }
     return std::nullopt;
+}
+
+std::optional<double> PlayabilityCheck::FirstForesightTrap(const std::vector<TimelineNote>& timeline,
+                                                           double foresightSeconds) {
+    if (timeline.empty()) return std::nullopt;
+    const Field field(timeline);
+    const std::vector<Cells> survivable = field.Survivable();
+    struct Arrow {
+        int arrival;
+        int first, last; // the steps it is deadly on, as in Field
+        Cells cells;
+    };
+    std::vector<Arrow> arrows; // the opponent's, by arrival
+    for (const TimelineNote& note : timeline) {
+        if (note.mustHit || !IsLane(note.lane)) continue;
+        arrows.push_back({StepAt(note.seconds),
+                          static_cast<int>(std::ceil((note.seconds - kContactHalfWindowSeconds) / kStepSeconds)),
+                          static_cast<int>(std::floor((note.seconds + kContactHalfWindowSeconds) / kStepSeconds)),
+                          CellsWithin(note.lane, kDodgeRadius, false)});
+    }
+    const int window = Field::WindowSteps();
+    const int ahead = StepAt(foresightSeconds);
+    // What is deadly at `step` among the arrows that arrive by `horizon`.
+    auto seenDanger = [&](int step, int horizon) {
+        Cells danger;
+        auto first = std::lower_bound(arrows.begin(), arrows.end(), step - window - 1,
+                                      [](const Arrow& arrow, int at) { return arrow.arrival < at; });
+        for (auto arrow = first; arrow != arrows.end() && arrow->arrival <= std::min(horizon, step + window + 1); ++arrow)
+            if (arrow->first <= step && step <= arrow->last) danger |= arrow->cells;
+        return danger;
+    };
+    Cells reach = StartCells();
+    for (int step = 0; step < field.Steps(); ++step) {
+        reach = Widen(reach) & ~field.deadly[step];
+        const Cells doomed = reach & ~survivable[step];
+        if (doomed.none()) continue;
+        // Where a hero that knows only the arrows in sight believes it has a way through.
+        const int horizon = step + ahead;
+        const int last = std::min(field.Steps() - 1, horizon + window);
+        Cells seemsSafe = Cells().set();
+        for (int k = last; k >= step; --k) {
+            const Cells danger = k + window + 1 <= horizon ? field.deadly[static_cast<size_t>(k)] : seenDanger(k, horizon);
+            seemsSafe = ~danger & (k == last ? Cells().set() : Widen(seemsSafe));
+        }
+        if ((doomed & seemsSafe).any()) return step * kStepSeconds;
+    }
+    return std::nullopt;
+}
+
+int PlayabilityCheck::ArrowsWithoutEscape(const std::vector<TimelineNote>& timeline) {
+    std::vector<TimelineNote> opponent;
+    for (const TimelineNote& note : timeline)
+        if (!note.mustHit && IsLane(note.lane)) opponent.push_back(note);
+    return static_cast<int>(std::count_if(opponent.begin(), opponent.end(), [&](const TimelineNote& note) {
+        return !HasEscape(opponent, note.seconds, note.lane);
+    }));
 }
 
 } // namespace content

@@ -1,9 +1,10 @@
 #pragma once
 // Verifies a chart's note timeline against PlayRules: the opponent lane windows, the player's
-// lines, the first and last note, and — the rule that matters — that a hero steering at the
-// modelled speed can survive every opponent arrow, and can also strike every player arrow
-// while doing so, and recover after missing any one player arrow. The generator runs it on every chart it writes and fails the build on a
-// problem; the tests run it on every song.
+// lines, the first and last note, and — the rules that matter — that a hero steering at the
+// modelled speed can survive every opponent arrow, can also strike every player arrow while
+// doing so, can recover after missing any one player arrow, and is never caught by arrows it
+// could not yet see on Normal. The generator runs it on every chart it writes and fails the
+// build on a problem; the tests run it on every song.
 
 #include "tools/content/Chart.h"
 
@@ -34,6 +35,17 @@ public:
     // anywhere it can be at that arrow's time except where it would strike it, must be able
     // to steer clear of every later opponent arrow. None when every single miss is recoverable.
     static std::optional<double> FirstUnrecoverableMiss(const std::vector<TimelineNote>& timeline);
+
+    // The first music time at which a hero that sees the arrows `foresightSeconds` ahead, and
+    // stands where the arrows it has seen leave it a way through, can be caught by arrows that
+    // come into sight later: to survive there, a player must have known the song. None when
+    // such a player is never caught.
+    static std::optional<double> FirstForesightTrap(const std::vector<TimelineNote>& timeline, double foresightSeconds);
+
+    // Opponent arrows that leave no neighbouring lane to step onto (PlayRules::kEscapeSeconds):
+    // only a player who saw them coming early enough is clear of them. The generator writes
+    // them only in Hard figures.
+    static int ArrowsWithoutEscape(const std::vector<TimelineNote>& timeline);
 };
 
 } // namespace content

@@ -24,10 +24,19 @@ struct ScoreChannel {
     int reverb = 40;  // MIDI 0..127
 };
 
+// A MIDI controller change at a time: how a part's level or colour moves during the piece.
+struct ScoreControl {
+    double time = 0.0; // seconds
+    int channel = 0;
+    int controller = 11; // 11 expression (a channel's level within its volume)
+    int value = 127;     // 0..127
+};
+
 struct Score {
     double lengthSeconds = 0.0; // length of the rendered music
     std::vector<ScoreChannel> channels;
     std::vector<ScoreNote> notes;
+    std::vector<ScoreControl> controls;
 };
 
 } // namespace content

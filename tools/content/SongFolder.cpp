@@ -37,6 +37,11 @@ std::optional<SongFolder> SongFolder::Load(const std::filesystem::path& folder) 
         if (loaded.styles_ && !loaded.styles_->Find(song->style)) {
             Log::Error("content: {}: there is no style \"{}\" in {}", path.string(), song->style, kStylesFile);
             ok = false;
+        } else if (loaded.styles_) {
+            if (std::string problem = song->StyleProblem(*loaded.styles_->Find(song->style)); !problem.empty()) {
+                Log::Error("content: {}: {}", path.string(), problem);
+                ok = false;
+            }
         }
         loaded.songs_.push_back(std::move(*song));
     }

@@ -7,7 +7,7 @@ namespace content {
 
 SongForm::SongForm(const SongTiming& timing) : sections_(static_cast<size_t>(std::max(0, timing.Bars()))) {
     static constexpr std::array<Section, 6> kPlan = {Section::Verse,  Section::Chorus,    Section::Verse,
-                                                      Section::Chorus, Section::Breakdown, Section::Chorus};
+                                                     Section::Chorus, Section::Breakdown, Section::Chorus};
     for (int bar = 0; bar < Bars(); ++bar) {
         Section& section = sections_[static_cast<size_t>(bar)];
         if (bar < timing.FirstNoteBar()) {

@@ -6,6 +6,7 @@
 #include "tools/content/FileOutput.h"
 #include "tools/content/MasteredMusic.h"
 #include "tools/content/PlayabilityCheck.h"
+#include "tools/content/RhythmBook.h"
 #include "tools/content/SongInfo.h"
 #include "tools/content/TutorialChart.h"
 
@@ -17,9 +18,11 @@ SongJob::SongJob(SongSource source, const Style& style) : source_(std::move(sour
 
 SongTiming SongJob::Timing() const { return SongTiming::ForSong(source_.bpm, source_.lengthSeconds); }
 
+SongGroove SongJob::Groove() const { return SongGroove::Choose(style_, source_.seed, source_.groove, source_.bassline); }
+
 Chart SongJob::MakeChart() const {
     if (source_.tutorial) return TutorialChart::Generate(Timing());
-    return ChartGenerator(Timing(), style_, source_.seed).Generate();
+    return ChartGenerator(Timing(), style_, Groove(), source_.seed, RhythmBook::ParseFigure(source_.figure)).Generate();
 }
 
 std::vector<std::string> SongJob::CheckChart(const Chart& chart, double musicSeconds) const {
@@ -34,7 +37,7 @@ std::vector<std::string> SongJob::CheckChart(const Chart& chart, double musicSec
 }
 
 Score SongJob::MakeScore(const Chart& chart) const {
-    return Arranger(Timing(), style_, source_.keyPitch, source_.seed).Arrange(chart.Timeline());
+    return Arranger(Timing(), style_, Groove(), source_.keyPitch, source_.seed).Arrange(chart.Timeline());
 }
 
 bool SongJob::Run(const std::filesystem::path& generatedDir, SynthRenderer& synth, const Mp3Encoder& mp3) const {

@@ -9,6 +9,7 @@
 #include "tools/content/Chart.h"
 #include "tools/content/Mp3Encoder.h"
 #include "tools/content/Score.h"
+#include "tools/content/SongGroove.h"
 #include "tools/content/SongSource.h"
 #include "tools/content/SongTiming.h"
 #include "tools/content/Style.h"
@@ -26,6 +27,8 @@ public:
 
     const SongSource& Source() const { return source_; }
     SongTiming Timing() const;
+    // The music the song is built on: its style's, with the song's own picks.
+    SongGroove Groove() const;
     Chart MakeChart() const;
     // Every broken play rule of the chart, as charted and — for the tutorial — also as a new
     // player meets it (the early notes turned into player notes).

@@ -3,7 +3,10 @@
 #include "tools/content/JsonFile.h"
 
 #include "engine/core/Log.h"
+#include "tools/content/RhythmBook.h"
 #include "tools/content/StyleBook.h"
+
+#include <fmt/format.h>
 
 #include <filesystem>
 
@@ -37,6 +40,8 @@ std::string Problem(const SongSource& song) {
     if (song.tutorial != (song.nameSong == kTutorialName))
         return "the tutorial song, and only it, is named \"Tutorial\"";
     if (song.tutorial && !song.builtIn) return "the tutorial song must be built in";
+    if (!song.figure.empty() && RhythmBook::ParseFigure(song.figure) == 0)
+        return "\"figure\" must be 16 letters, 'x' a note and '.' none, starting with 'x'";
     return {};
 }
 
@@ -66,6 +71,9 @@ std::optional<SongSource> SongSource::FromJson(const nlohmann::json& root, const
         song.tutorial = root.value("tutorial", false);
         song.opponentSet = root.value("opponentSet", std::string());
         song.customLevel = root.value("customLevel", std::string());
+        song.figure = root.value("figure", std::string());
+        song.groove = root.value("groove", -1);
+        song.bassline = root.value("bassline", -1);
         if (root.contains("key")) {
             song.keyPitch = StyleBook::KeyPitch(root["key"].get<std::string>());
             if (song.keyPitch < 0) {
@@ -82,6 +90,15 @@ std::optional<SongSource> SongSource::FromJson(const nlohmann::json& root, const
         return std::nullopt;
     }
     return song;
+}
+
+std::string SongSource::StyleProblem(const Style& style) const {
+    if (groove < -1 || groove >= static_cast<int>(style.grooves.size()))
+        return fmt::format("\"groove\" must be 0..{} (the grooves of style \"{}\")", style.grooves.size() - 1, style.name);
+    if (bassline < -1 || bassline >= static_cast<int>(style.basslines.size()))
+        return fmt::format("\"bassline\" must be 0..{} (the bass lines of style \"{}\")", style.basslines.size() - 1,
+                           style.name);
+    return {};
 }
 
 } // namespace content

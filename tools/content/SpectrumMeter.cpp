@@ -37,7 +37,8 @@ SpectrumMeter::SpectrumMeter(const AudioBuffer& audio) {
     const int channels = audio.Channels();
     const double binHz = static_cast<double>(AudioBuffer::kSampleRate) / kFrameSize;
     std::vector<double> window(kFrameSize);
-    for (int i = 0; i < kFrameSize; ++i) window[static_cast<size_t>(i)] = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * i / kFrameSize);
+    for (int i = 0; i < kFrameSize; ++i)
+        window[static_cast<size_t>(i)] = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * i / kFrameSize);
     std::vector<std::complex<double>> data(kFrameSize);
     for (size_t start = 0; start + kFrameSize <= frames; start += kFrameSize / 2) {
         for (size_t i = 0; i < kFrameSize; ++i) {

@@ -32,8 +32,8 @@ private:
     struct Frame {
         double seconds = 0.0; // centre
         std::array<double, kBands> bands{};
-        double power = 0.0;         // over 20 Hz .. 20 kHz
-        double weightedHz = 0.0;    // sum of frequency x power over the same bins
+        double power = 0.0;      // over 20 Hz .. 20 kHz
+        double weightedHz = 0.0; // sum of frequency x power over the same bins
     };
     std::vector<Frame> frames_;
 };

@@ -1,6 +1,7 @@
 #pragma once
-// A musical style shared by several songs: key and scale, drum grooves, the General MIDI
-// programs of bass, pad, player and opponent, and how dense and varied its charts are.
+// A musical style shared by several songs: key and scale, the drum grooves and bass lines its
+// songs choose from (SongGroove picks and varies them per song), the General MIDI programs of
+// bass, pad, counter-melody, player and opponent, and how dense and varied its charts are.
 // Loaded from content/songs/styles.json by StyleBook. Patterns are 16 sixteenth steps of
 // one bar (see content/songs/README.md for the letters).
 
@@ -10,9 +11,9 @@
 namespace content {
 
 // One pitched part: a General MIDI program played in an octave (MIDI octave, 4 = middle C),
-// with its channel mix. `pattern` is used by bass and pad: a digit or 'x' starts a note
-// (digit = chord tone: 0 root, 1 third, 2 fifth, 3 octave; 'x' = the whole chord), '-' holds
-// it, '.' is silence.
+// with its channel mix. `pattern` is used by the pad (and a song's bass line has the same
+// form): a digit or 'x' starts a note (digit = chord tone: 0 root, 1 third, 2 fifth, 3 octave;
+// 'x' = the whole chord), '-' holds it, '.' is silence.
 struct InstrumentPart {
     int program = 0;
     int octave = 4;
@@ -33,12 +34,15 @@ struct Style {
     std::string name;
     std::vector<int> scale; // semitones above the key of the seven scale degrees
     int keyPitch = 0;       // default key, pitch class 0 (C) .. 11 (B)
-    int drumKit = 0;        // preset of the drum bank 128
+    std::vector<int> drumKits = {0}; // presets of the drum bank 128 a song may play on
     int drumVolume = 100;
-    std::vector<DrumPart> drums;      // the groove of every bar with notes
-    std::vector<DrumPart> introDrums; // the lighter groove before the first note
+    std::vector<std::vector<DrumPart>> grooves; // the verse grooves songs choose from (three or more)
+    std::vector<DrumPart> chorusDrums;          // voices a chorus adds (open hats, percussion)
+    std::vector<DrumPart> introDrums;           // the lighter groove of intro, breakdown and outro
+    std::vector<std::string> basslines;         // bass patterns songs choose from (three or more)
     InstrumentPart bass;
     InstrumentPart pad;
+    InstrumentPart counter; // the counter-melody of the choruses
     InstrumentPart player;   // chart notes of the player
     InstrumentPart opponent; // chart notes of the opponent
     double swing = 0.5;                // share of a pair of eighths (or sixteenths) the first takes

@@ -25,9 +25,9 @@ const std::map<std::string, std::vector<int>>& Scales() {
 // General MIDI percussion keys by the names used in styles.json.
 const std::map<std::string, int>& DrumKeys() {
     static const std::map<std::string, int> keys = {
-        {"kick", 36}, {"rim", 37},     {"snare", 38},  {"clap", 39},  {"hat", 42},   {"tomLow", 45},
-        {"openHat", 46}, {"tomMid", 47}, {"crash", 49}, {"tomHigh", 50}, {"ride", 51}, {"tambourine", 54},
-        {"cowbell", 56}, {"shaker", 70},
+        {"kick", 36}, {"rim", 37},     {"snare", 38},  {"clap", 39},  {"hat", 42},   {"pedalHat", 44},
+        {"tomLow", 45}, {"openHat", 46}, {"tomMid", 47}, {"crash", 49}, {"tomHigh", 50}, {"ride", 51},
+        {"tambourine", 54}, {"cowbell", 56}, {"shaker", 70},
     };
     return keys;
 }
@@ -108,13 +108,34 @@ Style ReadStyle(const std::string& name, const nlohmann::json& object) {
     style.scale = scale->second;
     style.keyPitch = StyleBook::KeyPitch(object.value("key", std::string("C")));
     Require(style.keyPitch >= 0, "key must be a note name such as C, F# or Bb");
-    style.drumKit = ReadMidi(object, "drumKit", 0, "style");
+    Require(object.contains("drumKits") && object["drumKits"].is_array() && !object["drumKits"].empty(),
+            "missing \"drumKits\" (a list of drum kit presets)");
+    style.drumKits.clear();
+    for (const nlohmann::json& kit : object["drumKits"]) {
+        Require(kit.is_number_integer() && kit.get<int>() >= 0 && kit.get<int>() <= 127, "drumKits must be 0..127");
+        style.drumKits.push_back(kit.get<int>());
+    }
     style.drumVolume = ReadMidi(object, "drumVolume", 100, "style");
-    Require(object.contains("drums"), "missing \"drums\"");
-    style.drums = ReadDrums(object["drums"], "drums");
-    style.introDrums = object.contains("introDrums") ? ReadDrums(object["introDrums"], "introDrums") : DefaultIntro(style.drums);
-    style.bass = ReadPart(object, "bass", "0123-.");
+    Require(object.contains("grooves") && object["grooves"].is_array() &&
+                static_cast<int>(object["grooves"].size()) >= StyleBook::kMinGrooves,
+            "\"grooves\" must list at least " + std::to_string(StyleBook::kMinGrooves) + " drum grooves");
+    for (size_t i = 0; i < object["grooves"].size(); ++i)
+        style.grooves.push_back(ReadDrums(object["grooves"][i], "grooves[" + std::to_string(i) + "]"));
+    if (object.contains("chorusDrums")) style.chorusDrums = ReadDrums(object["chorusDrums"], "chorusDrums");
+    style.introDrums =
+        object.contains("introDrums") ? ReadDrums(object["introDrums"], "introDrums") : DefaultIntro(style.grooves.front());
+    Require(object.contains("basslines") && object["basslines"].is_array() &&
+                static_cast<int>(object["basslines"].size()) >= StyleBook::kMinBasslines,
+            "\"basslines\" must list at least " + std::to_string(StyleBook::kMinBasslines) + " bass patterns");
+    for (size_t i = 0; i < object["basslines"].size(); ++i) {
+        const std::string line = object["basslines"][i].get<std::string>();
+        CheckPattern(line, "0123-.", "basslines[" + std::to_string(i) + "]");
+        Require(line[0] != '-', "basslines[" + std::to_string(i) + "] cannot hold a note into its first step");
+        style.basslines.push_back(line);
+    }
+    style.bass = ReadPart(object, "bass", "");
     style.pad = ReadPart(object, "pad", "x0123-.");
+    style.counter = ReadPart(object, "counter", "");
     style.player = ReadPart(object, "player", "");
     style.opponent = ReadPart(object, "opponent", "");
     // Players must hear whose note it is: the two melody voices never share an instrument.
@@ -171,6 +192,11 @@ std::optional<StyleBook> StyleBook::FromJson(const nlohmann::json& root, const s
 const Style* StyleBook::Find(const std::string& name) const {
     auto it = styles_.find(name);
     return it == styles_.end() ? nullptr : &it->second;
+}
+
+int StyleBook::DrumKey(const std::string& name) {
+    auto key = DrumKeys().find(name);
+    return key == DrumKeys().end() ? -1 : key->second;
 }
 
 int StyleBook::KeyPitch(const std::string& key) {

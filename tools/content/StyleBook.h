@@ -24,6 +24,12 @@ public:
 
     // Pitch class of a key name ("C", "F#", "Bb"), or -1.
     static int KeyPitch(const std::string& key);
+    // General MIDI percussion key of a drum voice name ("kick", "openHat"), or -1.
+    static int DrumKey(const std::string& name);
+
+    // Songs of a style choose among at least this many grooves and bass lines.
+    static constexpr int kMinGrooves = 3;
+    static constexpr int kMinBasslines = 3;
 
 private:
     std::map<std::string, Style> styles_;

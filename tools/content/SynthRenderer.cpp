@@ -16,6 +16,8 @@ constexpr double kSynthGain = 0.5;
 constexpr int kPolyphony = 256;
 // Longest stretch rendered in one call, in frames.
 constexpr int kMaxChunkFrames = 1 << 16;
+// How far the brightness controller at 0 closes the filters: four octaves.
+constexpr double kBrightnessRangeCents = 4800.0;
 
 void RouteFluidLog(int level, const char* message, void*) {
     if (level <= FLUID_ERR) Log::Error("content: fluidsynth: {}", message);
@@ -35,11 +37,12 @@ void RouteFluidLogOnce() {
 }
 
 struct Event {
+    enum class Kind { Control, Off, On }; // the order of events on one frame
     size_t frame;
-    bool on;
+    Kind kind;
     int channel;
-    int key;
-    int velocity;
+    int key;      // or the controller
+    int velocity; // or the controller's value
 };
 
 std::vector<Event> EventsOf(const Score& score) {
@@ -48,12 +51,16 @@ std::vector<Event> EventsOf(const Score& score) {
     for (const ScoreNote& note : score.notes) {
         size_t start = AudioBuffer::FramesFor(note.start);
         size_t end = std::max(start + 1, AudioBuffer::FramesFor(note.start + note.length));
-        events.push_back({start, true, note.channel, note.key, note.velocity});
-        events.push_back({end, false, note.channel, note.key, 0});
+        events.push_back({start, Event::Kind::On, note.channel, note.key, note.velocity});
+        events.push_back({end, Event::Kind::Off, note.channel, note.key, 0});
     }
-    // At the same frame a release goes first, so a key struck again sounds again.
+    for (const ScoreControl& control : score.controls)
+        events.push_back({AudioBuffer::FramesFor(control.time), Event::Kind::Control, control.channel, control.controller,
+                          control.value});
+    // At the same frame a controller change goes first (a note starts at its new level), then a
+    // release, so a key struck again sounds again.
     std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
-        return a.frame != b.frame ? a.frame < b.frame : (!a.on && b.on);
+        return a.frame != b.frame ? a.frame < b.frame : a.kind < b.kind;
     });
     return events;
 }
@@ -75,6 +82,20 @@ struct Synth {
         fluid_settings_setnum(settings, "synth.reverb.level", 0.7);
         fluid_settings_setint(settings, "synth.cpu-cores", 1);
         synth = new_fluid_synth(settings);
+        if (synth) AddBrightnessControl();
+    }
+
+    // General MIDI's brightness controller (CC 74) closes every voice's low-pass filter by up
+    // to kBrightnessRangeCents as it falls from 127, so an arrangement can darken a section;
+    // the General MIDI soundfont has no modulator for it of its own.
+    void AddBrightnessControl() {
+        fluid_mod_t* mod = new_fluid_mod();
+        fluid_mod_set_source1(mod, 74, FLUID_MOD_CC | FLUID_MOD_LINEAR | FLUID_MOD_UNIPOLAR | FLUID_MOD_NEGATIVE);
+        fluid_mod_set_source2(mod, FLUID_MOD_NONE, FLUID_MOD_GC);
+        fluid_mod_set_dest(mod, GEN_FILTERFC);
+        fluid_mod_set_amount(mod, -kBrightnessRangeCents);
+        fluid_synth_add_default_mod(synth, mod, FLUID_SYNTH_ADD);
+        delete_fluid_mod(mod);
     }
     ~Synth() {
         if (synth) delete_fluid_synth(synth);
@@ -120,6 +141,7 @@ std::optional<AudioBuffer> SynthRenderer::Render(const Score& score) {
         fluid_synth_cc(synth.synth, channel.channel, 7, channel.volume);
         fluid_synth_cc(synth.synth, channel.channel, 10, channel.pan);
         fluid_synth_cc(synth.synth, channel.channel, 91, channel.reverb);
+        fluid_synth_cc(synth.synth, channel.channel, 74, 127); // fully open until the score says otherwise
     }
     AudioBuffer out(2, AudioBuffer::FramesFor(score.lengthSeconds));
     size_t rendered = 0;
@@ -127,8 +149,11 @@ std::optional<AudioBuffer> SynthRenderer::Render(const Score& score) {
         size_t frame = std::min(event.frame, out.Frames());
         synth.Write(out, rendered, frame);
         rendered = frame;
-        if (event.on) fluid_synth_noteon(synth.synth, event.channel, event.key, event.velocity);
-        else fluid_synth_noteoff(synth.synth, event.channel, event.key);
+        switch (event.kind) {
+        case Event::Kind::On: fluid_synth_noteon(synth.synth, event.channel, event.key, event.velocity); break;
+        case Event::Kind::Off: fluid_synth_noteoff(synth.synth, event.channel, event.key); break;
+        case Event::Kind::Control: fluid_synth_cc(synth.synth, event.channel, event.key, event.velocity); break;
+        }
     }
     synth.Write(out, rendered, out.Frames());
     return out;

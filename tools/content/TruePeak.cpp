@@ -70,7 +70,8 @@ std::vector<float> TruePeak::PerFrame(const AudioBuffer& audio) {
         }
         // The samples themselves are points of the waveform too.
         for (size_t frame = 0; frame < frames; ++frame)
-            peaks[frame] = std::max(peaks[frame], std::abs(samples[frame * static_cast<size_t>(channels) + static_cast<size_t>(channel)]));
+            peaks[frame] = std::max(
+                peaks[frame], std::abs(samples[frame * static_cast<size_t>(channels) + static_cast<size_t>(channel)]));
     }
     return peaks;
 }
