@@ -292,7 +292,8 @@ TEST(LevelFlowTest, ResumeCountsInWhileNothingMovesAndArrowsStillArriveOnTheirNo
     std::map<ArrowModel*, float> last = ArrowDepths(f.host.GetScene());
     double lastMusic = SoundManager::Instance().MusicTime();
     int crossings = 0;
-    for (int frame = 0; frame < 4 * test::kSecond; ++frame) {
+    // The song's first two bars with notes, whatever its chart puts in them.
+    for (int frame = 0; frame < 6 * test::kSecond; ++frame) {
         f.host.Step();
         const double now = SoundManager::Instance().MusicTime();
         const std::map<ArrowModel*, float> depths = ArrowDepths(f.host.GetScene());
