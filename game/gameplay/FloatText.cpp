@@ -35,8 +35,18 @@ void FloatText::PopupText(float x) {
     if (FloatText* text = Instance()) text->Show(x);
 }
 
+void FloatText::Withdraw() {
+    engine::GameObject* last = shown_.Get();
+    shown_.Reset();
+    if (!last || !last->ActiveSelf()) return; // back in the pool already
+    engine::Tweens().Kill(last->Id());
+    if (auto* sprite = last->GetComponent<engine::SpriteRenderer>()) engine::Tweens().Kill(sprite->Id());
+    engine::GetPool().Despawn(*last);
+}
+
 void FloatText::Show(float x) {
     if (!sr || !cam || sprites.empty()) return;
+    Withdraw();
     engine::Transform& camera = cam->GetTransform();
     engine::GameObject& praise =
         engine::GetPool().Spawn(*sr, camera.TransformPoint(srPosition), engine::Quaternion::Identity(), &camera);
@@ -52,6 +62,7 @@ void FloatText::Show(float x) {
     }
     const float sway = std::sin(static_cast<float>(engine::Time().TimeSinceStart())) * kSway;
     engine::Handle<engine::GameObject> handle(praise);
+    shown_ = handle;
     engine::Tweens()
         .LocalMove(praise, {sway, kRise, 0}, kRiseSeconds)
         .SetRelative()

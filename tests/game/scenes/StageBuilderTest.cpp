@@ -426,6 +426,39 @@ TEST(StageBuilderTest, ADragAcrossMostOfTheScreenCrossesTheRoadAndAFlickCrossesA
     }
 }
 
+// Strikes in quick succession: each new praise replaces the one still rising, so two never
+// overlap, and every one goes back to the pool.
+TEST(StageBuilderTest, ANewPraiseReplacesTheOneStillShown) {
+    BuiltStage s;
+    FloatText& praise = *s.stage.floatText;
+    const auto praisesShown = [&] {
+        int shown = 0;
+        for (const engine::Transform* child : s.stage.camera->GetTransform().Children()) {
+            const auto* sprite = child->GetGameObject().GetComponent<engine::SpriteRenderer>();
+            if (sprite && child->GetGameObject().ActiveInHierarchy() &&
+                std::find(praise.sprites.begin(), praise.sprites.end(), sprite->GetSprite()) != praise.sprites.end())
+                ++shown;
+        }
+        return shown;
+    };
+    FloatText::PopupText(-1);
+    s.host.Step(6);
+    FloatText::PopupText(1);
+    s.host.Step();
+    EXPECT_EQ(praisesShown(), 1);
+    ASSERT_NE(praise.Shown(), nullptr);
+    EXPECT_NEAR(praise.Shown()->GetTransform().Position().x, 1, 0.3f) << "the newer one, at its own place";
+    EXPECT_EQ(engine::GetPool().AvailableCount(*praise.sr), FloatText::WarmCount - 1);
+    for (int i = 0; i < 5; ++i) {
+        FloatText::PopupText(0);
+        s.host.Step(2);
+        EXPECT_EQ(praisesShown(), 1);
+    }
+    s.host.StepSeconds(1.2);
+    EXPECT_EQ(praisesShown(), 0);
+    EXPECT_EQ(engine::GetPool().AvailableCount(*praise.sr), FloatText::WarmCount);
+}
+
 TEST(StageBuilderTest, StrikesBurstPraiseAndShakeAndTheCameraComesBackExactly) {
     BuiltStage s;
     const engine::Vector3 cameraAt = s.stage.camera->GetTransform().Position();
