@@ -54,6 +54,7 @@ engine::Routine AssetBundleManager::DownloadAsset(std::string url, ResultCallbac
         engine::Log::Error("AssetBundleManager > DownloadAsset_WWW : Failed to download asset {}: {}", url, request.Error());
         Received failed;
         failed.failure = FailureOf(request.Result());
+        if (onUpdate) onUpdate(request.Progress()); // what arrived before it broke off
         if (onResult) onResult(false, failed);
         co_return;
     }

@@ -38,7 +38,8 @@ public:
     // Starts a GET of `url` as a routine of this component; it runs at once up to its first
     // frame wait. Logs "StartDownload At: <url>" and the progress of every frame. `onResult`
     // gets (false, why) for a network error, an HTTP error status or a body that could not be
-    // written, else (true, the body or the written file). Either callback may be empty.
+    // written, right after a last progress of what had arrived, else (true, the body or the
+    // written file). Either callback may be empty.
     engine::RoutineHandle StartDownloadAsset(std::string url, ResultCallback onResult, ProgressCallback onUpdate,
                                              std::filesystem::path destinationFile = {});
 

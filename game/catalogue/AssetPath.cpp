@@ -152,7 +152,6 @@ bool AssetPath::IsDownloaded() const {
 void AssetPath::Download(Complete complete, Progress onUpdate, Failed onFailure) const {
     std::optional<fs::path> cache = CacheFile();
     if (!cache) {
-        Report(onUpdate, 1);
         if (onFailure) onFailure(DownloadFailure::ServerError);
         Report(complete, false);
         return;
@@ -173,7 +172,7 @@ void AssetPath::Download(Complete complete, Progress onUpdate, Failed onFailure)
             success = KeepIfArchive(cachePath);
             why = DownloadFailure::ServerError;  // it served something that is not the song's archive
         }
-        Report(onUpdate, 1);
+        if (success) Report(onUpdate, 1);
         if (!success && onFailure) onFailure(why);
         Report(complete, success);
     };

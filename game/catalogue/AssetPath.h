@@ -90,9 +90,10 @@ public:
     // Makes sure the archive is in the cache. Cached already: complete(true), then
     // onUpdate(1), at once, without a request. Otherwise one transfer streams the archive to
     // a temporary file beside the cache file, renamed into place when whole; then
-    // onUpdate(1) and complete(true), or on any failure onUpdate(1) and complete(false) with
-    // no file written, `onFailure` (if given) having said why just before. Any callback may be
-    // empty. Callers use it for remote records only.
+    // onUpdate(1) and complete(true), or on any failure complete(false) with no file written,
+    // `onFailure` (if given) having said why just before. A failure reports no progress of its
+    // own: the last progress told is what arrived, so a bar stays where the bytes left it. Any
+    // callback may be empty. Callers use it for remote records only.
     void Download(Complete complete, Progress onUpdate, Failed onFailure = nullptr) const;
     // The same, with callbacks that only log ("Save: True" / "Save: False", each progress).
     void Download() const;

@@ -60,8 +60,9 @@ TEST_F(AssetPathDownloadTest, FileAddressesDownloadWithoutAServer) {
     EXPECT_EQ(record.LoadObject<nlohmann::json>("dj-bot.overrideController"), nlohmann::json({{"Idle", "dj-bot/idle"}}));
 }
 
-// Every way a transfer can fail: progress 1, then complete(false), and no file in the cache.
-TEST_F(AssetPathDownloadTest, FailedTransfersReportProgressOneThenFailureAndWriteNothing) {
+// Every way a transfer can fail: complete(false) and no file in the cache. A failure tells no
+// progress of its own: a bar stays where the bytes that arrived left it.
+TEST_F(AssetPathDownloadTest, FailedTransfersReportFailureWithoutAFullBarAndWriteNothing) {
     AssetPath record = Remote("Music", "boss");
     Publish(Remote("Broken", "boss"), {{"boss.mp3", "x"}});
     ::test::FolderServer folder(server_.Path());
@@ -85,7 +86,8 @@ TEST_F(AssetPathDownloadTest, FailedTransfersReportProgressOneThenFailureAndWrit
         Download(c.record);
         ASSERT_TRUE(StepUntilReported());
         EXPECT_EQ(reports_.completions, 1);
-        EXPECT_EQ(reports_.Ending(), (std::vector<std::string>{"progress 1", "complete false"}));
+        EXPECT_EQ(reports_.events.back(), "complete false");
+        EXPECT_EQ(std::count(reports_.events.begin(), reports_.events.end(), "progress 1"), 0);
         EXPECT_FALSE(c.record.IsDownloaded());
         EXPECT_TRUE(LeftOverFiles(data_.Path()).empty());
         EXPECT_TRUE(log.Contains(LogLevel::Error, "AssetBundleManager > DownloadAsset_WWW : Failed to download asset " +
@@ -117,8 +119,8 @@ TEST_F(AssetPathDownloadTest, ABodyCutByAResetIsAFailure) {
     Download(record);
     ASSERT_TRUE(StepUntilReported());
     EXPECT_TRUE(server.FirstPartSent());
-    EXPECT_EQ(reports_.Ending(), (std::vector<std::string>{"progress 1", "complete false"}));
-    EXPECT_GT(reports_.progress.size(), 1u);
+    EXPECT_EQ(reports_.Ending(), (std::vector<std::string>{"progress", "complete false"}));
+    EXPECT_NEAR(reports_.progress.back(), 0.3f, 0.01f) << "the bar keeps what arrived";
     EXPECT_FALSE(record.IsDownloaded());
     EXPECT_TRUE(LeftOverFiles(data_.Path()).empty());
 }
@@ -138,7 +140,8 @@ TEST_F(AssetPathDownloadTest, AStalledBodyEndsAsAFailureOnTheClientsStallTimeout
     double timeout = engine::Http().Settings().stallTimeoutSeconds;
     int frames = static_cast<int>(timeout * 60) + 120;
     ASSERT_TRUE(host_.StepUntil([this] { return reports_.completions > 0; }, frames));
-    EXPECT_EQ(reports_.Ending(), (std::vector<std::string>{"progress 1", "complete false"}));
+    EXPECT_EQ(reports_.Ending(), (std::vector<std::string>{"progress", "complete false"}));
+    EXPECT_NEAR(reports_.progress.back(), 0.3f, 0.01f) << "the bar keeps what arrived";
     EXPECT_FALSE(record.IsDownloaded());
     EXPECT_TRUE(LeftOverFiles(data_.Path()).empty());
 }
@@ -204,7 +207,7 @@ TEST_F(AssetPathDownloadTest, RecordsWhoseCachePathWouldLeaveTheCacheAreRefused)
         LogCapture log;
         EXPECT_FALSE(record.IsDownloaded());
         Download(record);
-        EXPECT_EQ(reports_.events, (std::vector<std::string>{"progress 1", "complete false"}));
+        EXPECT_EQ(reports_.events, (std::vector<std::string>{"complete false"}));
         EXPECT_TRUE(record.LoadObject<std::string>("store.db").empty());
         EXPECT_TRUE(log.Contains(LogLevel::Error, "catalogue: refused asset record"));
     }

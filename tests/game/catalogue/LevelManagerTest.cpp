@@ -171,6 +171,7 @@ TEST_F(LevelManagerTest, DownloadFaultMatrix) {
         long fileLimit = 0;                  // bytes a file may grow to (a full disk); 0: no limit
         bool stalls = false;                 // ends on the stall timeout of the frames' clock
         DownloadFailure why = DownloadFailure::NoConnection;
+        float arrived = -1; // the share of the body that came; < 0: not checked
     };
     std::unique_ptr<ScriptedServer> scripted;
     std::unique_ptr<::test::RefusingPort> refusing;
@@ -186,17 +187,59 @@ TEST_F(LevelManagerTest, DownloadFaultMatrix) {
     const Case cases[] = {
         {"not_found", [&] { return folder.Url("/Missing/Android/"); }, 0, false, DownloadFailure::ServerError},
         {"server_error", [&] { return folder.Url("/Android/Broken/"); }, 0, false, DownloadFailure::ServerError},
-        {"refused", [&] { refusing = std::make_unique<::test::RefusingPort>(); return refusing->Url("/Android/"); }},
-        {"reset_mid_body", [&] { return script({ScriptedServer::Head(100'000), std::string(30'000, 'x'), ScriptedServer::After::Reset, {}}); }},
-        {"truncated_with_length", [&] { return script({ScriptedServer::Head(static_cast<long>(good.size())), half, ScriptedServer::After::Close, {}}); }, 0, false, DownloadFailure::ServerError},
-        {"truncated_without_length", [&] { return script({ScriptedServer::Head(-1), half, ScriptedServer::After::Close, {}}); }, 0, false, DownloadFailure::ServerError},
-        {"stall", [&] { return script({ScriptedServer::Head(100'000), std::string(30'000, 'x'), ScriptedServer::After::Stall, {}}); }, 0, true},
+        {"refused",
+         [&] {
+             refusing = std::make_unique<::test::RefusingPort>();
+             return refusing->Url("/Android/");
+         },
+         0, false, DownloadFailure::NoConnection, 0},
+        {"reset_mid_body",
+         [&] {
+             return script({ScriptedServer::Head(100'000), std::string(30'000, 'x'), ScriptedServer::After::Reset, {}});
+         },
+         0, false, DownloadFailure::NoConnection, 0.3f},
+        {"truncated_with_length",
+         [&] {
+             return script(
+                 {ScriptedServer::Head(static_cast<long>(good.size())), half, ScriptedServer::After::Close, {}});
+         },
+         0, false, DownloadFailure::ServerError},
+        {"truncated_without_length",
+         [&] {
+             return script({ScriptedServer::Head(-1), half, ScriptedServer::After::Close, {}});
+         },
+         0, false, DownloadFailure::ServerError},
+        {"stall",
+         [&] {
+             return script({ScriptedServer::Head(100'000), std::string(30'000, 'x'), ScriptedServer::After::Stall, {}});
+         },
+         0, true, DownloadFailure::NoConnection, 0.3f},
         {"redirect_loop", [&] { return folder.Url("/Android/Loop/"); }, 0, false, DownloadFailure::ServerError},
-        {"redirect_to_file", [&] { return script({"HTTP/1.1 302 Found\r\nLocation: file:///etc/hostname\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", {}, ScriptedServer::After::Close, {}}); }, 0, false, DownloadFailure::ServerError},
-        {"negative_length", [&] { return script({"HTTP/1.1 200 OK\r\nContent-Length: -5\r\nConnection: close\r\n\r\n", half, ScriptedServer::After::Close, {}}); }, 0, false, DownloadFailure::ServerError},
-        {"huge_length", [&] { return script({ScriptedServer::Head(1L << 50), half, ScriptedServer::After::Close, {}}); }, 0, false, DownloadFailure::ServerError},
+        {"redirect_to_file",
+         [&] {
+             return script(
+                 {"HTTP/1.1 302 Found\r\nLocation: file:///etc/hostname\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
+                  {},
+                  ScriptedServer::After::Close,
+                  {}});
+         },
+         0, false, DownloadFailure::ServerError},
+        {"negative_length",
+         [&] {
+             return script({"HTTP/1.1 200 OK\r\nContent-Length: -5\r\nConnection: close\r\n\r\n",
+                            half,
+                            ScriptedServer::After::Close,
+                            {}});
+         },
+         0, false, DownloadFailure::ServerError},
+        {"huge_length",
+         [&] {
+             return script({ScriptedServer::Head(1L << 50), half, ScriptedServer::After::Close, {}});
+         },
+         0, false, DownloadFailure::ServerError},
         {"disk_full", [&] { return folder.Url("/Android/"); }, 16, false, DownloadFailure::NoSpace},
-        {"wrong_content", [&] { return serveFile("<html><body>Welcome to our CDN</body></html>"); }, 0, false, DownloadFailure::ServerError},
+        {"wrong_content", [&] { return serveFile("<html><body>Welcome to our CDN</body></html>"); }, 0, false,
+         DownloadFailure::ServerError},
         {"bomb", [&] { return serveFile(bomb); }, 0, false, DownloadFailure::ServerError},
     };
     const int stallFrames = static_cast<int>(engine::Http().Settings().stallTimeoutSeconds * 60) + 600;
@@ -221,6 +264,9 @@ TEST_F(LevelManagerTest, DownloadFaultMatrix) {
         EXPECT_TRUE(loading->GetGameObject().ActiveSelf());
         EXPECT_EQ(loading->message->GetText(), Loading::FailureText(c.why)) << "the failure is shown";
         EXPECT_TRUE(loading->retryButton->GetGameObject().ActiveSelf());
+        if (c.arrived >= 0) {
+            EXPECT_NEAR(loading->fill->FillAmount(), c.arrived, 0.01f) << "the bar shows what arrived";
+        }
         EXPECT_FALSE(music.IsDownloaded());
         EXPECT_TRUE(LeftOverFiles(data_.Path()).empty());
         ASSERT_TRUE(::test::UiTest::ClickButton(host_, "Back"));
