@@ -103,6 +103,8 @@ void LevelManager::Back() {
     ++generation_;  // whatever the cancelled loading still reports is stale now
     engine::StopRoutine(dependencyRoutine);
     if (Loading* popup = loading.Get()) popup->Hide();
+    // A retry from a level that could not start: there is no song list to go back to.
+    if (engine::Scenes().ActiveSceneName() == GameplayScene) LoadToSceneMenu();
 }
 
 void LevelManager::ForcePlay(SongRef song, std::string nameMod) {

@@ -8,8 +8,10 @@
 //
 // A download that fails stops the loading: the popup says why in a player's words (no
 // connection, a server error, not enough space), its back button still leads back, and its
-// retry button (like any later PlayNewSong) downloads again (nothing was cached). Every loading has a generation number: reports of transfers and tweens of a
-// loading that was cancelled or replaced are recognised by it and dropped.
+// retry button (like any later PlayNewSong) downloads again (nothing was cached). A loading
+// started from a level that could not start (its Retry) leads home on Back, there being no
+// song list to go back to. Every loading has a generation number: reports of transfers and
+// tweens of a loading that was cancelled or replaced are recognised by it and dropped.
 //
 // Lives for the whole run (created on first use, survives scene loads). Main thread only.
 

@@ -1,5 +1,7 @@
 #include "game/catalogue/Loading.h"
 
+#include "game/common/PlayerTexts.h"
+
 #include <cmath>
 #include <fmt/format.h>
 
@@ -31,6 +33,7 @@ UIPopup* Loading::Init(const PopupArgs& param) {
 
 void Loading::Show() {
     if (fill) fill->SetFillAmount(0);
+    if (progressBar) progressBar->SetActive(true);
     if (title) title->SetText(kLoadingTitle);
     if (text) text->SetText("0%");
     if (message) message->SetText("");
@@ -57,6 +60,14 @@ void Loading::ShowFailure(DownloadFailure why) {
     if (title) title->SetText(kFailedTitle);
     if (text) text->SetText("");
     if (message) message->SetText(FailureText(why));
+    if (retryButton) retryButton->GetGameObject().SetActive(true);
+}
+
+void Loading::ShowLoadFailure(std::string_view reason) {
+    if (title) title->SetText(texts::LevelNotLoaded);
+    if (text) text->SetText("");
+    if (progressBar) progressBar->SetActive(false);
+    if (message) message->SetText(reason);
     if (retryButton) retryButton->GetGameObject().SetActive(true);
 }
 

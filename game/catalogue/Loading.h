@@ -2,12 +2,14 @@
 // The loading popup: the song's name, a progress bar and its percentage while the song's
 // assets are made ready, a back button that cancels (through onClick), and, when a download
 // fails, a title and a message that say so in a player's words with a retry button beside
-// Back (through onRetry). Argument of Init: [0] the song's name. Reused by the level for its
-// own loading progress.
+// Back (through onRetry). Argument of Init: [0] the song's name. The level shows it too, for a
+// song whose assets are in place but do not load: its title says the level cannot start, the
+// message why, with Retry beside Home and no bar.
 
 #include "game/catalogue/DownloadFailure.h"
 #include "game/common/UIPopup.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/SmallFunction.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -22,6 +24,7 @@ class Loading : public UIPopup {
 public:
     // Set by the scene.
     engine::Image* fill = nullptr;
+    engine::GameObject* progressBar = nullptr; // the bar's track, with the fill
     engine::Text* title = nullptr;    // "Loading", or "Download failed"
     engine::Text* songName = nullptr;
     engine::Text* text = nullptr;     // the percentage
@@ -40,6 +43,8 @@ public:
     void UpdatePercent(float f);
     // The title says "Download failed", the message why; Retry shows beside Back.
     void ShowFailure(DownloadFailure why);
+    // The level cannot start: `reason` in a player's words; Retry beside the way out, no bar.
+    void ShowLoadFailure(std::string_view reason);
     static std::string_view FailureText(DownloadFailure why);
 
     void Awake() override;

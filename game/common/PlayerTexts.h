@@ -19,6 +19,19 @@ inline constexpr std::string_view FreeDiamondsHint = "Watch an ad for 100 free d
 inline constexpr std::string_view FreeDiamondsButton = "+100";
 inline constexpr std::string_view Close = "Close";
 
+// The ways out of the loading popup: back to the song list, or home from a level.
+inline constexpr std::string_view Back = "Back";
+inline constexpr std::string_view Home = "Home";
+
+// The loading popup of a level that cannot start: its title, and why, in a player's words.
+inline constexpr std::string_view LevelNotLoaded = "The level cannot start";
+inline constexpr std::string_view NoSongChosen = "No song was chosen.";
+inline constexpr std::string_view MusicNotPlayable = "The song's music could not be played.";
+inline constexpr std::string_view NotesNotRead = "The song's notes could not be read.";
+inline constexpr std::string_view OpponentNotRead = "The opponent's dance could not be read.";
+inline constexpr std::string_view StageNotRead = "The song's stage could not be read.";
+inline constexpr std::string_view DifficultyMissing = "This song cannot be played at this difficulty.";
+
 // The lose popup, under its bar: the share of the song played, in percent.
 inline constexpr std::string_view SharePlayed = "{}% of the song played";
 

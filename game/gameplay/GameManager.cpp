@@ -2,6 +2,7 @@
 
 #include "game/catalogue/DifficultEx.h"
 #include "game/catalogue/LevelManager.h"
+#include "game/common/PlayerTexts.h"
 #include "game/common/SoundManager.h"
 #include "game/common/Timer.h"
 #include "game/common/TimingSettings.h"
@@ -64,7 +65,7 @@ void GameManager::StartStep() {
         difficult = song->CurrentDifficult();
     }
     if (!song) {
-        FailLoading("the song", "no song was chosen");
+        FailLoading(texts::NoSongChosen, "the song", "no song was chosen");
         return;
     }
     engine::StartRoutine(*this, StartSong());
@@ -72,29 +73,43 @@ void GameManager::StartStep() {
     enemyIcon = engine::MakeSprite(song->childIcon.empty() ? kDefaultOpponentIcon : song->childIcon, {128, 128});
     mainPopup = UIManager::Instance().ShowPopup<MainPopup>(
         {song->nameSong, static_cast<int>(difficult), playerIcon, enemyIcon});
-    if (mainPopup && !loadError_.empty()) mainPopup->ShowLoadFailure(song->nameSong);
     UpdateScore();
 }
 
-void GameManager::FailLoading(const std::string& asset, const std::string& why) {
+void GameManager::FailLoading(std::string_view reason, const std::string& asset, const std::string& why) {
     loadError_ = "Cannot load " + asset + (song ? " of \"" + song->nameSong + "\"" : "") + ": " + why;
     engine::Log::Error("level: {}", loadError_);
-    if (mainPopup) mainPopup->ShowLoadFailure(song ? song->nameSong : std::string());
     // A level that cannot start asks for no drag.
     if (textDrag) textDrag->SetActive(false);
+    Loading* popup = UIManager::Instance().ShowPopup<Loading>({song ? song->nameSong : std::string()});
+    loading = popup;
+    if (!popup) return;
+    popup->ShowLoadFailure(reason);
+    popup->InitBack([] {
+        GameManager::Instance().Stop();
+        LevelManager::Instance().LoadToSceneMenu();
+    });
+    // The same song from the same pack: what was moved aside is downloaded again.
+    popup->InitRetry([chosen = song] {
+        LevelManager& levels = LevelManager::Instance();
+        if (chosen)
+            levels.PlayNewSong(chosen, levels.currentMod);
+        else
+            levels.LoadToSceneMenu();
+    });
 }
 
 bool GameManager::LoadSongAssets(engine::AudioClip& music) {
     music = song->music.LoadObject<engine::AudioClip>(song->music.remotePath + ".mp3");
     if (music.Length() <= 0) {
         song->music.DiscardCache("its music does not play");
-        FailLoading("the music", song->music.GetName());
+        FailLoading(texts::MusicNotPlayable, "the music", song->music.GetName());
         return false;
     }
     const std::string chartPath = "Json/" + song->nameJson + "-easy";
     std::optional<std::string> chart = engine::Resources::LoadText(chartPath);
     if (!chart) {
-        FailLoading("the chart", chartPath);
+        FailLoading(texts::NotesNotRead, "the chart", chartPath);
         return false;
     }
     if (song->enemyAnimator) {
@@ -104,7 +119,7 @@ bool GameManager::LoadSongAssets(engine::AudioClip& music) {
                                                                                        LoadControllerResource);
         if (!controller) {
             song->enemyAnimator->DiscardCache("its opponent animation set does not load");
-            FailLoading("the opponent's animations", song->enemyAnimator->GetName());
+            FailLoading(texts::OpponentNotRead, "the opponent's animations", song->enemyAnimator->GetName());
             return false;
         }
         if (enemy) {
@@ -118,19 +133,19 @@ bool GameManager::LoadSongAssets(engine::AudioClip& music) {
         engine::PrefabRef level = song->customLevel->LoadObject<engine::PrefabRef>();
         if (!level) {
             song->customLevel->DiscardCache("its custom stage does not load");
-            FailLoading("the custom stage", song->customLevel->GetName());
+            FailLoading(texts::StageNotRead, "the custom stage", song->customLevel->GetName());
             return false;
         }
         engine::Instantiate(*level);
     }
     std::optional<Song::Difficult> record = song->GetDifficult(difficult);
     if (!record) {
-        FailLoading("the difficulty", std::string(DifficultEx::GetName(difficult)));
+        FailLoading(texts::DifficultyMissing, "the difficulty", std::string(DifficultEx::GetName(difficult)));
         return false;
     }
     bool optimize = difficult == DifficultType::Easy && song->nameSong != kTutorialName;
     if (std::optional<std::string> error = ArrowManager::Instance().Init(*record, std::move(*chart), optimize)) {
-        FailLoading("the chart", chartPath + ": " + *error);
+        FailLoading(texts::NotesNotRead, "the chart", chartPath + ": " + *error);
         return false;
     }
     if (tutorialHints && ArrowManager::Instance().isTutorial)

@@ -20,10 +20,11 @@
 // frame, its keys press it.
 //
 // A song whose music, opponent set, custom stage or chart cannot be loaded does not start:
-// the error names the song and the asset, the play screen says so, and its pause button still
-// leads home. One per level scene; main thread only. The level's clock is the music position
-// (SoundManager::MusicTime); the waits of its start routine run on game time; the popups'
-// delays on real time.
+// the logged error names the song and the asset, and the loading popup says in a player's
+// words that the level cannot start and why, with Home and Retry (which makes the song ready
+// again, downloading what was moved aside, and opens the level anew). One per level scene; main thread only. The
+// level's clock is the music position (SoundManager::MusicTime); the waits of its start routine run on game time; the
+// popups' delays on real time.
 
 #include "game/catalogue/Loading.h"
 #include "game/catalogue/Song.h"
@@ -62,7 +63,7 @@ public:
 
     // Set by the scene.
     SongRef song;                                  // replaced by the menu's choice
-    engine::Handle<Loading> loading;
+    engine::Handle<Loading> loading;               // shows why a level cannot start
     std::vector<engine::AudioClip> beginSound;     // count-down sounds
     DifficultType difficult = DifficultType::Easy;  // replaced by the song's stored difficulty
     Character* character = nullptr;
@@ -129,7 +130,8 @@ private:
     engine::Routine TrackLoad(LoadOperation operation, size_t index);
     // Loads what the song needs; false (with the reason recorded) when something is missing.
     bool LoadSongAssets(engine::AudioClip& music);
-    void FailLoading(const std::string& asset, const std::string& why);
+    // `reason` for the player; `asset` and `why` for the log.
+    void FailLoading(std::string_view reason, const std::string& asset, const std::string& why);
     void WinStep();
     void LoseStep();
     // Shows count-down image `index` opaque for most of a step of `stepSeconds`, then fades it

@@ -1,7 +1,6 @@
 #include "game/gameplay/MainPopup.h"
 
 #include "game/catalogue/DifficultEx.h"
-#include "game/catalogue/LevelManager.h"
 #include "game/common/UIManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/PausePopup.h"
@@ -45,26 +44,6 @@ std::string MainPopup::FormatTime(float timeLeft) {
 
 void MainPopup::UpdateTime(float timeLeft) {
     if (time) time->SetText(FormatTime(timeLeft));
-}
-
-void MainPopup::ShowLoadFailure(const std::string& songName) {
-    if (message) {
-        message->SetText(fmt::format("Cannot load \"{}\"", songName));
-        message->SetFontSize(FittingFontSize(message->GetText().size(), kMessageWidth, kMessageFontSize));
-    }
-    if (homeButton) homeButton->SetActive(true);
-}
-
-void MainPopup::ClickHome() {
-    GameManager::Instance().Stop();
-    LevelManager::Instance().LoadToSceneMenu();
-}
-
-float MainPopup::FittingFontSize(size_t characters, float width, float largest) {
-    // The label font's glyphs average just under 0.6 em across mixed text.
-    constexpr float kAverageAdvanceEm = 0.6f;
-    if (characters == 0) return largest;
-    return std::min(largest, width / (kAverageAdvanceEm * static_cast<float>(characters)));
 }
 
 void MainPopup::ClickPause() {

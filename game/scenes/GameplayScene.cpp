@@ -70,6 +70,7 @@ void GameplayScene::Build(engine::Scene& scene) {
     level.prepareSprite = stage.prepareSprite;
     level.textDrag = stage.textDrag;
     level.tutorialHints = ui.tutorialHints;
+    level.loading = ui.loading;
     level.beginSound = CountDownSounds();
     if (std::optional<Song> song = Song::Load(DefaultSong)) level.song = std::make_shared<Song>(*song);
     BuildBackdrop(scene, level, std::move(look.backdrops));

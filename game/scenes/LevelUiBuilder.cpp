@@ -1,6 +1,7 @@
 #include "game/scenes/LevelUiBuilder.h"
 
 #include "game/common/ClickSound.h"
+#include "game/common/PlayerTexts.h"
 #include "game/common/SoundManager.h"
 #include "game/gameplay/LosePopup.h"
 #include "game/gameplay/MainPopup.h"
@@ -8,6 +9,7 @@
 #include "game/gameplay/SliderIcon.h"
 #include "game/gameplay/TutorialHints.h"
 #include "game/gameplay/WinPopup.h"
+#include "game/scenes/LoadingBuilder.h"
 #include "game/scenes/UiFactory.h"
 
 #include "engine/audio/AudioSource.h"
@@ -30,14 +32,9 @@ MainPopup& BuildPlayScreen(UiFactory& ui, engine::GameObject& canvas) {
     popup.difficult = &ui.Label("Difficulty", root, {0, 822}, {500, 50}, "", 38);
     popup.time = &ui.Label("Time", root, {420, 880}, {220, 70}, "0:00", 48);
     popup.scoreText = &ui.Label("Score", root, {0, 640}, {600, 64}, "Score: 0", 46, kGold);
-    popup.message = &ui.Label("Message", root, {0, 160}, {MainPopup::kMessageWidth, 120}, "", MainPopup::kMessageFontSize,
-                              kOpponentRed);
     // The first-run lessons, low on the screen: under the praise, above the bottom edge, out
     // of the arrows' way.
     root.AddComponent<TutorialHints>().label = &ui.Label("TutorialHint", root, {0, -735}, {1000, 90}, "", 56, kGold);
-    popup.homeButton = &ui.MakeButton("HomeButton", root, {0, -40}, {480, 130}, "Home", "Art/button-red.svg").GetGameObject();
-    popup.homeButton->GetComponent<engine::Button>()->onClick.AddListener([&popup] { popup.ClickHome(); });
-    popup.homeButton->SetActive(false);
     engine::Image& pauseIcon = ui.Picture("PauseButton", root, {-440, 880}, {120, 120}, "Art/icon-pause.svg");
     pauseIcon.SetRaycastTarget(true);
     engine::Button& pause = pauseIcon.GetGameObject().AddComponent<engine::Button>();
@@ -121,8 +118,11 @@ LevelUi LevelUiBuilder::Build(engine::Scene& scene) {
     level.pausePopup = &BuildPause(ui, *level.canvas);
     level.losePopup = &BuildLose(ui, *level.canvas);
     level.winPopup = &BuildWin(ui, *level.canvas);
-    level.popups = {UIManager::PopupProperty::InScene(*level.mainPopup), UIManager::PopupProperty::InScene(*level.pausePopup),
-                    UIManager::PopupProperty::InScene(*level.losePopup), UIManager::PopupProperty::InScene(*level.winPopup)};
+    level.loading = &LoadingBuilder::Build(ui, *level.canvas, texts::Home);
+    level.popups = {
+        UIManager::PopupProperty::InScene(*level.mainPopup), UIManager::PopupProperty::InScene(*level.pausePopup),
+        UIManager::PopupProperty::InScene(*level.losePopup), UIManager::PopupProperty::InScene(*level.winPopup),
+        UIManager::PopupProperty::InScene(*level.loading)};
     return level;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The level's screens, built into the scene's canvas: the play screen (shown), and the pause,
-// lose and win popups (hidden until opened), each with its buttons bound. The popup manager of
-// the scene registers what this returns.
+// lose and win popups and the loading panel (for a level that cannot start, and its retry),
+// hidden until opened, each with its buttons bound. The popup manager of the scene registers
+// what this returns.
 
 #include "game/common/UIManager.h"
 
@@ -15,6 +16,7 @@ class Scene;
 
 namespace game {
 
+class Loading;
 class LosePopup;
 class MainPopup;
 class PausePopup;
@@ -28,6 +30,7 @@ struct LevelUi {
     PausePopup* pausePopup = nullptr;
     LosePopup* losePopup = nullptr;
     WinPopup* winPopup = nullptr;
+    Loading* loading = nullptr;
     std::vector<UIManager::PopupProperty> popups;
 };
 

@@ -6,6 +6,7 @@
 #include "game/catalogue/Loading.h"
 #include "game/catalogue/SongTable.h"
 #include "game/common/EasySetting.h"
+#include "game/common/PlayerTexts.h"
 #include "game/common/UIAnimation.h"
 #include "game/common/UIManager.h"
 #include "game/common/mainMenuPopup.h"
@@ -30,6 +31,7 @@
 #include "game/scenes/AdOverlayBuilder.h"
 #include "game/scenes/CalibrationBuilder.h"
 #include "game/scenes/DailyPopupsBuilder.h"
+#include "game/scenes/LoadingBuilder.h"
 #include "game/scenes/NoticePopupBuilder.h"
 #include "game/scenes/RainbowOfferBuilder.h"
 #include "game/scenes/ShopBuilder.h"
@@ -248,20 +250,6 @@ void BuildRate(UiFactory& ui, RatePopup& popup) {
         });
 }
 
-Loading& BuildLoading(UiFactory& ui, GameObject& canvas) {
-    Loading& loading = ScenePopup<Loading>(ui, canvas, "Loading", 0.8f);
-    GameObject& panel = ui.Panel("Panel", loading.GetGameObject(), {0, 0}, {920, 860}).GetGameObject();
-    loading.title = &ui.Label("Title", panel, {0, 320}, {800, 100}, "Loading", 70, kGold);
-    loading.songName = &ui.Label("Song", panel, {0, 220}, {800, 70}, "", 52);
-    loading.fill = &ui.Bar("Progress", panel, {0, 90}, {760, 44}, Color(0.3f, 0.8f, 1.0f));
-    loading.text = &ui.Label("Percent", panel, {0, 10}, {400, 70}, "0%", 48);
-    loading.message = &ui.Label("Message", panel, {0, -110}, {800, 110}, "", 40, Color(1, 0.45f, 0.45f));
-    loading.backButton = &ui.MakeCancelButton("BackButton", panel, {-200, -300}, {340, 130}, "Back", "Art/button-red.svg");
-    loading.retryButton = &ui.MakeButton("RetryButton", panel, {200, -300}, {340, 130}, "Retry", "Art/button-green.svg");
-    loading.retryButton->GetGameObject().SetActive(false);
-    return loading;
-}
-
 // The start-up loading screen: opaque, above everything; the bar grows from its left end.
 FakeLoading& BuildFakeLoading(UiFactory& ui, GameObject& canvas) {
     GameObject& root = ui.FullScreen("FakeLoading", canvas);
@@ -351,7 +339,7 @@ void MenuScene::Build(engine::Scene& scene) {
     DailyPopups daily = DailyPopupsBuilder::Build(ui, canvas);
     RainbowOffer rainbow = RainbowOfferBuilder::Build(ui, canvas, RainbowOfferBuilder::LoadRainbowSong());
     if (rainbow.popup) mainMenu.GetGameObject().AddComponent<RainbowTime>();
-    Loading& loading = BuildLoading(ui, canvas);
+    Loading& loading = LoadingBuilder::Build(ui, canvas, texts::Back);
     FakeLoading& fakeLoading = BuildFakeLoading(ui, canvas);
     NoticePopup& notice = NoticePopupBuilder::Build(ui, canvas);
     ToastBuilder::Build(ui);

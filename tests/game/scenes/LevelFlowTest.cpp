@@ -3,6 +3,8 @@
 // pause, restart and the way back to the menu.
 #include "LevelFixture.h"
 
+#include "game/catalogue/Loading.h"
+#include "game/common/PlayerTexts.h"
 #include "game/common/SoundManager.h"
 #include "game/gameplay/ArrowManager.h"
 #include "game/gameplay/ArrowModel.h"
@@ -336,6 +338,18 @@ TEST(LevelFlowTest, EscapeResumesWithTheCountInAndPausingAgainStopsIt) {
     EXPECT_FLOAT_EQ(SoundManager::Instance().MusicTime(), music);
 }
 
+// The loading panel of a level that cannot start: its title, the reason, Retry beside Home.
+void ExpectCannotStart(engine::HeadlessHost& host, std::string_view reason) {
+    Loading* loading = host.GetScene().FindObjectOfType<Loading>();
+    ASSERT_NE(loading, nullptr);
+    ASSERT_TRUE(loading->GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(loading->title->GetText(), texts::LevelNotLoaded);
+    EXPECT_EQ(loading->message->GetText(), reason);
+    EXPECT_FALSE(loading->progressBar->ActiveSelf()) << "nothing is on its way";
+    EXPECT_TRUE(loading->retryButton->GetGameObject().ActiveInHierarchy());
+    EXPECT_NE(::test::UiTest::FindButton("BackButton"), nullptr);
+}
+
 TEST(LevelFlowTest, ASongWhoseChartIsMissingSaysSoAndDoesNotStart) {
     engine::HeadlessHost host;
     engine::LogCapture log;
@@ -347,44 +361,60 @@ TEST(LevelFlowTest, ASongWhoseChartIsMissingSaysSoAndDoesNotStart) {
     host.Step(3);
     GameManager& level = *host.GetScene().FindObjectOfType<GameManager>();
     EXPECT_NE(level.LoadError().find("Json/no-such-chart-easy"), std::string::npos) << level.LoadError();
-    EXPECT_NE(level.mainPopup->message->GetText().find("Sunny Sidewalk"), std::string::npos);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "level: Cannot load the chart"));
+    ExpectCannotStart(host, texts::NotesNotRead);
+    EXPECT_EQ(host.GetScene().FindObjectOfType<Loading>()->songName->GetText(), "Sunny Sidewalk");
     host.Tap({540, 1500});
     host.Step(5 * kSecond);
     EXPECT_FALSE(level.isPlay);
 }
 
-// A downloaded stage that does not load: a short message that fits the screen, the way home,
-// and the cached archive out of the way so the next try downloads it again.
-TEST(LevelFlowTest, ALevelWhoseStageDoesNotLoadSaysSoShortlyAndOffersTheWayHome) {
-    engine::HeadlessHost host;
-    ::test::TempDir data;
-    engine::WritableFolder folder(data.Path());
-    engine::ServiceScope<engine::WritableFolder> installed(folder);
-    engine::LogCapture log;
-    DataManager::SetTutorial(true);
-    GameScenes::Register(host.GetEngine());
-    auto song = std::make_shared<Song>(*Song::Load("Song/sunny-sidewalk"));
-    song->nameSong = "A Song Whose Name Is Far Too Long For One Line Of The Play Screen";
-    song->customLevel = AssetPath{false, "CustomLevel", "", "broken-stage"};
-    engine::AssetArchiveWriter archive;
-    archive.Add("broken-stage", {'[', '1', ']'});
-    ASSERT_TRUE(archive.Write(*song->customLevel->CacheFile()));
-    LevelManager::Instance().ForcePlay(song);
-    host.Step(3);
+// A downloaded stage that does not load: the loading panel says why in a player's words, Home
+// leads home, and Retry downloads the stage again (the broken archive was moved aside) and
+// opens the level anew.
+TEST(LevelFlowTest, ALevelWhoseStageDoesNotLoadOffersHomeAndARetryThatDownloadsItAgain) {
+    for (const char* button : {"BackButton", "RetryButton"}) {
+        SCOPED_TRACE(button);
+        engine::HeadlessHost host;
+        ::test::TempDir data;
+        engine::WritableFolder folder(data.Path());
+        engine::ServiceScope<engine::WritableFolder> installed(folder);
+        engine::LogCapture log;
+        DataManager::SetTutorial(true);
+        GameScenes::Register(host.GetEngine());
+        auto song = std::make_shared<Song>(*Song::Load("Song/laser-lagoon"));
+        // Its music and opponent from the build's file server, as a first play left them.
+        song->music.Download();
+        song->enemyAnimator->Download();
+        ASSERT_TRUE(
+            host.StepUntil([&] { return song->music.IsDownloaded() && song->enemyAnimator->IsDownloaded(); }, 60));
+        engine::AssetArchiveWriter archive;
+        archive.Add(song->customLevel->remotePath, {'[', '1', ']'});
+        ASSERT_TRUE(archive.Write(*song->customLevel->CacheFile()));
+        LevelManager::Instance().ForcePlay(song);
+        host.Step(3);
 
-    GameManager& level = *host.GetScene().FindObjectOfType<GameManager>();
-    EXPECT_NE(level.LoadError().find("the custom stage"), std::string::npos) << level.LoadError();
-    engine::Text& message = *level.mainPopup->message;
-    EXPECT_EQ(message.GetText(), "Cannot load \"" + song->nameSong + "\"");
-    EXPECT_LE(0.6f * message.FontSize() * static_cast<float>(message.GetText().size()), MainPopup::kMessageWidth + 1);
-    EXPECT_FALSE(song->customLevel->IsDownloaded()) << "the next try downloads the stage again";
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "moved aside"));
+        GameManager& level = *host.GetScene().FindObjectOfType<GameManager>();
+        EXPECT_NE(level.LoadError().find("the custom stage"), std::string::npos) << level.LoadError();
+        ExpectCannotStart(host, texts::StageNotRead);
+        EXPECT_FALSE(song->customLevel->IsDownloaded()) << "the next try downloads the stage again";
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "moved aside"));
 
-    ASSERT_TRUE(::test::UiTest::ClickButton(host, "HomeButton"));
-    host.Step(2);
-    EXPECT_EQ(host.GetEngine().Scenes().ActiveSceneName(), "Menu");
-    EXPECT_EQ(host.GetEngine().Time().TimeScale(), 1.0f);
+        ASSERT_TRUE(::test::UiTest::ClickButton(host, button));
+        if (std::string_view(button) == "BackButton") {
+            host.Step(2);
+            EXPECT_EQ(host.GetEngine().Scenes().ActiveSceneName(), "Menu");
+            EXPECT_EQ(host.GetEngine().Time().TimeScale(), 1.0f);
+            continue;
+        }
+        engine::Handle<GameManager> broken(level);
+        ASSERT_TRUE(
+            host.StepUntil([&] { return !broken && host.GetScene().FindObjectOfType<GameManager>(); }, 10 * kSecond));
+        host.Step(2);
+        EXPECT_EQ(host.GetScene().FindObjectOfType<GameManager>()->LoadError(), "");
+        EXPECT_TRUE(song->customLevel->IsDownloaded());
+        EXPECT_FALSE(host.GetScene().FindObjectOfType<Loading>(true)->GetGameObject().ActiveInHierarchy());
+    }
 }
 
 } // namespace
