@@ -2,6 +2,7 @@
 
 #include "game/catalogue/AssetPath.h"
 #include "game/catalogue/DifficultEx.h"
+#include "game/catalogue/SongFinder.h"
 #include "game/common/DateTimeText.h"
 #include "game/common/RunningWallClock.h"
 #include "game/common/SystemWallClock.h"
@@ -66,6 +67,13 @@ bool ApplyLaunchOptions(const LaunchOptions& options, std::optional<int64_t>& st
     if (!difficulty) {
         std::fprintf(stderr, "error: unknown difficulty \"%s\" (easy, normal or hard)\n", options.difficulty.c_str());
         return false;
+    }
+    if (!options.song.empty()) {
+        const game::SongFinder songs = game::SongFinder::FromCatalogue();
+        if (!songs.Find(options.song)) {
+            std::fprintf(stderr, "error: %s\n", songs.UnknownNameMessage(options.song).c_str());
+            return false;
+        }
     }
     startUtcTicks = options.now.empty() ? std::nullopt : ParseNow(options.now);
     if (!options.now.empty() && !startUtcTicks) {

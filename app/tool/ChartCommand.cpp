@@ -1,7 +1,9 @@
 // beatroad-tool chart PATH [--json]: builds the note timeline of a chart file the way a level
 // does (ChartParser, then NoteTimeline; no tutorial substitution, no store) and prints it in
-// timeline order, one note per line as "time type pressTime mustHit", or as a JSON array with
-// --json. Floats are printed in their shortest round-trip form.
+// timeline order: a line of column headings ("time(s) type pressTime mustHit": seconds of
+// music, the lane 0 to 3 or another type, the chart's press time, a player's note), then one
+// note per line; or as a JSON array with --json. Floats are printed in their shortest
+// round-trip form.
 #include "ToolCommand.h"
 
 #include "game/gameplay/ChartParser.h"
@@ -54,6 +56,7 @@ std::optional<std::string> ReadFile(const std::string& path, std::string& why) {
 std::string JsonNumber(float value) { return std::isfinite(value) ? fmt::format("{}", value) : "null"; }
 
 void PrintLines(const std::vector<game::NoteData>& notes) {
+    fmt::print("time(s) type pressTime mustHit\n");
     for (const game::NoteData& note : notes)
         fmt::print("{} {} {} {}\n", note.time, note.type, note.pressTime, note.mustHit);
 }

@@ -14,6 +14,7 @@
 
 #include "game/catalogue/DifficultEx.h"
 #include "game/catalogue/LevelManager.h"
+#include "game/catalogue/SongFinder.h"
 #include "game/gameplay/ArrowManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LosePopup.h"
@@ -30,14 +31,18 @@
 #include "engine/core/Log.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/HeadlessHost.h"
 #include "engine/platform/ScriptPlayer.h"
 #include "engine/store/SqliteStore.h"
+#include "engine/time/FrameTime.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -107,6 +112,8 @@ struct LevelWatch {
     int revivesPaid = 0;     // revives of every level of the run (a restart opens a new one)
     bool paidX5 = false;     // the win popup paid its five-fold reward
     bool leftLevel = false;  // out of the level after a result
+    bool started = false;    // the level took its start tap
+    std::optional<double> earlyTapAt;  // seconds of the run: a tap before the level waited for one
     engine::Handle<game::GameManager> level;
     engine::Handle<game::WinPopup> winPopup;
     engine::Handle<game::LosePopup> losePopup;
@@ -136,6 +143,9 @@ struct LevelWatch {
 
     void Observe() {
         game::GameManager* open = Attach();
+        if (open) started = started || open->TapTaken();
+        if (!started && !earlyTapAt && engine::GetInput().PointerWentDown() && !(open && open->WaitsForTap()))
+            earlyTapAt = engine::Time().RealtimeSinceStartup();
         if (!open) {
             leftLevel = !result.empty();
             return;
@@ -153,6 +163,22 @@ struct LevelWatch {
         } else if (Shown(losePopup)) {
             result = "lose";
         }
+    }
+
+    // The level waits for a start tap that no input to come will give.
+    bool WaitsInVain(const engine::ScriptPlayer& player) const {
+        const game::GameManager* open = level.Get();
+        return player.Finished() && open && open->WaitsForTap();
+    }
+
+    // Why a run that saw no result went wrong, for its error line.
+    std::string NoResult(const std::string& song) const {
+        if (!started && earlyTapAt)
+            return fmt::format("the level of \"{}\" did not start: the tap at {:.2f} s came while the level was "
+                               "loading, and a level waits for its start tap only once it has loaded",
+                               song, *earlyTapAt);
+        if (!started) return "the level of \"" + song + "\" did not start: no tap came once it waited for one";
+        return "the level of \"" + song + "\" did not end";
     }
 
     // What the bot does with a shown result popup once no ad is on screen: asks once for the
@@ -233,10 +259,11 @@ std::optional<std::string> PlayScript(engine::HeadlessHost& host, engine::Script
     for (int frame = 0; frame < kMaxFrames && !watch.leftLevel; ++frame) {
         if (!player.Feed(input, engine::NanosToSeconds(host.NextStepTime()))) return player.Error();
         if (player.Finished()) watch.CloseResult();
+        if (watch.WaitsInVain(player)) break;
         host.Step();
         watch.Observe();
     }
-    if (watch.result.empty()) return "the level of \"" + a.song + "\" did not end";
+    if (watch.result.empty()) return watch.NoResult(a.song);
     return std::nullopt;
 }
 
@@ -247,6 +274,66 @@ nlohmann::json AdsShown(engine::HeadlessHost& host, const LevelWatch& watch) {
             {"rewarded", screen.PresentedCount(engine::AdFormat::Rewarded)},
             {"appOpen", screen.PresentedCount(engine::AdFormat::AppOpen)},
             {"rewardsPaid", watch.RewardsPaid()}};
+}
+
+// The run itself, in a host of its own: on success `out` holds what happened, else the reason.
+std::optional<std::string> Run(const SimulateArguments& a, game::DifficultType difficulty,
+                               std::optional<engine::ScriptPlayer>& player, engine::WritableFolder& folder,
+                               nlohmann::json& out) {
+    std::unique_ptr<engine::LogCapture> capture;
+    if (a.log) capture = std::make_unique<engine::LogCapture>();
+    engine::ServiceScope<engine::WritableFolder> folderScope(folder);
+    engine::HeadlessHost host({.framesPerSecond = 60, .seed = a.seed, .screenSize = {1080, 1920}});
+    // The wall clock runs on with the run's simulated time from the moment the tool gives.
+    game::RunningWallClock wallClock(engine::Service<game::WallClock>::Get().UtcTicks(),
+                                     host.GetEngine().Time().RealClock());
+    engine::ServiceScope<game::WallClock> wallClockScope(wallClock);
+    auto store = std::make_unique<engine::SqliteStore>(engine::SqliteStore::PathIn(folder.Path()));
+    if (!store->IsPersistent()) return "cannot open the store in " + folder.Path().string();
+    host.GetEngine().SetStore(std::move(store));
+    const bool tutorial = !game::DataManager::Tutorial();
+    InstallAdNetworks(host, a.ads);
+
+    game::GameScenes::Register(host.GetEngine());
+    game::PendingStartRequest() = game::StartRequest{a.song, difficulty};
+    host.GetEngine().Scenes().LoadSceneNow(game::GameScenes::FirstScene());
+
+    LevelWatch watch;
+    std::optional<std::string> failure = player ? PlayScript(host, *player, a, watch) : PlayWithBot(host, a, watch);
+    if (failure) {
+        // With --log, what the engine said on the way helps to see why.
+        if (capture)
+            for (const engine::LogLine& line : capture->Lines()) std::cerr << line.text << "\n";
+        return failure;
+    }
+
+    std::shared_ptr<const game::Song> song = game::LevelManager::Instance().currentSong;
+    out = {{"result", watch.result},
+           {"score", watch.score},
+           {"reward", watch.result == "win" ? watch.reward : 0},
+           {"diamonds", game::DataManager::Diamond()},
+           {"bestScore", song ? song->Score() : 0},
+           {"notes", watch.notes},
+           {"playerNotes", watch.playerNotes},
+           {"tutorial", tutorial},
+           {"frames", host.FramesRun()},
+           {"musicSeconds", watch.musicSeconds},
+           {"revives", watch.revives},
+           {"paused", watch.pauses},
+           {"timeScale", engine::Time().TimeScale()},
+           {"ads", AdsShown(host, watch)}};
+    if (capture) {
+        nlohmann::json log = nlohmann::json::array();
+        for (const engine::LogLine& line : capture->Lines()) log.push_back(line.text);
+        out["log"] = log;
+    }
+    return std::nullopt;
+}
+
+// The store files a run made, with SQLite's journal files beside them.
+void RemoveStore(const std::filesystem::path& store) {
+    std::error_code ignored;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(store.string() + suffix, ignored);
 }
 
 int Simulate(const SimulateArguments& a) {
@@ -262,6 +349,8 @@ int Simulate(const SimulateArguments& a) {
         return Fail("unknown --ads \"" + a.ads + "\" (none, watch, close or fail)");
     if (a.onLose != "revive" && a.onLose != "quit") return Fail("unknown --on-lose \"" + a.onLose + "\" (revive or quit)");
     if (a.onWin != "claim" && a.onWin != "x5") return Fail("unknown --on-win \"" + a.onWin + "\" (claim or x5)");
+    const game::SongFinder songs = game::SongFinder::FromCatalogue();
+    if (!songs.Find(a.song)) return Fail(songs.UnknownNameMessage(a.song));
     std::optional<engine::ScriptPlayer> player;
     if (!a.script.empty()) {
         std::string error;
@@ -270,54 +359,15 @@ int Simulate(const SimulateArguments& a) {
         player.emplace(std::move(*script));
     }
 
-    nlohmann::json log = nlohmann::json::array();
-    std::unique_ptr<engine::LogCapture> capture;
-    if (a.log) capture = std::make_unique<engine::LogCapture>();
-
     engine::WritableFolder folder = engine::WritableFolder::FromOption(a.dataFolder);
-    engine::ServiceScope<engine::WritableFolder> folderScope(folder);
-    engine::HeadlessHost host({.framesPerSecond = 60, .seed = a.seed, .screenSize = {1080, 1920}});
-    // The wall clock runs on with the run's simulated time from the moment the tool gives.
-    game::RunningWallClock wallClock(engine::Service<game::WallClock>::Get().UtcTicks(),
-                                     host.GetEngine().Time().RealClock());
-    engine::ServiceScope<game::WallClock> wallClockScope(wallClock);
-    auto store = std::make_unique<engine::SqliteStore>(engine::SqliteStore::PathIn(folder.Path()));
-    if (!store->IsPersistent()) return Fail("cannot open the store in " + folder.Path().string());
-    host.GetEngine().SetStore(std::move(store));
-    const bool tutorial = !game::DataManager::Tutorial();
-    InstallAdNetworks(host, a.ads);
-
-    game::GameScenes::Register(host.GetEngine());
-    game::PendingStartRequest() = game::StartRequest{a.song, *difficulty};
-    host.GetEngine().Scenes().LoadSceneNow(game::GameScenes::FirstScene());
-
-    LevelWatch watch;
-    std::optional<std::string> failure = player ? PlayScript(host, *player, a, watch) : PlayWithBot(host, a, watch);
-    if (failure) {
-        // With --log, what the engine said on the way helps to see why.
-        if (capture)
-            for (const engine::LogLine& line : capture->Lines()) std::cerr << line.text << "\n";
+    const std::filesystem::path store = engine::SqliteStore::PathIn(folder.Path());
+    std::error_code error;
+    const bool storeWasThere = std::filesystem::exists(store, error);
+    nlohmann::json out;
+    if (std::optional<std::string> failure = Run(a, *difficulty, player, folder, out)) {
+        // A failed run leaves no store behind where there was none (the host has closed it).
+        if (!storeWasThere) RemoveStore(store);
         return Fail(*failure);
-    }
-
-    std::shared_ptr<const game::Song> song = game::LevelManager::Instance().currentSong;
-    nlohmann::json out = {{"result", watch.result},
-                          {"score", watch.score},
-                          {"reward", watch.result == "win" ? watch.reward : 0},
-                          {"diamonds", game::DataManager::Diamond()},
-                          {"bestScore", song ? song->Score() : 0},
-                          {"notes", watch.notes},
-                          {"playerNotes", watch.playerNotes},
-                          {"tutorial", tutorial},
-                          {"frames", host.FramesRun()},
-                          {"musicSeconds", watch.musicSeconds},
-                          {"revives", watch.revives},
-                          {"paused", watch.pauses},
-                          {"timeScale", engine::Time().TimeScale()},
-                          {"ads", AdsShown(host, watch)}};
-    if (capture) {
-        for (const engine::LogLine& line : capture->Lines()) log.push_back(line.text);
-        out["log"] = log;
     }
     std::cout << out.dump() << "\n";
     return 0;

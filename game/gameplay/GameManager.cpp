@@ -159,7 +159,10 @@ engine::Routine GameManager::StartSong() {
     if (!LoadSongAssets(music_)) co_return;  // the level stays in its loading state
     if (prepareSr) prepareSr->GetGameObject().SetActive(false);
     co_await engine::WaitForSeconds(BeforeTapSeconds);
+    waitingForTap_ = true;
     co_await engine::WaitUntil([this] { return StartPressed(); });
+    waitingForTap_ = false;
+    tapTaken_ = true;
     if (textDrag) textDrag->SetActive(false);
     if (character) character->Begin();
     for (size_t i = 0; i < beginSound.size(); ++i) {

@@ -101,6 +101,10 @@ public:
     void Resume();
     void Stop();
     bool IsPaused() const { return paused_; }
+    // From 0.5 s after the level loaded until the tap that starts it.
+    bool WaitsForTap() const { return waitingForTap_; }
+    // The tap that starts the level came.
+    bool TapTaken() const { return tapTaken_; }
     // Between Resume and the song going on again.
     bool IsCountingIn() const { return countingIn_; }
     // False while a result popup is up: the play screen's pause does nothing then.
@@ -154,6 +158,8 @@ private:
     engine::TweenHandle countDownFade_;
     engine::RoutineHandle countIn_;
     bool countingIn_ = false;
+    bool waitingForTap_ = false;
+    bool tapTaken_ = false;
     bool resultShown_ = false;
     int revives_ = 0;
     int pauses_ = 0;

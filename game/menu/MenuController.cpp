@@ -4,6 +4,7 @@
 
 #include "game/ads/AdsManager.h"
 #include "game/catalogue/LevelManager.h"
+#include "game/catalogue/SongFinder.h"
 #include "game/common/CurrentInstance.h"
 #include "game/common/GlobalData.h"
 #include "game/common/SoundManager.h"
@@ -109,10 +110,9 @@ bool MenuController::TakeStartRequest() {
 }
 
 SongRef MenuController::FindSong(const std::string& name) const {
-    for (const SongRef& song : requestable)
-        if (song && (song->nameSong == name || song->Name() == name)) return song;
-    if (tutorialSong && (tutorialSong->nameSong == name || tutorialSong->Name() == name)) return tutorialSong;
-    return nullptr;
+    std::vector<SongRef> songs = requestable;
+    if (tutorialSong) songs.push_back(tutorialSong);
+    return SongFinder(std::move(songs)).Find(name);
 }
 
 void MenuController::ShowCharacter() {

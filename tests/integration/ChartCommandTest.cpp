@@ -54,6 +54,7 @@ TEST(ChartCommandTest, PrintsTheTimelineOneNotePerLineInTimeOrder) {
     ToolRun run = RunChart(Fixture("timeline.json"));
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out,
+              "time(s) type pressTime mustHit\n"
               "0.5 0 0.1 true\n"
               "1 0 0 false\n"
               "1 2 300 true\n"
@@ -75,10 +76,10 @@ TEST(ChartCommandTest, JsonOutputHoldsTheSameNotes) {
     EXPECT_EQ(notes[5], nlohmann::json::parse(R"({"time": 2, "type": -2, "pressTime": 0, "mustHit": true})"));
 }
 
-TEST(ChartCommandTest, EmptyChartPrintsNothingAndSucceeds) {
+TEST(ChartCommandTest, EmptyChartPrintsOnlyItsHeadingsAndSucceeds) {
     ToolRun lines = RunChart(Fixture("empty.json"));
     EXPECT_EQ(lines.exitCode, 0);
-    EXPECT_EQ(lines.out, "");
+    EXPECT_EQ(lines.out, "time(s) type pressTime mustHit\n");
     ToolRun json = RunChart(Fixture("empty.json") + " --json");
     EXPECT_EQ(json.exitCode, 0);
     EXPECT_EQ(nlohmann::json::parse(json.out, nullptr, false), nlohmann::json::array());

@@ -53,6 +53,13 @@ TEST(CommandLineTest, MalformedMomentsAreRefused) {
     }
 }
 
+TEST(CommandLineTest, TheGameNamesTheClosestSongsToAnUnknownOne) {
+    test::TempDir data;
+    test::ShellRun game = test::RunShell(kGame + " --data '" + data.Path().string() + "' --song 'laser lagun' --frames 1");
+    EXPECT_EQ(game.exitCode, 1);
+    EXPECT_TRUE(Says(game, "error: no song named \"laser lagun\"; the closest are \"Laser Lagoon\", ")) << game.out;
+}
+
 TEST(CommandLineTest, TheGameRefusesFrameCountsBelowOne) {
     for (const std::string frames : {"-5", "0", "2.5", "many"}) {
         test::ShellRun game = test::RunShell(kGame + " --frames " + frames);

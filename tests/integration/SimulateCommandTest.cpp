@@ -3,6 +3,9 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include <sys/wait.h>
@@ -87,15 +90,42 @@ TEST(SimulateCommandTest, ALevelThatCannotStartIsAnError) {
         std::string arguments;
         std::string reason;
     };
-    const Case cases[] = {{"--song 'No Such Song'", "did not open"},
-                          {"--song 'Sunny Sidewalk' --difficulty extreme", "unknown difficulty"},
-                          {"--song 'Sunny Sidewalk' --bot lucky", "unknown bot"}};
+    const Case cases[] = {
+        {"--song 'No Such Song'", "error: no song named \"No Such Song\"; the closest are \""},
+        {"--song 'laser lagun'", "error: no song named \"laser lagun\"; the closest are \"Laser Lagoon\", "},
+        {"--song 'Sunny Sidewalk' --difficulty extreme", "unknown difficulty"},
+        {"--song 'Sunny Sidewalk' --bot lucky", "unknown bot"}};
     for (const Case& c : cases) {
         ToolRun run = Simulate(data, c.arguments);
         EXPECT_EQ(run.exitCode, 1) << c.arguments;
         EXPECT_NE(run.out.find("error: "), std::string::npos) << run.out;
         EXPECT_NE(run.out.find(c.reason), std::string::npos) << run.out;
+        EXPECT_FALSE(std::filesystem::exists(data.Path() / "store.db")) << "a failed run creates no store";
     }
+}
+
+TEST(SimulateCommandTest, SongNamesMatchInAnyCase) {
+    test::TempDir data;
+    ToolRun run = Simulate(data, "--song '  sunny SIDEWALK ' --bot catch");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(Result(run)["result"], "win");
+}
+
+// A script whose start tap comes while the level still loads: the error says so, at once.
+TEST(SimulateCommandTest, AStartTapWhileTheLevelLoadsIsNamedAsSuch) {
+    test::TempDir data;
+    std::ofstream(data / "early.jsonl") << R"({"at": 0.3, "down": [540, 1400]})" "\n" R"({"at": 0.35, "up": [540, 1400]})" "\n";
+    ToolRun run = Simulate(data, "--song 'Sunny Sidewalk' --script '" + (data / "early.jsonl").string() + "'");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.out.find("error: the level of \"Sunny Sidewalk\" did not start: the tap at 0.30 s came while the "
+                           "level was loading"),
+              std::string::npos)
+        << run.out;
+    EXPECT_FALSE(std::filesystem::exists(data.Path() / "store.db")) << "a failed run creates no store";
+
+    std::ofstream(data / "none.jsonl") << R"({"at": 0.3, "key": "c"})" "\n";
+    run = Simulate(data, "--song 'Sunny Sidewalk' --script '" + (data / "none.jsonl").string() + "'");
+    EXPECT_NE(run.out.find("did not start: no tap came once it waited for one"), std::string::npos) << run.out;
 }
 
 // Every ad mode with the choices of the result popups: rewards only for watched ads, each once.
