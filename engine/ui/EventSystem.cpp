@@ -23,6 +23,8 @@ EventSystem* EventSystem::Current() {
 
 void EventSystem::OnEnable() { current_ = this; }
 
+Selectable* EventSystem::Pressed() const { return pressed_.Get(); }
+
 void EventSystem::Update() {
     if (Current() != this || !Service<Input>::Has()) return;
     const Input& input = GetInput();

@@ -55,6 +55,9 @@ public:
     GameObject* HitAt(Vector2 screenPixels);
     // The widget a tap at a screen point would reach (it may be not interactable), or null.
     Selectable* WidgetAt(Vector2 screenPixels);
+    // The widget the pointer went down on, while the press lasts (a widget that repeats its
+    // action while held asks); null once the pointer is up.
+    Selectable* Pressed() const;
 
     // Canvas units (of the 1080 x 1920 reference canvas, whatever the window's size) the
     // pointer may move from where it went down and still tap.

@@ -39,6 +39,9 @@ inline constexpr std::string_view SharePlayed = "{}% of the song played";
 inline constexpr std::string_view BuyForPrice = "Buy 200";
 inline constexpr std::string_view Try = "Try";
 
+// The calibration screen, when the taps do not agree well enough to propose an offset.
+inline constexpr std::string_view TapsTooUneven = "Taps too uneven — try again";
+
 // Shop slots of items the player owns.
 inline constexpr std::string_view Owned = "Owned";
 inline constexpr std::string_view InUse = "In use";

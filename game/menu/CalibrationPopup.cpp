@@ -1,7 +1,10 @@
 #include "game/menu/CalibrationPopup.h"
 
+#include "game/common/PlayerTexts.h"
 #include "game/common/SoundManager.h"
 #include "game/common/TimingSettings.h"
+#include "game/common/UIManager.h"
+#include "game/menu/SettingPopup.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Assert.h"
@@ -23,15 +26,24 @@ double Now() { return engine::Time().RealtimeSinceStartup(); }
 
 } // namespace
 
+double CalibrationPopup::Percentile(std::span<const double> sorted, double p) {
+    if (sorted.empty()) return 0;
+    const double at = std::clamp(p, 0.0, 1.0) * static_cast<double>(sorted.size() - 1);
+    const auto below = static_cast<size_t>(std::floor(at));
+    const size_t above = std::min(below + 1, sorted.size() - 1);
+    return sorted[below] + (sorted[above] - sorted[below]) * (at - static_cast<double>(below));
+}
+
 std::optional<int32_t> CalibrationPopup::ProposeOffsetMs(std::span<const double> errors) {
     std::vector<double> kept;
     for (double error : errors)
         if (std::abs(error) <= kOutlierSeconds) kept.push_back(error);
-    if (kept.empty()) return std::nullopt;
+    if (static_cast<int>(kept.size()) < kLeastKept) return std::nullopt;
     std::sort(kept.begin(), kept.end());
-    const size_t middle = kept.size() / 2;
-    const double median = kept.size() % 2 == 1 ? kept[middle] : (kept[middle - 1] + kept[middle]) / 2;
-    return static_cast<int32_t>(std::lround(median * 1000));
+    // A hair over the limit, for spreads that come out a rounding above a whole 40 ms.
+    constexpr double kRounding = 1e-9;
+    if (Percentile(kept, 0.75) - Percentile(kept, 0.25) > kWidestSpreadSeconds + kRounding) return std::nullopt;
+    return static_cast<int32_t>(std::lround(Percentile(kept, 0.5) * 1000));
 }
 
 void CalibrationPopup::Show() {
@@ -43,6 +55,8 @@ void CalibrationPopup::Show() {
 void CalibrationPopup::Hide() {
     SoundManager::Instance().ResumeMusic();
     UIPopup::Hide();
+    // Opened from the settings: back there, showing the offset in force.
+    UIManager::Instance().ShowPopup<SettingPopup>();
 }
 
 void CalibrationPopup::Begin() {
@@ -105,7 +119,7 @@ void CalibrationPopup::Finish() {
         marks[i]->SetActive(true);
     }
     if (resultLabel)
-        resultLabel->SetText(proposal_ ? fmt::format("{:+} ms", *proposal_) : "Too far from the beat: try again");
+        resultLabel->SetText(proposal_ ? fmt::format("{:+} ms", *proposal_) : std::string(texts::TapsTooUneven));
     if (acceptButton) acceptButton->SetActive(proposal_.has_value());
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 // The audio calibration screen: a click track at 120 bpm; the player taps (pointer or Space) on
 // the beat 16 times; each tap's error is its time minus the nearest click as heard (the click's
-// frame plus the device's output latency). The median error of the taps within 150 ms of a
-// click is proposed as the audio offset, shown as a number and as marks on a ±150 ms scale,
-// and stored (TimingSettings) on Accept. The menu music pauses while it runs.
+// frame plus the device's output latency). Taps within 150 ms of a click are kept; when the
+// taps agree (at least kLeastKept of the 16 kept, and the middle half of the kept errors
+// within kWidestSpreadSeconds: the spread between their 25th and 75th percentiles) their
+// median is proposed as the audio offset, shown as a number and as marks on a ±150 ms scale,
+// and stored (TimingSettings) on Accept; otherwise the screen says the taps were too uneven
+// and offers another try. Accept and Close go back to the settings popup, which shows the
+// value in force. The menu music pauses while it runs.
 //
 // The clicks play on the screen's own source, not on the effects speaker: a player who muted
 // sounds still hears them (the screen exists to be heard), and the mute setting stays as it
@@ -34,6 +38,8 @@ public:
     static constexpr double kLeadInSeconds = 1;   // before the first click
     static constexpr int kTaps = 16;
     static constexpr double kOutlierSeconds = 0.150;
+    static constexpr int kLeastKept = 12;
+    static constexpr double kWidestSpreadSeconds = 0.040;
 
     engine::Text* countLabel = nullptr;   // "Tap on the beat: 3 / 16"
     engine::Text* resultLabel = nullptr;  // "+40 ms"
@@ -44,8 +50,10 @@ public:
     engine::AudioSource* clickSource = nullptr;  // plays the click track; never muted
 
     // The offset for these tap errors (seconds): the median of those within 150 ms, in whole
-    // milliseconds; nullopt when none is.
+    // milliseconds; nullopt when fewer than kLeastKept are kept or they spread too wide.
     static std::optional<int32_t> ProposeOffsetMs(std::span<const double> errors);
+    // The p-th percentile (0..1) of sorted values, between neighbours where it falls between.
+    static double Percentile(std::span<const double> sorted, double p);
 
     std::optional<int32_t> Proposal() const { return proposal_; }
     const std::vector<double>& Errors() const { return errors_; }

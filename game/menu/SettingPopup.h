@@ -1,8 +1,9 @@
 #pragma once
 // The settings popup of the main menu: the sound, music and vibration toggles (EasySetting on
 // each, stored as "sound", "music" and "vibrate"), the timing settings (audio and visual
-// offsets in steps of 5 ms, the frame cap, low-power mode, the way to the calibration screen)
-// and the game's version. A popup of the menu scene; main thread only.
+// offsets in steps of 1 ms, a held button repeating ever quicker and in bigger steps; the
+// frame cap, low-power mode, the way to the calibration screen, which comes back here) and the
+// game's version. A popup of the menu scene; main thread only.
 
 #include "game/common/UIPopup.h"
 
@@ -15,7 +16,7 @@ namespace game {
 
 class SettingPopup : public UIPopup {
 public:
-    static constexpr int32_t OffsetStepMs = 5;
+    static constexpr int32_t OffsetStepMs = 1;
 
     engine::Text* versionLabel = nullptr;  // set by the scene
     engine::Text* audioOffsetLabel = nullptr;

@@ -6,6 +6,7 @@
 #include "game/catalogue/Loading.h"
 #include "game/catalogue/SongTable.h"
 #include "game/common/EasySetting.h"
+#include "game/common/HoldRepeat.h"
 #include "game/common/PlayerTexts.h"
 #include "game/common/UIAnimation.h"
 #include "game/common/UIManager.h"
@@ -51,6 +52,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace game {
@@ -164,10 +166,20 @@ void BuildSongMenu(UiFactory& ui, MenuScreen& popup, std::shared_ptr<SongTable> 
     page.backButton->onClick.AddListener([] { MenuController::Instance().BackToMainMenu(); });
 }
 
+// The settings panel's rows: every name in one column on the left, its control on the right.
+constexpr float kSettingNameX = -190; // centre of the names' column; 420 wide, its left edge at -400
+constexpr engine::Vector2 kSettingNameSize{420, 90};
+constexpr float kSettingNameFont = 48;
+
+void SettingName(UiFactory& ui, GameObject& panel, const char* caption, float y) {
+    ui.Label(fmt::format("{} Label", caption), panel, {kSettingNameX, y}, kSettingNameSize, caption, kSettingNameFont,
+             Color::White(), engine::TextAlignment::MiddleLeft);
+}
+
 engine::Toggle& SettingToggle(UiFactory& ui, GameObject& panel, const char* caption, EasySetting::Type type, float y) {
-    ui.Label(fmt::format("{} Label", caption), panel, {-120, y}, {420, 90}, caption, 52, Color::White(),
-             engine::TextAlignment::MiddleLeft);
-    engine::Image& back = ui.Picture(fmt::format("{} Toggle", caption), panel, {230, y}, {180, 90}, "Art/toggle-off.svg");
+    SettingName(ui, panel, caption, y);
+    engine::Image& back =
+        ui.Picture(fmt::format("{} Toggle", caption), panel, {300, y}, {180, 90}, "Art/toggle-off.svg");
     back.SetRaycastTarget(true);
     engine::Image& mark = ui.Picture("On", back.GetGameObject(), {0, 0}, {180, 90}, "Art/toggle-on.svg");
     engine::Toggle& toggle = back.GetGameObject().AddComponent<engine::Toggle>();
@@ -177,22 +189,31 @@ engine::Toggle& SettingToggle(UiFactory& ui, GameObject& panel, const char* capt
     return toggle;
 }
 
+// A button of a stepper row: a tap steps once in its direction, holding it repeats ever quicker.
+void StepButton(UiFactory& ui, GameObject& panel, std::string name, engine::Vector2 at, const char* sign, int direction,
+                const std::function<void(int)>& stepBy) {
+    engine::Button& button = ui.MakeButton(std::move(name), panel, at, {100, 90}, sign);
+    HoldRepeat& repeat = button.GetGameObject().AddComponent<HoldRepeat>();
+    repeat.onRepeat = [stepBy, direction](int steps) { stepBy(direction * steps); };
+    button.onClick.AddListener([&repeat, stepBy, direction] {
+        if (repeat.TakeClick()) stepBy(direction);
+    });
+}
+
 // A row of the settings: its name on the left, the value between a minus and a plus button.
-engine::Text& StepperRow(UiFactory& ui, GameObject& panel, const char* caption, float y, engine::Action minus,
-                         engine::Action plus) {
-    ui.Label(fmt::format("{} Label", caption), panel, {-170, y}, {420, 90}, caption, 46, Color::White(),
-             engine::TextAlignment::MiddleLeft);
-    ui.MakeButton(fmt::format("{} Minus", caption), panel, {110, y}, {100, 90}, "-").onClick.AddListener(std::move(minus));
+engine::Text& StepperRow(UiFactory& ui, GameObject& panel, const char* caption, float y,
+                         const std::function<void(int)>& stepBy) {
+    SettingName(ui, panel, caption, y);
+    StepButton(ui, panel, fmt::format("{} Minus", caption), {110, y}, "-", -1, stepBy);
     engine::Text& value = ui.Label(fmt::format("{} Value", caption), panel, {225, y}, {130, 80}, "", 40, kGold);
-    ui.MakeButton(fmt::format("{} Plus", caption), panel, {340, y}, {100, 90}, "+").onClick.AddListener(std::move(plus));
+    StepButton(ui, panel, fmt::format("{} Plus", caption), {340, y}, "+", 1, stepBy);
     return value;
 }
 
 // A row whose value is the caption of the button that changes it.
 engine::Text& ChoiceRow(UiFactory& ui, GameObject& panel, const char* name, const char* caption, float y,
                         engine::Action change) {
-    ui.Label(fmt::format("{} Label", caption), panel, {-170, y}, {420, 90}, caption, 46, Color::White(),
-             engine::TextAlignment::MiddleLeft);
+    SettingName(ui, panel, caption, y);
     engine::Button& button = ui.MakeButton(name, panel, {225, y}, {330, 90}, "");
     button.onClick.AddListener(std::move(change));
     return ui.Caption(button, fmt::format("{} Value", caption), "", 40);
@@ -213,15 +234,13 @@ void BuildSettings(UiFactory& ui, SettingPopup& popup) {
             if (SettingPopup* live = self.Get()) (live->*action)();
         };
     };
-    auto step = [self](void (SettingPopup::*action)(int32_t), int32_t steps) {
-        return [self, action, steps] {
+    auto step = [self](void (SettingPopup::*action)(int32_t)) {
+        return [self, action](int steps) {
             if (SettingPopup* live = self.Get()) (live->*action)(steps);
         };
     };
-    popup.audioOffsetLabel = &StepperRow(ui, box, "Audio offset", 120, step(&SettingPopup::StepAudioOffset, -1),
-                                         step(&SettingPopup::StepAudioOffset, 1));
-    popup.visualOffsetLabel = &StepperRow(ui, box, "Visual offset", 0, step(&SettingPopup::StepVisualOffset, -1),
-                                          step(&SettingPopup::StepVisualOffset, 1));
+    popup.audioOffsetLabel = &StepperRow(ui, box, "Audio offset", 120, step(&SettingPopup::StepAudioOffset));
+    popup.visualOffsetLabel = &StepperRow(ui, box, "Visual offset", 0, step(&SettingPopup::StepVisualOffset));
     popup.frameCapLabel = &ChoiceRow(ui, box, "FrameCapButton", "Frame cap", -120, on(&SettingPopup::NextFrameCap));
     popup.lowPowerLabel = &ChoiceRow(ui, box, "LowPowerButton", "Low power", -240, on(&SettingPopup::ToggleLowPower));
     ui.MakeButton("CalibrateButton", box, {0, -370}, {520, 120}, "Calibrate audio", "Art/button-green.svg")
