@@ -15,6 +15,8 @@
 #include "game/catalogue/DifficultEx.h"
 #include "game/catalogue/LevelManager.h"
 #include "game/catalogue/SongFinder.h"
+#include "game/common/RunningWallClock.h"
+#include "game/common/SoundManager.h"
 #include "game/gameplay/ArrowManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LosePopup.h"
@@ -22,14 +24,12 @@
 #include "game/menu/StartRequest.h"
 #include "game/progress/DataManager.h"
 #include "game/scenes/GameScenes.h"
-#include "game/common/RunningWallClock.h"
-#include "game/common/SoundManager.h"
 
 #include "engine/ads/SimulatedAdNetwork.h"
 #include "engine/ads/SimulatedMediationSdk.h"
 #include "engine/assets/WritableFolder.h"
-#include "engine/core/Log.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
@@ -113,7 +113,7 @@ struct LevelWatch {
     bool paidX5 = false;     // the win popup paid its five-fold reward
     bool leftLevel = false;  // out of the level after a result
     bool started = false;    // the level took its start tap
-    std::optional<double> earlyTapAt;  // seconds of the run: a tap before the level waited for one
+    std::optional<double> earlyTapAt; // seconds of the run: a tap before the level waited for one
     engine::Handle<game::GameManager> level;
     engine::Handle<game::WinPopup> winPopup;
     engine::Handle<game::LosePopup> losePopup;
@@ -333,12 +333,15 @@ std::optional<std::string> Run(const SimulateArguments& a, game::DifficultType d
 // The store files a run made, with SQLite's journal files beside them.
 void RemoveStore(const std::filesystem::path& store) {
     std::error_code ignored;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(store.string() + suffix, ignored);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        std::filesystem::remove(store.string() + suffix, ignored);
 }
 
 int Simulate(const SimulateArguments& a) {
     std::optional<game::DifficultType> difficulty = game::DifficultEx::FromName(
-        a.difficulty.empty() ? "" : std::string(1, static_cast<char>(std::toupper(a.difficulty[0]))) + a.difficulty.substr(1));
+        a.difficulty.empty()
+            ? ""
+            : std::string(1, static_cast<char>(std::toupper(a.difficulty[0]))) + a.difficulty.substr(1));
     if (!difficulty) return Fail("unknown difficulty \"" + a.difficulty + "\" (easy, normal or hard)");
     if (a.bot != "catch" && a.bot != "human" && a.bot != "idle")
         return Fail("unknown bot \"" + a.bot + "\" (catch, human or idle)");
@@ -347,7 +350,8 @@ int Simulate(const SimulateArguments& a) {
     if (a.dataFolder.empty()) return Fail("--data DIR is required");
     if (a.ads != "none" && a.ads != "watch" && a.ads != "close" && a.ads != "fail")
         return Fail("unknown --ads \"" + a.ads + "\" (none, watch, close or fail)");
-    if (a.onLose != "revive" && a.onLose != "quit") return Fail("unknown --on-lose \"" + a.onLose + "\" (revive or quit)");
+    if (a.onLose != "revive" && a.onLose != "quit")
+        return Fail("unknown --on-lose \"" + a.onLose + "\" (revive or quit)");
     if (a.onWin != "claim" && a.onWin != "x5") return Fail("unknown --on-win \"" + a.onWin + "\" (claim or x5)");
     const game::SongFinder songs = game::SongFinder::FromCatalogue();
     if (!songs.Find(a.song)) return Fail(songs.UnknownNameMessage(a.song));

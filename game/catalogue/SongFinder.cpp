@@ -18,7 +18,8 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 bool SameInAnyCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 } // namespace
@@ -42,7 +43,8 @@ std::vector<std::string> SongFinder::Closest(std::string_view name, size_t count
     name = Trimmed(name);
     std::vector<std::pair<size_t, std::string>> ranked;
     for (const SongRef& song : songs_) {
-        if (!song || std::any_of(ranked.begin(), ranked.end(), [&](const auto& r) { return r.second == song->nameSong; }))
+        if (!song ||
+            std::any_of(ranked.begin(), ranked.end(), [&](const auto& r) { return r.second == song->nameSong; }))
             continue;
         ranked.emplace_back(EditDistance(name, song->nameSong), song->nameSong);
     }
@@ -55,7 +57,8 @@ std::vector<std::string> SongFinder::Closest(std::string_view name, size_t count
 std::string SongFinder::UnknownNameMessage(std::string_view name) const {
     std::string message = "no song named \"" + std::string(Trimmed(name)) + "\"";
     const std::vector<std::string> closest = Closest(name);
-    for (size_t i = 0; i < closest.size(); ++i) message += (i == 0 ? "; the closest are \"" : ", \"") + closest[i] + "\"";
+    for (size_t i = 0; i < closest.size(); ++i)
+        message += (i == 0 ? "; the closest are \"" : ", \"") + closest[i] + "\"";
     return message;
 }
 

@@ -53,15 +53,14 @@ std::string Fixture(const std::string& name) { return Quote(std::string(BEATROAD
 TEST(ChartCommandTest, PrintsTheTimelineOneNotePerLineInTimeOrder) {
     ToolRun run = RunChart(Fixture("timeline.json"));
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out,
-              "time(s) type pressTime mustHit\n"
-              "0.5 0 0.1 true\n"
-              "1 0 0 false\n"
-              "1 2 300 true\n"
-              "1.2345 3 0 false\n"
-              "2 4 0 false\n"
-              "2 -2 0 true\n"
-              "3 1 0 false\n");
+    EXPECT_EQ(run.out, "time(s) type pressTime mustHit\n"
+                       "0.5 0 0.1 true\n"
+                       "1 0 0 false\n"
+                       "1 2 300 true\n"
+                       "1.2345 3 0 false\n"
+                       "2 4 0 false\n"
+                       "2 -2 0 true\n"
+                       "3 1 0 false\n");
 }
 
 TEST(ChartCommandTest, JsonOutputHoldsTheSameNotes) {

@@ -55,7 +55,8 @@ TEST(CommandLineTest, MalformedMomentsAreRefused) {
 
 TEST(CommandLineTest, TheGameNamesTheClosestSongsToAnUnknownOne) {
     test::TempDir data;
-    test::ShellRun game = test::RunShell(kGame + " --data '" + data.Path().string() + "' --song 'laser lagun' --frames 1");
+    test::ShellRun game =
+        test::RunShell(kGame + " --data '" + data.Path().string() + "' --song 'laser lagun' --frames 1");
     EXPECT_EQ(game.exitCode, 1);
     EXPECT_TRUE(Says(game, "error: no song named \"laser lagun\"; the closest are \"Laser Lagoon\", ")) << game.out;
 }

@@ -114,7 +114,10 @@ TEST(SimulateCommandTest, SongNamesMatchInAnyCase) {
 // A script whose start tap comes while the level still loads: the error says so, at once.
 TEST(SimulateCommandTest, AStartTapWhileTheLevelLoadsIsNamedAsSuch) {
     test::TempDir data;
-    std::ofstream(data / "early.jsonl") << R"({"at": 0.3, "down": [540, 1400]})" "\n" R"({"at": 0.35, "up": [540, 1400]})" "\n";
+    std::ofstream(data / "early.jsonl") << R"({"at": 0.3, "down": [540, 1400]})"
+                                           "\n"
+                                           R"({"at": 0.35, "up": [540, 1400]})"
+                                           "\n";
     ToolRun run = Simulate(data, "--song 'Sunny Sidewalk' --script '" + (data / "early.jsonl").string() + "'");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.out.find("error: the level of \"Sunny Sidewalk\" did not start: the tap at 0.30 s came while the "
@@ -123,7 +126,8 @@ TEST(SimulateCommandTest, AStartTapWhileTheLevelLoadsIsNamedAsSuch) {
         << run.out;
     EXPECT_FALSE(std::filesystem::exists(data.Path() / "store.db")) << "a failed run creates no store";
 
-    std::ofstream(data / "none.jsonl") << R"({"at": 0.3, "key": "c"})" "\n";
+    std::ofstream(data / "none.jsonl") << R"({"at": 0.3, "key": "c"})"
+                                          "\n";
     run = Simulate(data, "--song 'Sunny Sidewalk' --script '" + (data / "none.jsonl").string() + "'");
     EXPECT_NE(run.out.find("did not start: no tap came once it waited for one"), std::string::npos) << run.out;
 }

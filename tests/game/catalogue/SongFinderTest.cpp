@@ -16,7 +16,8 @@ SongRef MakeSong(const char* asset, const char* name) {
 
 SongFinder Catalogue() {
     return SongFinder({MakeSong("laser-lagoon", "Laser Lagoon"), MakeSong("paper-rockets", "Paper Rockets"),
-                       MakeSong("lemon-drop-groove", "Lemon Drop Groove"), MakeSong("sunny-sidewalk", "Sunny Sidewalk")});
+                       MakeSong("lemon-drop-groove", "Lemon Drop Groove"),
+                       MakeSong("sunny-sidewalk", "Sunny Sidewalk")});
 }
 
 TEST(SongFinderTest, NamesMatchInAnyCaseAndByAssetName) {
@@ -35,8 +36,9 @@ TEST(SongFinderTest, AnUnknownNameListsTheClosestFirst) {
     EXPECT_EQ(songs.Closest("laser lagun", 2), (std::vector<std::string>{"Laser Lagoon", "Paper Rockets"}));
     EXPECT_EQ(songs.Closest("lemon drop", 1), (std::vector<std::string>{"Lemon Drop Groove"}));
     EXPECT_EQ(songs.Closest("x").size(), SongFinder::SuggestionCount);
-    EXPECT_EQ(songs.UnknownNameMessage("sunny sidewalks"),
-              "no song named \"sunny sidewalks\"; the closest are \"Sunny Sidewalk\", \"Paper Rockets\", \"Laser Lagoon\"");
+    EXPECT_EQ(
+        songs.UnknownNameMessage("sunny sidewalks"),
+        "no song named \"sunny sidewalks\"; the closest are \"Sunny Sidewalk\", \"Paper Rockets\", \"Laser Lagoon\"");
 }
 
 TEST(SongFinderTest, EditDistanceCountsSingleLetterEditsInAnyCase) {
@@ -45,8 +47,13 @@ TEST(SongFinderTest, EditDistanceCountsSingleLetterEditsInAnyCase) {
         const char* b;
         size_t distance;
     };
-    const Case cases[] = {{"", "", 0},          {"abc", "", 3},         {"", "abc", 3},   {"kitten", "sitting", 3},
-                          {"Lagoon", "lagoon", 0}, {"lagun", "lagoon", 2}, {"ab", "ba", 2}};
+    const Case cases[] = {{"", "", 0},
+                          {"abc", "", 3},
+                          {"", "abc", 3},
+                          {"kitten", "sitting", 3},
+                          {"Lagoon", "lagoon", 0},
+                          {"lagun", "lagoon", 2},
+                          {"ab", "ba", 2}};
     for (const Case& c : cases) EXPECT_EQ(SongFinder::EditDistance(c.a, c.b), c.distance) << c.a << " / " << c.b;
 }
 
