@@ -102,6 +102,9 @@ void FocusNavigator::KeepInReach(const std::vector<Canvas*>& canvases) {
     }
     Collect(canvases);
     Recover();
+    // Nothing to stand on (a level's play screen): the frame goes until the next key, rather
+    // than the widgets being looked for in every frame.
+    if (candidates_.empty()) shown_ = false;
 }
 
 void FocusNavigator::Collect(const std::vector<Canvas*>& canvases) {
