@@ -222,7 +222,9 @@ void FocusNavigator::SetFocus(Selectable* widget, bool reveal) {
 
 void FocusNavigator::Recover() {
     // The widget that went out of reach is kept to come back to.
-    if (Selectable* lost = focused_.Get()) {
+    Selectable* lost = focused_.Get();
+    const FocusScroller* container = lost ? ScrollerOf(*lost) : nullptr;
+    if (lost) {
         if (leftCount_ == static_cast<int>(left_.size())) {
             std::move(left_.begin() + 1, left_.end(), left_.begin());
             --leftCount_;
@@ -245,6 +247,13 @@ void FocusNavigator::Recover() {
     for (int i = 0; i < leftCount_; ++i)
         if (left_[static_cast<size_t>(i)].Get()) left_[static_cast<size_t>(kept++)] = left_[static_cast<size_t>(i)];
     leftCount_ = kept;
+    // A widget that scrolled away (a page turned) leaves the focus in its container.
+    if (container)
+        for (const Candidate& candidate : candidates_)
+            if (ScrollerOf(*candidate.widget) == container) {
+                SetFocus(candidate.widget, true);
+                return;
+            }
     if (!candidates_.empty()) SetFocus(candidates_.front().widget, true);
 }
 

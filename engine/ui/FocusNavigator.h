@@ -17,7 +17,8 @@
 // key only shows it, on the widget focused last or the first one in screen order. When the
 // focused widget goes out of reach (a popup covers it, its page closes) the focus returns to
 // the widget it left for the one now out of reach, if that can be reached again, else to the
-// first in screen order. A press by key counts as a click (EventSystem::ClickCount).
+// first in screen order (of its scrolling container, when it scrolled away there, as when a
+// page turns). A press by key counts as a click (EventSystem::ClickCount).
 //
 // Positions are screen pixels (y down) so that widgets of every canvas compare alike. Steady
 // frames allocate nothing (the lists are kept). Main thread only.

@@ -59,6 +59,13 @@ void SwipeControl::GotoPage(int index) {
     rectTransform->SetAnchoredPosition(TargetOf(index));
 }
 
+bool SwipeControl::ScrollToward(engine::Vector2 side) {
+    const int next = _currentPageIndex + (side.x > 0 ? 1 : side.x < 0 ? -1 : 0);
+    if (next == _currentPageIndex || next < 0 || next >= PageCount()) return false;
+    SwipeToPage(next);
+    return true;
+}
+
 void SwipeControl::SwipeToPage(int index) {
     if (index == _currentPageIndex) return;
     engine::StopRoutine(_draggingRoutine);

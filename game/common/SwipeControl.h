@@ -10,6 +10,9 @@
 // Positions are anchored positions in canvas units. Clocks: the gesture time is real time, the
 // glide steps by the real frame delta, so the pager works while the game's time scale is 0.
 // Build order: Initialize, then AddNewPage per page; Clean, Initialize and AddNewPage rebuild.
+//
+// Keys and gamepads: the pager is the focus frame's FocusScroller (engine/ui): moving the
+// frame left or right past the edge of the page in sight turns to the page beside it.
 // Main thread only.
 
 #include "engine/core/Component.h"
@@ -18,6 +21,7 @@
 #include "engine/core/Vector2.h"
 #include "engine/routine/Routine.h"
 #include "engine/routine/RoutineRunner.h"
+#include "engine/ui/FocusScroller.h"
 #include "engine/ui/UiEvent.h"
 
 #include <vector>
@@ -32,7 +36,7 @@ namespace game {
 class DotPage;
 class Page;
 
-class SwipeControl : public engine::Component {
+class SwipeControl : public engine::Component, public engine::FocusScroller {
 public:
     static constexpr double kMinGestureSeconds = 0.3;  // minGestureTime
     static constexpr float kFlickScreenShare = 0.1f;   // of the screen width
@@ -60,6 +64,10 @@ public:
     void GotoPage(int index);
     void SwipeToPage(int index);
     void Clean();
+
+    // Pages are shown whole: nothing to scroll for a widget on the page in sight.
+    void ScrollToShow(const engine::Rect&) override {}
+    bool ScrollToward(engine::Vector2 side) override;
 
     void Start() override;
     void Update() override;

@@ -5,6 +5,9 @@
 #include "game/catalogue/LevelManager.h"
 #include "game/common/FixedWallClock.h"
 #include "game/common/SwipeControl.h"
+
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
 #include "game/common/mainMenuPopup.h"
 #include "game/gameplay/Character.h"
 #include "game/menu/FakeLoading.h"
@@ -160,6 +163,34 @@ TEST(ShopSceneTest, EightItemsFillTwoPagesThatAFlickTurns) {
     s.host.Step(kSecond);
     EXPECT_EQ(pager._currentPageIndex, 1);
     EXPECT_TRUE(::test::UiTest::ClickButton(s.host, "Slot rockstar")) << "the second page's slots can be tapped";
+}
+
+TEST(ShopSceneTest, KeysMoveThroughTheGridAndTurnThePageAtItsEdge) {
+    ShopScene s(0);
+    SwipeControl& pager = *s.host.GetScene().FindObjectOfType<CharacterShop>()->parent;
+    auto press = [&s](engine::Key key) {
+        s.host.GetInput().QueueKeyDown(key);
+        s.host.Step(10);
+    };
+    auto focused = [] {
+        engine::FocusNavigator& focus = engine::EventSystem::Current()->Focus();
+        return focus.IsShown() && focus.Focused() ? focus.Focused()->GetGameObject().Name() : "(none)";
+    };
+    press(engine::Key::Down);  // shows the frame
+    for (int i = 0; i < 6 && focused().rfind("Slot", 0) != 0; ++i) press(engine::Key::Down);
+    ASSERT_EQ(focused().rfind("Slot", 0), 0u) << "at " << focused();
+    for (int i = 0; i < 3 && pager._currentPageIndex == 0; ++i) press(engine::Key::Right);
+    EXPECT_EQ(pager._currentPageIndex, 1) << "Right past the page's last column turns it";
+    s.host.Step(kSecond);
+    ASSERT_EQ(focused().rfind("Slot", 0), 0u) << "the frame stays in the grid, at " << focused();
+    const engine::Selectable* slot = engine::EventSystem::Current()->Focus().Focused();
+    bool onSecondPage = false;
+    for (const engine::Transform* t = &slot->GetTransform(); t; t = t->Parent())
+        onSecondPage = onSecondPage || &t->GetGameObject() == &pager.GetPageAt(1).GetGameObject();
+    EXPECT_TRUE(onSecondPage) << focused() << " is on the page turned to";
+    press(engine::Key::Left);
+    s.host.Step(kSecond);
+    EXPECT_EQ(pager._currentPageIndex, 0) << "and Left past its first turns back";
 }
 
 // A press that starts on a slot and moves on is a drag of the pages, never a purchase: a slow
