@@ -49,3 +49,34 @@ beatroad_web_library(CLI11::CLI11)
 set_property(TARGET fmt::fmt APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS FMT_HEADER_ONLY=1)
 # No threads in the page: the browser runs the transfers (engine/net/web).
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
+
+# A browser page of `target`: the page's host scripts (the browser host's and the page's
+# own: URL parameters, the test hook), the built-in content and the label font packed into
+# its .data at the paths the engine reads them from. Further link options (ARGN) may leave
+# files out (--exclude-file).
+function(beatroad_web_page target)
+  set(font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+  set(host_js ${CMAKE_SOURCE_DIR}/engine/platform/web/WebHost.js)
+  set(page_js ${CMAKE_SOURCE_DIR}/app/web/shell/page.js)
+  # SDL's audio calls these JavaScript helpers of emscripten's; a file keeps the '$' of their
+  # names away from the shell.
+  set(library_funcs ${CMAKE_BINARY_DIR}/library_funcs.json)
+  file(WRITE ${library_funcs} "[\"\$autoResumeAudioContext\", \"\$dynCall\"]")
+  target_link_options(${target} PRIVATE
+    -sENVIRONMENT=web
+    -sALLOW_MEMORY_GROWTH=1
+    -sINITIAL_MEMORY=64MB
+    -sFORCE_FILESYSTEM=1
+    -lidbfs.js
+    "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
+    "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','stringToUTF8','lengthBytesUTF8','FS']"
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${library_funcs}"
+    # SHELL: keeps the repeated option words (CMake drops repeated link options).
+    "SHELL:--pre-js ${host_js}"
+    "SHELL:--pre-js ${page_js}"
+    ${ARGN}
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content/Resources@/content/Resources"
+    "SHELL:--preload-file ${BEATROAD_WEB_GENERATED_DIR}/Resources@/generated/Resources"
+    "SHELL:--preload-file ${font}@${font}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${host_js} ${page_js})
+endfunction()

@@ -9,7 +9,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const siteDir = path.join(root, 'build-web/site');
 const fixturesDir = path.join(root, 'tests/web/fixtures');
 
@@ -29,10 +29,10 @@ export function freePort() {
   });
 }
 
-// scripts/web --serve's server on the site; stop() ends it.
-export async function serveSite() {
+// scripts/web --serve's server on the site (or another folder); stop() ends it.
+export async function serveSite(directory = siteDir) {
   const port = await freePort();
-  const server = spawn('python3', [path.join(root, 'app/web/serve.py'), '--directory', siteDir, '--port', String(port)],
+  const server = spawn('python3', [path.join(root, 'app/web/serve.py'), '--directory', directory, '--port', String(port)],
                        { stdio: 'ignore' });
   const url = `http://127.0.0.1:${port}/`;
   for (let i = 0; i < 100; i++) {
@@ -41,7 +41,7 @@ export async function serveSite() {
     } catch { /* not up yet */ }
     await new Promise((r) => setTimeout(r, 50));
   }
-  return { url, stop: () => new Promise((resolve) => { server.once('exit', resolve); server.kill(); }) };
+  return { url, port, stop: () => new Promise((resolve) => { server.once('exit', resolve); server.kill(); }) };
 }
 
 // A headless chromium; one browser context for the whole of one test (pages closed and
@@ -53,15 +53,30 @@ export async function serveSite() {
 // So a locked browser is made the way its policy works: an AudioContext starts suspended and
 // resume() succeeds only while the page has a user's activation (a touch, click or key: the
 // DevTools protocol's input events give one, a script's calls do not).
-export async function launchBrowser({ lockedAudio = false, phone = false } = {}) {
+// `profile`: a profile on disk, with a disk cache as a phone's browser has (the others are
+// kept in memory, whose small cache keeps no file of the size of the game's).
+export async function launchBrowser({ lockedAudio = false, phone = false, profile = false } = {}) {
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--enable-unsafe-swiftshader'];
-  const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true, args });
-  const context = await browser.newContext(phone
+  const screen = phone
     ? { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true }
-    : { viewport: { width: 540, height: 960 } });
+    : { viewport: { width: 540, height: 960 } };
+  let context, close;
+  if (profile) {
+    const folder = mkdtempSync(path.join(tmpdir(), 'beatroad-profile-'));
+    context = await chromium.launchPersistentContext(folder, { executablePath: chromiumPath(), headless: true, args,
+                                                               ...screen });
+    close = async () => {
+      await context.close();
+      rmSync(folder, { recursive: true, force: true });
+    };
+  } else {
+    const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true, args });
+    context = await browser.newContext(screen);
+    close = () => browser.close();
+  }
   if (lockedAudio) await context.addInitScript(lockAudioUntilGesture);
-  return { context, close: () => browser.close() };
+  return { context, close };
 }
 
 function lockAudioUntilGesture() {

@@ -86,7 +86,10 @@
   }));
 
   // Offline after the first visit: browsers allow service workers on https and localhost.
+  // Registered once the game runs, so that the worker's copy of the site revalidates what the
+  // page has just loaded (the server answers 304) instead of fetching it all a second time.
   if ('serviceWorker' in navigator && window.isSecureContext && !params.has('nosw')) {
-    navigator.serviceWorker.register('sw.js').catch((error) => console.warn('beatroad: no offline copy: ' + error.message));
+    Module.postRun.push(() => navigator.serviceWorker.register('sw.js')
+      .catch((error) => console.warn('beatroad: no offline copy: ' + error.message)));
   }
 })();
