@@ -58,6 +58,7 @@ test('on a phone, touches press the menu buttons into a level and a drag steers 
       await touchTap(cdp, at.x, at.y);
     };
     await waitFor(page, (s) => s.started && !s.adShowing && s.scene === 'Menu', 20, 'the main menu after its app-open ad');
+    await picture(page, 'web-menu.png');
     await press('Play');  // the main menu's: the song menu opens on its first pack
     await findButton(page, 'Buy 200');
     await press('Play');  // the first owned song's card
@@ -73,9 +74,16 @@ test('on a phone, touches press the menu buttons into a level and a drag steers 
     await touchStroke(cdp, [[20, 650], [150, 650], [280, 650], [385, 650]]);
     lanes.push((await waitFor(page, (s) => s.heroLane === 3 || !s.playing, 5, 'the hero in the right lane')).heroLane);
     assert.deepEqual(lanes.slice(1), [0, 3], `lanes ${lanes}`);
+    await picture(page, 'web-level.png');
     assert.deepEqual(await page.evaluate(() => [scrollX, scrollY, visualViewport.scale]), [0, 0, 1]);
   } finally {
     await browser.close();
     await site.stop();
   }
 });
+
+// BEATROAD_WEB_SCREENSHOTS=DIR: the README's pictures of the page on the phone, in CSS pixels.
+async function picture(page, name) {
+  if (process.env.BEATROAD_WEB_SCREENSHOTS)
+    await page.screenshot({ path: path.join(process.env.BEATROAD_WEB_SCREENSHOTS, name), scale: 'css' });
+}
