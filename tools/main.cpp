@@ -5,9 +5,12 @@
 //   preview   --source <song.json> --styles <styles.json> --lame <lame> --out <generated>   (after song)
 //   manifest  --songs <content/songs> --out <generated>
 //   check     --songs <content/songs>   (charts, their rules and the mods, no audio; for content authors)
+//   cover     --songs <content/songs> --looks <Stage Looks.json> --font <ttf> --name <nameJson> --out <generated>
 //   report    --songs <content/songs> --generated <generated> [--output <file>]   (figures and rules of the built charts and music)
 #include "engine/core/Log.h"
 #include "tools/content/ContentReport.h"
+#include "tools/content/CoverArt.h"
+#include "tools/content/JsonFile.h"
 #include "tools/content/FileOutput.h"
 #include "tools/content/Manifest.h"
 #include "tools/content/Mp3Encoder.h"
@@ -99,6 +102,33 @@ int RunManifest(const std::string& songsDir, const std::string& out) {
     return FileOutput::WriteText(std::filesystem::path(out) / "songs" / "manifest.json", manifest.dump(2) + "\n") ? 0 : 1;
 }
 
+int RunCover(const std::string& songsDir, const std::string& looksPath, const std::string& font, const std::string& name,
+             const std::string& out) {
+    std::optional<SongFolder> folder = SongFolder::Load(songsDir);
+    std::optional<nlohmann::json> looks = JsonFile::Read(looksPath, "stage looks");
+    std::optional<TitleType> type = TitleType::Load(font);
+    if (!folder || !looks || !type) return 1;
+    const auto song = std::find_if(folder->Songs().begin(), folder->Songs().end(),
+                                   [&](const SongSource& source) { return source.nameJson == name; });
+    if (song == folder->Songs().end()) {
+        Log::Error("content: there is no song \"{}\" in {}", name, songsDir);
+        return 1;
+    }
+    // The cover wears the colours of the first pack that lists the song (the tutorial, in none,
+    // the default look's).
+    std::string pack;
+    for (const Mod& mod : folder->Mods().Mods())
+        if (pack.empty() && std::find(mod.songs.begin(), mod.songs.end(), name) != mod.songs.end()) pack = mod.nameMod;
+    std::optional<CoverArt::Palette> palette = CoverArt::Palette::FromLooks(*looks, pack);
+    if (!palette) {
+        Log::Error("content: {}: no colours for the pack \"{}\" or the default look", looksPath, pack);
+        return 1;
+    }
+    int variant = 0; // the song's place among the songs of its style, in file-name order
+    for (auto other = folder->Songs().begin(); other != song; ++other) variant += other->style == song->style;
+    return FileOutput::WriteText(CoverArt::CoverPath(out, name), CoverArt::Svg(*song, variant, *palette, *type)) ? 0 : 1;
+}
+
 // Prints the report (or writes it to `output`) and logs its broken rules; 1 when a rule is
 // broken or the report cannot be written.
 int PrintReport(const ContentReport& report, const std::string& output = {}) {
@@ -168,6 +198,14 @@ int main(int argc, char** argv) {
     CLI::App* check = app.add_subcommand("check", "Check every song's chart and the mods, without audio");
     check->add_option("--songs", songs, "song source folder")->required();
 
+    std::string looks, font;
+    CLI::App* cover = app.add_subcommand("cover", "The cover of one song, an SVG");
+    cover->add_option("--songs", songs, "song source folder")->required();
+    cover->add_option("--looks", looks, "the stage looks (content/Resources/Stage Looks.json)")->required();
+    cover->add_option("--font", font, "TrueType font of the title")->required();
+    cover->add_option("--name", name, "the song's nameJson")->required();
+    cover->add_option("--out", out, "generated folder")->required();
+
     CLI::App* report = app.add_subcommand("report", "Figures of the built charts and music of every song");
     report->add_option("--songs", songs, "song source folder")->required();
     report->add_option("--generated", out, "generated folder of a build")->required();
@@ -179,5 +217,6 @@ int main(int argc, char** argv) {
     if (preview->parsed()) return RunPreview(source, styles, lame, out);
     if (manifest->parsed()) return RunManifest(songs, out);
     if (report->parsed()) return RunReport(songs, out, output);
+    if (cover->parsed()) return RunCover(songs, looks, font, name, out);
     return RunCheck(songs);
 }

@@ -198,6 +198,13 @@ private:
         WriteRecord(musicPath, MusicRecord(nameJson, entry.value("builtIn", false), generated_ / musicFile));
         std::string opponentSet = TextOrEmpty(entry, "opponentSet");
         std::string customLevel = TextOrEmpty(entry, "customLevel");
+        // The song's cover, generated beside the catalogue; a song without one shows its colour.
+        const std::string cover = TextOrEmpty(entry, "cover");
+        if (!cover.empty() && (!engine::ResourceRoots::IsSafePath(cover) || !fs::exists(generated_ / "Resources" / (cover + ".svg")))) {
+            Log::Error("catalogue: song \"{}\" names a cover \"{}\" that was not generated", nameJson, cover);
+            Fail();
+            return;
+        }
         json song = {
             {"config", false},
             {"nameSong", nameSong},
@@ -205,7 +212,7 @@ private:
             {"music", musicPath},
             {"enemyAnimator", opponentSet.empty() ? json() : json(SongAsset("Animator", opponentSet, nameJson))},
             {"customLevel", customLevel.empty() ? json() : json(SongAsset("CustomLevel", customLevel, nameJson))},
-            {"icon", nullptr},
+            {"icon", cover.empty() ? json() : json(cover)},
             {"childIcon", nullptr},
             {"difficult", DifficultsJson()},
             {"preview", entry.contains("preview") ? entry["preview"] : json()},

@@ -1,4 +1,5 @@
-// Checks every SVG under content/Resources/Art/ and Backgrounds/ the way the renderer will meet it: the text must be
+// Checks every SVG under content/Resources/Art/ and Backgrounds/, and every generated song cover, the way the renderer
+// will meet it: the text must be
 // well-formed XML with an <svg> root and a viewBox, use only what nanosvg (inside SDL2_image) draws,
 // resolve every gradient it paints with, and rasterise to visible pixels at 128 x 128. The art
 // README must list exactly the files that exist.
@@ -27,8 +28,6 @@ namespace fs = std::filesystem;
 
 const fs::path ResourcesDir = fs::path(BEATROAD_FIXTURES_DIR) / ".." / ".." / "content" / "Resources";
 const fs::path ArtDir = ResourcesDir / "Art";
-// Folders of SVG art; the art README lists the files of all of them.
-const char* const ArtFolders[] = {"Art", "Backgrounds"};
 
 struct Element {
     std::string name;
@@ -208,16 +207,22 @@ std::string ReadText(const fs::path& path) {
 }
 
 // Paths relative to the resources folder ("Art/diamond.svg"), sorted.
-std::vector<std::string> ArtFiles() {
-    std::vector<std::string> names;
-    for (const char* folder : ArtFolders) {
+// Every SVG of the folders under `root`, as paths.
+std::vector<std::string> SvgFiles(const fs::path& root, std::initializer_list<const char*> folders) {
+    std::vector<std::string> paths;
+    for (const char* folder : folders) {
         std::error_code error;
-        for (const auto& entry : fs::directory_iterator(ResourcesDir / folder, error))
-            if (entry.path().extension() == ".svg") names.push_back(std::string(folder) + "/" + entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(root / folder, error))
+            if (entry.path().extension() == ".svg") paths.push_back(entry.path().string());
     }
-    std::sort(names.begin(), names.end());
-    return names;
+    std::sort(paths.begin(), paths.end());
+    return paths;
 }
+
+std::vector<std::string> ArtFiles() { return SvgFiles(ResourcesDir, {"Art", "Backgrounds"}); }
+
+// The song covers the content generator draws (Resources/Covers/<nameJson>.svg).
+std::vector<std::string> CoverFiles() { return SvgFiles(fs::path(BEATROAD_GENERATED_DIR) / "Resources", {"Covers"}); }
 
 void Walk(const Element& element, const std::function<void(const Element&)>& visit) {
     visit(element);
@@ -272,7 +277,7 @@ TEST(ArtXmlReaderTest, RejectsMalformedText) {
 
 class ArtFileTest : public ::testing::TestWithParam<std::string> {
 protected:
-    std::string Text() const { return ReadText(ResourcesDir / GetParam()); }
+    std::string Text() const { return ReadText(GetParam()); }
 };
 
 TEST_P(ArtFileTest, IsAnSvgDocumentWithAViewBox) {
@@ -358,6 +363,8 @@ std::string ArtTestName(const ::testing::TestParamInfo<std::string>& param) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Art, ArtFileTest, ::testing::ValuesIn(ArtFiles()), ArtTestName);
+INSTANTIATE_TEST_SUITE_P(Covers, ArtFileTest, ::testing::ValuesIn(CoverFiles()), ArtTestName);
+
 
 TEST(ArtReadmeTest, ListsExactlyTheFilesThatExist) {
     std::string readme = ReadText(ArtDir / "README.md");

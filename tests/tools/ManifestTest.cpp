@@ -51,6 +51,7 @@ TEST(Manifest, ListsSongsInCatalogueOrderWithTheirFacts) {
     EXPECT_EQ(first["chart"], "Json/a-easy");
     EXPECT_EQ(first["music"], "songs/a.mp3");
     EXPECT_EQ(first["preview"], (nlohmann::json{{"start", 16.0}, {"seconds", 14.0}, {"clip", "Preview/a"}}));
+    EXPECT_EQ(first["cover"], "Covers/a");
     EXPECT_TRUE(manifest["songs"][2]["preview"].is_null()) << "the tutorial is in no song list";
     EXPECT_EQ(manifest["songs"][2]["mods"], nlohmann::json::array());
     EXPECT_EQ(manifest["mods"][2]["available"], false);

@@ -1,5 +1,7 @@
 #include "tools/content/Manifest.h"
 
+#include "tools/content/CoverArt.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -69,6 +71,7 @@ nlohmann::json Manifest::Build(const ModList& mods, const std::vector<SongSource
             {"chart", ChartResource(song->nameJson)},
             {"music", MusicFile(song->nameJson)},
             {"preview", std::move(preview)},
+            {"cover", CoverArt::CoverResource(song->nameJson)},
         });
     }
     return {{"version", kVersion}, {"tutorial", NameOrNull(tutorial)}, {"mods", std::move(modList)},

@@ -40,6 +40,8 @@ public:  // the cases below spoil its inputs
                      {"songs", json::array({ManifestSong("first", "First", true), ManifestSong("remote", "Remote Song!", false, "dj", "stage"),
                                             ManifestSong("tutorial", "Tutorial", true)})}};
         manifest_["songs"][1]["preview"] = {{"start", 20.0}, {"seconds", 14.5}, {"clip", "Preview/remote"}};
+        manifest_["songs"][1]["cover"] = "Covers/remote";
+        WriteText(Generated() / "Resources" / "Covers" / "remote.svg", "<svg/>");
         for (const char* name : {"first", "remote", "tutorial"}) WriteText(Generated() / "songs" / (std::string(name) + ".mp3"), std::string("mp3 of ") + name);
         WriteText(Remote() / "Animator" / "dj.json", kOverrideSet);
         WriteText(Remote() / "CustomLevel" / "stage.json", R"({"children": [{"name": "Opponent", "components": [{"type": "EnemySkeletal"}]}]})");
@@ -87,6 +89,8 @@ TEST_F(CatalogueBuilderTest, TheManifestBecomesDataAssetsBuiltInMusicAndTheServe
     EXPECT_EQ(remote.customLevel, (AssetPath{false, "CustomLevel", "", "stage"}));
     EXPECT_EQ(remote.preview, (Song::Preview{20.0f, 14.5f, "Preview/remote"}));
     EXPECT_FALSE(first.preview) << "none in its manifest entry";
+    EXPECT_EQ(remote.icon, "Covers/remote") << "its cover";
+    EXPECT_EQ(first.icon, "") << "no cover in its manifest entry";
 
     std::optional<Song> tutorial = Song::Load("Song/tutorial");
     ASSERT_TRUE(tutorial);
@@ -163,6 +167,10 @@ TEST_F(CatalogueBuilderTest, MissingOrMalformedInputsFailTheBuild) {
         {"a name that leaves its folder",
          [](CatalogueBuilderTest& t) { t.manifest_["songs"][0]["nameJson"] = "../first"; }, "manifest song without a plain \"nameJson\""},
         {"an old manifest", [](CatalogueBuilderTest& t) { t.manifest_["version"] = 0; }, "is not a version 1 song manifest"},
+        {"a cover not drawn", [](CatalogueBuilderTest& t) { t.manifest_["songs"][0]["cover"] = "Covers/first"; },
+         "song \"first\" names a cover \"Covers/first\" that was not generated"},
+        {"a cover outside the resources", [](CatalogueBuilderTest& t) { t.manifest_["songs"][1]["cover"] = "../remote"; },
+         "names a cover \"../remote\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -52,6 +52,9 @@ TEST_F(GeneratedCatalogueTest, EveryManifestSongIsASongWithItsChartInTableOrder)
         ASSERT_TRUE(song) << entry["nameJson"];
         EXPECT_EQ(song->nameSong, entry["nameSong"]);
         EXPECT_TRUE(engine::Resources::Exists("Json/" + song->nameJson + "-easy")) << song->nameJson;
+        // Its card shows its own cover.
+        EXPECT_EQ(song->icon, "Covers/" + song->nameJson);
+        EXPECT_TRUE(engine::Resources::Exists(song->icon)) << song->nameJson;
         EXPECT_EQ(song->music.isLocal, entry["builtIn"].get<bool>());
         EXPECT_EQ(song->enemyAnimator.has_value(), entry["opponentSet"].is_string());
         EXPECT_EQ(song->customLevel.has_value(), entry["customLevel"].is_string());
