@@ -1,7 +1,7 @@
 // The MP3 frame walk on arbitrary bytes, as the song menu reads a downloaded song's music to
 // cut its preview. Beyond "no crash, no undefined behaviour": a scan that succeeds has whole
-// frames inside the bytes, and every excerpt lies inside them, starts on a frame and scans
-// again as frames of its own.
+// frames inside the bytes, and every excerpt lies inside them and, when it holds more than one
+// frame (the first may read as an encoder's info frame), scans again as frames of its own.
 #include "engine/audio/Mp3Frames.h"
 
 #include <cstdint>
@@ -37,10 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(excerpt.bytes.data() >= bytes.data() &&
                   excerpt.bytes.data() + excerpt.bytes.size() <= bytes.data() + size,
               "an excerpt lies inside the bytes");
+        Check(excerpt.seconds > 0 && excerpt.startSeconds >= 0, "an excerpt has a place and a length");
+        if (excerpt.seconds < 1.5 * frames->FrameSeconds()) continue;
         std::string again;
         std::optional<engine::Mp3Frames> cut = engine::Mp3Frames::Scan(excerpt.bytes, again);
         Check(cut.has_value(), "an excerpt scans again");
-        Check(excerpt.seconds > 0 && excerpt.startSeconds >= 0, "an excerpt has a place and a length");
     }
     return 0;
 }

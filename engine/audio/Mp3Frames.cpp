@@ -43,14 +43,15 @@ std::optional<Header> ReadHeader(std::span<const std::byte> bytes, size_t at) {
     return Header{version, sampleRate, samples, (b3 >> 6) == 3 ? 1 : 2, length};
 }
 
-// An encoder's info frame ("Xing" or "Info" after the side information) carries no music.
-bool IsInfoFrame(std::span<const std::byte> frame) {
-    const size_t searched = std::min<size_t>(frame.size(), 48);
-    for (size_t i = kHeaderBytes; i + 4 <= searched; ++i) {
-        const char* tag = reinterpret_cast<const char*>(frame.data() + i);
-        if (std::memcmp(tag, "Xing", 4) == 0 || std::memcmp(tag, "Info", 4) == 0) return true;
-    }
-    return false;
+// An encoder's info frame carries no music: "Xing" or "Info" right after the header, its CRC
+// if it has one, and the side information, where decoders look for it.
+bool IsInfoFrame(std::span<const std::byte> frame, const Header& header, bool crc) {
+    const bool mpeg1 = header.version == 3;
+    const size_t sideInfo = mpeg1 ? (header.channels == 1 ? 17 : 32) : (header.channels == 1 ? 9 : 17);
+    const size_t at = kHeaderBytes + (crc ? 2 : 0) + sideInfo;
+    if (at + 4 > frame.size()) return false;
+    const char* tag = reinterpret_cast<const char*>(frame.data() + at);
+    return std::memcmp(tag, "Xing", 4) == 0 || std::memcmp(tag, "Info", 4) == 0;
 }
 
 // Bytes of a leading ID3v2 tag (0 without one): "ID3", version, flags, a 28-bit size.
@@ -76,7 +77,8 @@ std::optional<Mp3Frames> Mp3Frames::Scan(std::span<const std::byte> bytes, std::
             frames.sampleRate_ = header->sampleRate;
             frames.samplesPerFrame_ = header->samplesPerFrame;
             frames.channels_ = header->channels;
-            if (IsInfoFrame(bytes.subspan(at, header->length))) {
+            const bool crc = (ByteAt(bytes, at + 1) & 1) == 0;
+            if (IsInfoFrame(bytes.subspan(at, header->length), *header, crc)) {
                 at += header->length;
                 continue;
             }
