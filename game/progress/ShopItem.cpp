@@ -1,5 +1,7 @@
 #include "game/progress/ShopItem.h"
 
+#include "game/common/PlayerTexts.h"
+
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -15,13 +17,23 @@ void ShopItem::Start() {
 
 void ShopItem::Init(engine::SpriteRef sprite, int32_t value, bool isUnLock, engine::Action onUnlocked, engine::Action onUse,
                     bool forceUse) {
-    if (price) price->SetText("<sprite=0>" + std::to_string(value));
+    value_ = value;
     if (imagePreview) imagePreview->SetSprite(std::move(sprite));
     if (lockLabel) lockLabel->SetActive(!isUnLock);
     unlock = std::move(onUnlocked);
     use = std::move(onUse);
     isLock = !isUnLock;
+    inUse_ = false;
+    ShowPrice();
     if (forceUse) Use();
+}
+
+void ShopItem::ShowPrice() {
+    if (!price) return;
+    if (isLock)
+        price->SetText("<sprite=0>" + std::to_string(value_));
+    else
+        price->SetText(inUse_ ? texts::InUse : texts::Owned);
 }
 
 void ShopItem::Click() {
@@ -30,16 +42,21 @@ void ShopItem::Click() {
 }
 
 void ShopItem::Use() {
+    inUse_ = true;
     if (outline) outline->SetActive(true);
+    ShowPrice();
 }
 
 void ShopItem::UnUse() {
+    inUse_ = false;
     if (outline) outline->SetActive(false);
+    ShowPrice();
 }
 
 void ShopItem::Unlock() {
     isLock = false;
     if (lockLabel) lockLabel->SetActive(false);
+    ShowPrice();
     if (use) use();
 }
 

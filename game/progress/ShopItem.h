@@ -1,7 +1,7 @@
 #pragma once
-// One slot of the shop: the item's picture, its price ("<sprite=0>" and the diamonds), a lock
-// while it is not bought and an outline while it is the one in use. A click runs `unlock`
-// while locked, `use` otherwise. Main thread only.
+// One slot of the shop: the item's picture, its price ("<sprite=0>" and the diamonds) while it
+// is not bought, under a lock; once bought "Owned", and "In use" with an outline while it is the
+// one worn. A click runs `unlock` while locked, `use` otherwise. Main thread only.
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -41,6 +41,13 @@ public:
     void Click();
 
     void Start() override;
+
+private:
+    // The price while locked, else what the player has of it.
+    void ShowPrice();
+
+    int32_t value_ = 0; // diamonds
+    bool inUse_ = false;
 };
 
 } // namespace game

@@ -41,12 +41,12 @@ void AdOverlayBuilder::Build(UiFactory& ui, const SongTable* table) {
     overlay.closeLabel = close.GetGameObject().GetComponentInChildren<engine::Text>();
     card.SetActive(false);
 
-    engine::GameObject& banner = ui.Node("AdBanner", root, {0, 0}, {0, 120});
+    engine::GameObject& banner = ui.Node("AdBanner", root, {0, 0}, {0, BannerHeight});
     engine::RectTransform* strip = banner.GetComponent<engine::RectTransform>();
     strip->SetAnchors({0, 0}, {1, 0});
     strip->SetPivot({0.5f, 0});
     strip->SetAnchoredPosition({0, 0});
-    ui.Panel("Strip", banner, {0, 0}, {1080, 120}).GetComponent<engine::RectTransform>()->Stretch();
+    ui.Panel("Strip", banner, {0, 0}, {1080, BannerHeight}).GetComponent<engine::RectTransform>()->Stretch();
     ui.Label("Text", banner, {0, 0}, {1000, 100}, "Ad · New songs every week in beatroad", 38, kGold);
     banner.SetActive(false);
     overlay.card = &card;

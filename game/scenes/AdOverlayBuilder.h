@@ -11,6 +11,10 @@ class UiFactory;
 
 class AdOverlayBuilder {
 public:
+    // The banner strip along the bottom of the screen, canvas units: screens keep what must be
+    // seen above it.
+    static constexpr float BannerHeight = 120;
+
     // The card promotes the table's songs in turn (none without a table).
     static void Build(UiFactory& ui, const SongTable* table);
 };

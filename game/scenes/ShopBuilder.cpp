@@ -11,6 +11,7 @@
 #include "game/progress/Shop.h"
 #include "game/progress/ShopItem.h"
 #include "game/progress/ShopWeapon.h"
+#include "game/scenes/AdOverlayBuilder.h"
 #include "game/scenes/UiFactory.h"
 
 #include "engine/core/Prefab.h"
@@ -27,7 +28,11 @@ using engine::Vector2;
 const engine::Color kGold{1.0f, 0.85f, 0.3f};
 constexpr Vector2 kSlot{280, 250};
 constexpr Vector2 kListView{1000, 560};
-constexpr float kListY = -540;
+// The panel of tabs, pages and dots ends just above the banner, under the hero's feet.
+constexpr Vector2 kPanel{1040, 750};
+constexpr float kPanelY = -960 + AdOverlayBuilder::BannerHeight + 5 + kPanel.y / 2;
+constexpr float kTabsY = kPanelY + kPanel.y / 2 - 75;
+constexpr float kListY = kTabsY - 70 - kListView.y / 2;
 constexpr int kColumns = 3;
 constexpr int kRows = 2;
 
@@ -68,7 +73,7 @@ SwipeControl& BuildPager(UiFactory& ui, GameObject& list) {
         page.start = {-(kSlot.x + 40), kSlot.y / 2 + 20 + (kSlot.y + 20)};
         page.space = {kSlot.x + 40, -(kSlot.y + 20)};
     });
-    DotPage& dots = ui.Node("Dots", list, {0, -kListView.y / 2 - 40}, {400, 40}).AddComponent<DotPage>();
+    DotPage& dots = ui.Node("Dots", list, {0, -kListView.y / 2 - 28}, {400, 40}).AddComponent<DotPage>();
     dots.image = engine::MakePrefab("Dot", [](GameObject& root) {
         root.AddComponent<engine::RectTransform>().SetSizeDelta({30, 30});
         root.AddComponent<engine::Image>().SetSprite(UiFactory::Art("Art/dot.svg", {64, 64}));
@@ -125,13 +130,10 @@ ShopUi ShopBuilder::Build(UiFactory& ui, GameObject& canvas) {
     Shop& shop = root.AddComponent<Shop>();
     shop.isInScene = true;
     root.AddComponent<UIAnimation>();
-    // A dark copy behind the title keeps it readable over the bright sun of the backdrop.
-    ui.Label("TitleShadow", root, {6, 774}, {700, 110}, "Shop", 90, engine::Color(0.08f, 0.05f, 0.2f, 0.85f));
-    ui.Label("Title", root, {0, 780}, {700, 110}, "Shop", 90, kGold);
-    ui.MakeCancelButton("ShopBackButton", root, {-390, 780}, {220, 110}, "Back", "Art/button-red.svg")
-        .onClick.AddListener([&shop] { shop.Hide(); });
-    ui.Panel("Panel", root, {0, -560}, {1040, 800});
-    GameObject& tabs = ui.Node("Tabs", root, {0, -230}, {800, 120});
+    ui.PageTitle(root, "Shop");
+    ui.PageBackButton("ShopBackButton", root).onClick.AddListener([&shop] { shop.Hide(); });
+    ui.Panel("Panel", root, {0, kPanelY}, kPanel);
+    GameObject& tabs = ui.Node("Tabs", root, {0, kTabsY}, {800, 120});
     engine::Button& characterTab = Tab(ui, tabs, "CharactersTab", "Heroes", -200, shop.characterOn);
     engine::Button& weaponTab = Tab(ui, tabs, "WeaponsTab", "Weapons", 200, shop.weaponOn);
     characterTab.onClick.AddListener([&shop] { shop.ShowCharacters(); });
@@ -139,9 +141,9 @@ ShopUi ShopBuilder::Build(UiFactory& ui, GameObject& canvas) {
     shop.character = &characterTab.GetGameObject();
     shop.weapon = &weaponTab.GetGameObject();
 
-    GameObject& characters = ui.Node("CharacterList", root, {0, kListY - 40}, kListView);
+    GameObject& characters = ui.Node("CharacterList", root, {0, kListY}, kListView);
     BuildList<CharacterShop, CharacterItem>(ui, characters, shop, kCharacters, false);
-    GameObject& weapons = ui.Node("WeaponList", root, {0, kListY - 40}, kListView);
+    GameObject& weapons = ui.Node("WeaponList", root, {0, kListY}, kListView);
     BuildList<ShopWeapon, WeaponItem>(ui, weapons, shop, kWeapons, true);
     shop.characterList = &characters;
     shop.weaponList = &weapons;

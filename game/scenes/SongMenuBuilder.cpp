@@ -22,6 +22,7 @@ namespace {
 
 const engine::Color kGold{1.0f, 0.85f, 0.3f};
 const engine::Color kDim{0.82f, 0.85f, 1.0f};
+const engine::Color kListPanel{0.16f, 0.12f, 0.32f, 0.96f};
 constexpr float kTabSpacing = 8;
 constexpr float kCardWidth = 1000;
 constexpr float kCardHeight = 230;  // the rest of SongMenu::ItemHeight is the gap below
@@ -119,11 +120,16 @@ engine::PrefabRef CardTemplate() {
 SongMenuPage SongMenuBuilder::Build(UiFactory& ui, engine::GameObject& parent, std::shared_ptr<SongTable> table) {
     SongMenuPage page;
     page.root = &ui.FullScreen("SongMenuPage", parent);
-    ui.Label("SongMenuTitle", *page.root, {0, 840}, {600, 110}, "Songs", 84, kGold);
-    page.backButton = &ui.MakeCancelButton("SongsBackButton", *page.root, {-400, 840}, {200, 100}, "Back", "Art/button-red.svg");
+    ui.PageTitle(*page.root, "Songs");
+    page.backButton = &ui.PageBackButton("SongsBackButton", *page.root);
 
-    engine::RecyclingScrollList& songs =
-        MakeList(ui, *page.root, "SongList", {0, -150}, {SongListWidth, SongListHeight});
+    // The list's own panel behind it: the menu's hero and backdrop never show between cards.
+    const engine::Vector2 listAt{0, (SongListTop + SongListBottom) / 2};
+    const engine::Vector2 listSize{SongListWidth, SongListTop - SongListBottom};
+    engine::Image& panel = ui.Panel("SongListPanel", *page.root, listAt, {listSize.x + 40, listSize.y + 30});
+    panel.SetColor(kListPanel);
+    panel.SetRaycastTarget(false);
+    engine::RecyclingScrollList& songs = MakeList(ui, *page.root, "SongList", listAt, listSize);
     songs.axis = engine::RecyclingScrollList::Axis::Vertical;
     songs.itemTemplate = CardTemplate();
     page.songMenu = &songs.GetGameObject().AddComponent<SongMenu>();

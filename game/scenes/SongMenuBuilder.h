@@ -6,6 +6,7 @@
 // are canvas units (1080 × 1920, y up).
 
 #include "game/catalogue/SongTable.h"
+#include "game/scenes/AdOverlayBuilder.h"
 
 #include "engine/core/GameObject.h"
 
@@ -32,7 +33,10 @@ class SongMenuBuilder {
 public:
     static constexpr float TabRowHeight = 120;
     static constexpr float SongListWidth = 1000;
-    static constexpr float SongListHeight = 1470;  // six cards
+    // The list runs from under the tab row down to just above the banner, so that its last
+    // card, scrolled to the end, is never under the banner.
+    static constexpr float SongListTop = 585;
+    static constexpr float SongListBottom = -960 + AdOverlayBuilder::BannerHeight + 10;
 
     static SongMenuPage Build(UiFactory& ui, engine::GameObject& parent, std::shared_ptr<SongTable> table);
 };

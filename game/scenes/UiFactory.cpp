@@ -16,6 +16,13 @@ constexpr engine::SpriteBorder kPanelBorder{64, 64, 64, 64};
 constexpr engine::SpriteBorder kButtonBorder{56, 48, 56, 48};
 constexpr engine::SpriteBorder kBarBorder{32, 32, 32, 32};
 
+const engine::Color kTitleGold{1.0f, 0.85f, 0.3f};
+const engine::Color kTitleShadow{0.08f, 0.05f, 0.2f, 0.9f};
+const engine::Color kPageTitlePlate{0.08f, 0.06f, 0.2f, 0.75f};
+constexpr engine::Vector2 kPageTitleAt{0, 840};
+constexpr engine::Vector2 kPageTitleSize{500, 110};
+constexpr float kPageTitleFont = 84;
+
 } // namespace
 
 engine::SpriteRef UiFactory::Art(std::string_view file, engine::Vector2 pixels, engine::SpriteBorder border) {
@@ -104,6 +111,19 @@ engine::Text& UiFactory::Caption(engine::Button& button, std::string name, std::
     const float left = insets.x + std::max(0.0f, -iconRoom), right = insets.y + std::max(0.0f, iconRoom);
     const float width = size.x - left - right;
     return Label(std::move(name), object, {(left - right) / 2, 0}, {width, size.y}, text, fontSize, color);
+}
+
+engine::Text& UiFactory::PageTitle(engine::GameObject& page, std::string_view text) {
+    engine::Image& plate = Panel("TitlePlate", page, kPageTitleAt, {kPageTitleSize.x + 40, kPageTitleSize.y + 10});
+    plate.SetColor(kPageTitlePlate);
+    plate.SetRaycastTarget(false);
+    Label("TitleShadow", page, {kPageTitleAt.x + 5, kPageTitleAt.y - 5}, kPageTitleSize, text, kPageTitleFont,
+          kTitleShadow);
+    return Label("Title", page, kPageTitleAt, kPageTitleSize, text, kPageTitleFont, kTitleGold);
+}
+
+engine::Button& UiFactory::PageBackButton(std::string name, engine::GameObject& page) {
+    return MakeCancelButton(std::move(name), page, {-400, kPageTitleAt.y}, {200, 100}, "Back", "Art/button-red.svg");
 }
 
 engine::Image& UiFactory::Bar(std::string name, engine::GameObject& parent, engine::Vector2 position,

@@ -53,6 +53,11 @@ public:
     // positive, on the left when negative.
     engine::Text& Caption(engine::Button& button, std::string name, std::string_view text, float fontSize,
                           float iconRoom = 0, engine::Color color = engine::Color::White());
+    // The title of a menu page (the song list, the shop): gold letters with a dark shadow on a
+    // dark plate at the top of the screen, readable over any backdrop, the same on every page.
+    engine::Text& PageTitle(engine::GameObject& page, std::string_view text);
+    // The way back from a menu page, at the same place on every page.
+    engine::Button& PageBackButton(std::string name, engine::GameObject& page);
     // A track with a fill image over it; returns the fill.
     engine::Image& Bar(std::string name, engine::GameObject& parent, engine::Vector2 position, engine::Vector2 size,
                        engine::Color fillColor, engine::FillOrigin origin = engine::FillOrigin::Left);

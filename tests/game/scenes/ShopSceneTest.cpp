@@ -4,6 +4,7 @@
 #include "MainMenuStart.h"
 #include "game/catalogue/LevelManager.h"
 #include "game/common/FixedWallClock.h"
+#include "game/common/PlayerTexts.h"
 #include "game/common/SwipeControl.h"
 
 #include "engine/ui/EventSystem.h"
@@ -19,6 +20,7 @@
 #include "game/progress/ModelInfo.h"
 #include "game/progress/Shop.h"
 #include "game/progress/ShopItem.h"
+#include "game/scenes/AdOverlayBuilder.h"
 #include "game/scenes/GameScenes.h"
 
 #include "engine/core/Scene.h"
@@ -28,11 +30,14 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "support/UiTest.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -97,7 +102,10 @@ TEST(ShopSceneTest, OnAFreshInstallOnlyTheFirstItemsAreOwnedAndInUse) {
 
 TEST(ShopSceneTest, BuyingWithExactlyThePriceDressesThePreviewAtOnce) {
     ShopScene s(150);
+    EXPECT_EQ(s.Slot("default").price->GetText(), texts::InUse);
     ASSERT_TRUE(s.Tap("Slot surfer"));
+    EXPECT_EQ(s.Slot("surfer").price->GetText(), texts::InUse) << "bought and worn";
+    EXPECT_EQ(s.Slot("default").price->GetText(), texts::Owned);
     EXPECT_EQ(DataManager::Diamond(), 0);
     EXPECT_FALSE(s.Locked("surfer"));
     EXPECT_TRUE(s.InUse("surfer"));
@@ -125,6 +133,43 @@ TEST(ShopSceneTest, TooFewDiamondsShakeTheSlotAndOfferFreeDiamonds) {
     ASSERT_TRUE(s.Tap("NotEnoughCloseButton"));
     s.host.Step(kSecond / 2); // its hide animation
     EXPECT_FALSE(s.Shown(&offer));
+}
+
+// The pages of the shop and their dots stand above the banner; its title looks as the song
+// list's does.
+TEST(ShopSceneTest, ThePagesEndAboveTheBannerUnderTheSameTitleAsTheSongs) {
+    ShopScene s(0);
+    engine::GameObject& shop = s.host.GetScene().FindObjectOfType<Shop>()->GetGameObject();
+    const std::function<engine::GameObject*(engine::GameObject&, std::string_view)> under =
+        [&under](engine::GameObject& root, std::string_view name) -> engine::GameObject* {
+        for (engine::Transform* child : root.GetTransform().Children()) {
+            if (child->GetGameObject().Name() == name) return &child->GetGameObject();
+            if (engine::GameObject* found = under(child->GetGameObject(), name)) return found;
+        }
+        return nullptr;
+    };
+    for (const char* part : {"Panel", "Dots", "View"}) {
+        engine::GameObject* object = under(shop, part);
+        ASSERT_NE(object, nullptr) << part;
+        EXPECT_GE(object->GetComponent<engine::RectTransform>()->CanvasRect().y, AdOverlayBuilder::BannerHeight)
+            << part;
+    }
+    ASSERT_TRUE(s.Tap("ShopBackButton"));
+    s.host.Step(kSecond);
+    ASSERT_TRUE(s.Tap("PlayButton")); // the song list's page, now active like the shop's was
+    const auto titleOf = [&](engine::GameObject& page) -> const engine::Text* {
+        for (engine::Transform* child : page.GetTransform().Children())
+            if (child->GetGameObject().Name() == "Title") return child->GetGameObject().GetComponent<engine::Text>();
+        return nullptr;
+    };
+    const engine::Text* shopTitle = titleOf(shop);
+    const engine::Text* songsTitle = titleOf(*s.host.GetScene().FindObject("SongMenuPage"));
+    ASSERT_TRUE(shopTitle && songsTitle);
+    EXPECT_EQ(shopTitle->GetText(), "Shop");
+    EXPECT_EQ(songsTitle->GetText(), "Songs");
+    EXPECT_EQ(shopTitle->GetColor(), songsTitle->GetColor());
+    EXPECT_EQ(shopTitle->FontSize(), songsTitle->FontSize());
+    EXPECT_EQ(shopTitle->GetTransform().LocalPosition(), songsTitle->GetTransform().LocalPosition());
 }
 
 TEST(ShopSceneTest, ANewCharacterKeepsTheWeaponAndTheNextLevelWearsBoth) {

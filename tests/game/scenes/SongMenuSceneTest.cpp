@@ -8,9 +8,9 @@
 #include "game/catalogue/SongItem.h"
 #include "game/catalogue/SongMenu.h"
 #include "game/catalogue/SongPreview.h"
-#include "game/common/SoundManager.h"
 #include "game/common/FixedWallClock.h"
 #include "game/common/PlayerTexts.h"
+#include "game/common/SoundManager.h"
 #include "game/common/Toast.h"
 #include "game/gameplay/GameManager.h"
 #include "game/menu/FakeLoading.h"
@@ -18,6 +18,7 @@
 #include "game/menu/StartRequest.h"
 #include "game/progress/DataManager.h"
 #include "game/progress/FreeDiamondsPopup.h"
+#include "game/scenes/AdOverlayBuilder.h"
 #include "game/scenes/GameScenes.h"
 
 #include "engine/assets/WritableFolder.h"
@@ -26,6 +27,8 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/RecyclingScrollList.h"
 #include "engine/ui/Text.h"
 #include "support/TempDir.h"
@@ -140,6 +143,29 @@ TEST(SongMenuSceneTest, BuyingWithTooFewDiamondsOffersFreeDiamonds) {
     menu.host.Step(30);
     EXPECT_FALSE(menu.Shown<FreeDiamondsPopup>());
     EXPECT_TRUE(menu.Shown<MenuScreen>()) << "the song list stays";
+}
+
+// Scrolled to its end, the list's last card stands whole above the banner, and the list's own
+// panel lies behind every card, so nothing of the menu behind shows between them.
+TEST(SongMenuSceneTest, TheListEndsAboveTheBannerOnItsOwnPanel) {
+    SongMenuScene menu;
+    engine::RecyclingScrollList& list = *menu.Songs().scroll;
+    ASSERT_GT(list.MaxPosition(), 0) << "more songs than fit on the screen";
+    list.SetPosition(list.MaxPosition());
+    menu.host.Step();
+    const int last = list.ItemCount() - 1;
+    ASSERT_NE(list.ViewAt(last), nullptr);
+    const engine::Rect card = list.ViewAt(last)->GetComponent<engine::RectTransform>()->CanvasRect();
+    EXPECT_GE(card.y, AdOverlayBuilder::BannerHeight) << "the banner covers no part of the last card";
+    const engine::Rect viewport = list.GetComponent<engine::RectTransform>()->CanvasRect();
+    EXPECT_GE(viewport.y, AdOverlayBuilder::BannerHeight);
+    engine::GameObject& page = *menu.host.GetScene().FindObject("SongMenuPage");
+    const engine::Rect panel = FindUnder(page, "SongListPanel")->GetComponent<engine::RectTransform>()->CanvasRect();
+    EXPECT_LE(panel.x, viewport.x);
+    EXPECT_LE(panel.y, viewport.y);
+    EXPECT_GE(panel.x + panel.width, viewport.x + viewport.width);
+    EXPECT_GE(panel.y + panel.height, viewport.y + viewport.height);
+    EXPECT_GT(FindUnder(page, "SongListPanel")->GetComponent<engine::Image>()->GetColor().a, 0.9f) << "opaque enough";
 }
 
 TEST(SongMenuSceneTest, TryingWithNoVideoReadySaysSoAndStartsNothing) {
