@@ -5,7 +5,7 @@
 // written once): time per whole headless frame (no drawing) and heap allocations per frame
 // (counted with a replaced global operator new); also the most views alive at once against
 // the cards in sight. Targets: under 0.2 ms per frame, 0 allocations, views at most the
-// visible count + 2.
+// visible count + 2 and the cards the list keeps ready beyond each end.
 #include "support/AllocationCounter.h"
 
 #include "game/catalogue/SongMenu.h"
@@ -110,7 +110,8 @@ void BM_SongMenuFling(benchmark::State& state) {
     state.counters["still frames"] = stillFrames;
     if (stillFrames > 0) state.SkipWithError("the list stood still in some frames");
     if (allocations != 0) state.SkipWithError("scrolling frames allocated");
-    if (mostLive > visible + 2) state.SkipWithError("more views alive than the cards in sight + 2");
+    if (mostLive > visible + 2 + 2 * f.list->readyAhead)
+        state.SkipWithError("more views alive than the cards in sight + 2 and those kept ready");
 }
 BENCHMARK(BM_SongMenuFling)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
 

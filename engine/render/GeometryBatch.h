@@ -1,9 +1,12 @@
 #pragma once
 // Triangles on their way to SDL_RenderGeometry: consecutive draws with the same texture are
-// gathered into one call, and a change of texture sends the gathered triangles first, so the
-// order of the draws is kept exactly. A call made only of opaque draws is sent without
-// blending; one opaque draw among blended ones of its texture is blended with them. Positions are screen pixels of the current render target
-// (origin at the top left, y down); texture coordinates are 0..1 of the whole texture (v down).
+// gathered into one call, in the order they were added. Nothing is sent before Flush, at the
+// end of the frame: a texture made or filled while the frame is gathered (a new atlas image, a
+// new label) is then never one that this frame's queued draws already read, which would make
+// the driver wait for them or copy the whole texture (tens of ms for an atlas page on Mesa
+// llvmpipe). A call made only of opaque draws is sent without
+// blending; one opaque draw among blended ones of its texture is blended with them. Positions are screen pixels of the
+// current render target (origin at the top left, y down); texture coordinates are 0..1 of the whole texture (v down).
 // The buffers keep their capacity, so steady frames allocate nothing. Main thread only, between
 // the host's clear and present.
 
@@ -56,7 +59,7 @@ public:
              bool opaque = false);
     // A convex polygon (a fan around its first vertex).
     void AddPolygon(SDL_Texture* texture, std::span<const RenderVertex> vertices);
-    // Sends the gathered triangles.
+    // Sends the gathered triangles, one call per run of draws with the same texture.
     void Flush();
 
     // SDL_RenderGeometry calls made since the last ResetStats.
@@ -64,11 +67,20 @@ public:
     void ResetStats() { drawCalls_ = 0; }
 
 private:
-    void Use(SDL_Texture* texture, bool opaque);
+    // Consecutive draws with one texture: one SDL_RenderGeometry call.
+    struct Run {
+        SDL_Texture* texture = nullptr;
+        bool opaque = false;
+        int firstVertex = 0;
+        int firstIndex = 0;
+        int indexCount = 0;
+    };
+
+    // The run the next triangles join; its indices count from its own first vertex.
+    Run& Use(SDL_Texture* texture, bool opaque);
 
     SDL_Renderer* renderer_;
-    SDL_Texture* texture_ = nullptr;
-    bool opaque_ = false;
+    std::vector<Run> runs_;
     std::vector<RenderVertex> vertices_;
     std::vector<int> indices_;
     int drawCalls_ = 0;

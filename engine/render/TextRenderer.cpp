@@ -56,6 +56,15 @@ void TextRenderer::MakeKey(std::string& key, std::string_view text, int pixelSiz
     std::memcpy(key.data() + sizeof(int), text.data(), text.size());
 }
 
+bool TextRenderer::Has(std::string_view text, int pixelSize) {
+    if (!font_ || text.empty() || pixelSize <= 0) return true; // nothing to make
+    MakeKey(key_, text, std::min(pixelSize, kMaxPixelSize));
+    auto it = cache_.find(std::string_view(key_));
+    if (it == cache_.end()) return false;
+    it->second.lastUsed = frame_;
+    return true;
+}
+
 const TextRenderer::Texture* TextRenderer::Get(std::string_view text, int pixelSize) {
     if (!font_ || text.empty() || pixelSize <= 0) return nullptr;
     pixelSize = std::min(pixelSize, kMaxPixelSize);

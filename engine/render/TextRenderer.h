@@ -42,6 +42,8 @@ public:
     // The texture of `text` with lines `pixelSize` pixels high; null for empty text, a missing
     // font or a text SDL_ttf cannot render.
     const Texture* Get(std::string_view text, int pixelSize);
+    // Whether `text` at `pixelSize` is made already (Get would not render it), keeping it alive.
+    bool Has(std::string_view text, int pixelSize);
     // Counts frames for dropping unused textures; called once per drawn frame.
     void EndFrame();
 

@@ -156,6 +156,16 @@ TextureCache::Region TextureCache::Get(std::string_view path, float pixels, std:
     return Make(path, entry, bucket);
 }
 
+bool TextureCache::Has(const Sprite& sprite, float pixels) const {
+    auto it = entries_.find(std::string_view(sprite.path));
+    if (it == entries_.end()) return false;
+    const Entry& entry = it->second;
+    if (entry.missing) return true;
+    const int bucket = entry.vector ? std::min(Bucket(pixels), maxPixels_) : 0;
+    return std::any_of(entry.sizes.begin(), entry.sizes.end(),
+                       [bucket](const auto& size) { return size.first == bucket; });
+}
+
 TextureCache::Entry& TextureCache::Load(std::string_view path) {
     Entry& entry = entries_.emplace(std::string(path), Entry{}).first->second;
     if (!Resources::Exists(path)) {
@@ -268,7 +278,7 @@ TextureCache::Region TextureCache::Place(SDL_Surface* surface, bool sharp) {
     }
     SDL_Rect rect{x, y, w, h};
     if (SDL_UpdateTexture(page->texture, &rect, padded.data(), w * 4) != 0) return {};
-    constexpr float size = kPageSize;
+    const auto size = static_cast<float>(page->size);
     Region region;
     region.texture = page->texture;
     region.u0 = static_cast<float>(x + kPadding) / size;
@@ -282,12 +292,12 @@ TextureCache::Region TextureCache::Place(SDL_Surface* surface, bool sharp) {
 
 bool TextureCache::PlaceInAtlas(int width, int height, bool sharp, Page*& page, int& x, int& y) {
     auto fits = [&](Page& p) {
-        if (p.cursorX + width > kPageSize) {  // next shelf
+        if (p.cursorX + width > p.size) { // next shelf
             p.shelfY += p.shelfHeight;
             p.cursorX = 0;
             p.shelfHeight = 0;
         }
-        if (p.shelfY + height > kPageSize) return false;
+        if (p.shelfY + height > p.size) return false;
         x = p.cursorX;
         y = p.shelfY;
         p.cursorX += width;
@@ -303,17 +313,21 @@ bool TextureCache::PlaceInAtlas(int width, int height, bool sharp, Page*& page, 
 
 bool TextureCache::AddPage(bool sharp) {
     if (static_cast<int>(pages_.size()) >= kMaxPages) return false;
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize);
+    const int size = sharp ? kSharpPageSize : kPageSize;
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, size, size);
     if (!texture) {
         Log::Error("render: cannot make an atlas page: {}", SDL_GetError());
         return false;
     }
     Prepare(texture);
     if (sharp) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-    std::vector<uint32_t> clear(static_cast<size_t>(kPageSize) * kPageSize, 0);
-    SDL_UpdateTexture(texture, nullptr, clear.data(), kPageSize * 4);
-    pages_.push_back(Page{texture, sharp});
+    // Not cleared: only the padded regions placed on a page are ever sampled, and filling a
+    // 2048 page from the CPU cost a frame of a flicking song list about 8 ms.
+    Page page;
+    page.texture = texture;
+    page.sharp = sharp;
+    page.size = size;
+    pages_.push_back(page);
     return true;
 }
 

@@ -64,9 +64,13 @@ public:
 
     static constexpr int kMinPixels = 16;
     static constexpr int kMaxPixels = 2048;
-    static constexpr int kPageSize = 2048;       // atlas page, pixels square
+    // Atlas pages, pixels square. Composed sprites (the level's arrows, drawn by the hundred)
+    // share big pages so that a frame of them is a few draw calls; other images take smaller
+    // ones, quick to make while a list scrolls new pictures in (a 2048 page took 10 ms).
+    static constexpr int kSharpPageSize = 2048;
+    static constexpr int kPageSize = 1024;
     static constexpr int kMaxAtlasImage = 512;   // larger images get their own texture
-    static constexpr int kMaxPages = 4;
+    static constexpr int kMaxPages = 12;
 
     explicit TextureCache(SDL_Renderer* renderer);
     ~TextureCache();
@@ -77,6 +81,8 @@ public:
     // composed image of those layers cached under the name `path`.
     Region Get(std::string_view path, float pixels, std::span<const SpriteLayer> layers = {});
     Region Get(const Sprite& sprite, float pixels) { return Get(sprite.path, pixels, sprite.layers); }
+    // Whether Get would find the image made already (or known to be missing) at that size.
+    bool Has(const Sprite& sprite, float pixels) const;
     // A white block: plain-colour geometry.
     Region White() const { return white_; }
     // A soft round white dot fading to transparent at its rim (particles without a texture).
@@ -96,6 +102,7 @@ private:
     struct Page {
         SDL_Texture* texture = nullptr;
         bool sharp = false;   // sampled nearest (composed sprites), else linear
+        int size = 0;         // pixels square
         int shelfY = 0;       // top of the shelf being filled
         int shelfHeight = 0;
         int cursorX = 0;

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextRun.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +40,8 @@ SliceAxis Slice(float start, float length, float lowBorder, float highBorder, fl
 
 void CanvasDrawer::DrawAll(GeometryBatch& batch) {
     if (!Service<Scene>::TryGet()) return;
+    readyImages_ = kReadyImagesPerFrame;
+    readyTexts_ = kReadyTextsPerFrame;
     Canvas::CollectCanvases(canvases_);
     for (Canvas* canvas : canvases_) Draw(*canvas, batch);
 }
@@ -53,7 +56,11 @@ void CanvasDrawer::Draw(Canvas& canvas, GeometryBatch& batch) {
     for (const Canvas::DrawItem& item : canvas.BuildDrawList()) {
         if (focused && item.selectable == focused) focusedItem = &item;
         if (!item.graphic || item.graphic->GetColor().a <= 0) continue;
-        if (item.rect.width <= 0 || item.rect.height <= 0 || !item.IsVisible()) continue;
+        if (item.rect.width <= 0 || item.rect.height <= 0) continue;
+        if (!item.IsVisible()) {
+            Ready(item);
+            continue;
+        }
         BeginItem(item);
         if (const auto* image = dynamic_cast<const Image*>(item.graphic))
             DrawImage(item, *image, batch);
@@ -137,26 +144,58 @@ void CanvasDrawer::AddPiece(GeometryBatch& batch, const TextureCache::Region& re
     batch.AddPolygon(region.texture, corners);
 }
 
+bool CanvasDrawer::IsSliced(const Image& image) {
+    const SpriteRef& sprite = image.GetSprite();
+    return image.Type() == ImageType::Sliced && sprite && sprite->border.IsSet() && sprite->size.x > 0 &&
+           sprite->size.y > 0;
+}
+
+float CanvasDrawer::ImagePixels(const Canvas::DrawItem& item, const Image& image) const {
+    const Sprite& sprite = *image.GetSprite();
+    const Rect rect = item.rect;
+    const Vector2 spriteSize = sprite.size;
+    const float longest = std::max(spriteSize.x, spriteSize.y);
+    if (IsSliced(image)) return longest * scale_ * std::max(PlacementScale(item).x, PlacementScale(item).y);
+    if (spriteSize.x > 0 && spriteSize.y > 0)
+        return longest * std::max(rect.width / spriteSize.x, rect.height / spriteSize.y) * scale_;
+    return std::max(rect.width, rect.height) * scale_;
+}
+
+void CanvasDrawer::Ready(const Canvas::DrawItem& item) {
+    if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
+        if (!image->GetSprite()) return;
+        const float pixels = ImagePixels(item, *image);
+        if (textures_.Has(*image->GetSprite(), pixels)) return;
+        if (readyImages_ <= 0) return;
+        --readyImages_;
+        textures_.Get(*image->GetSprite(), pixels);
+        return;
+    }
+    const auto* text = dynamic_cast<const Text*>(item.graphic);
+    const int pixelSize = text ? static_cast<int>(std::lround(text->FontSize() * scale_)) : 0;
+    if (pixelSize < 1) return;
+    for (const TextRun& run : text->Runs()) {
+        if (run.kind != TextRun::Kind::Plain) continue;
+        std::string_view rest = text->RunText(run);
+        while (!rest.empty()) {
+            const size_t newline = rest.find('\n');
+            const std::string_view line = rest.substr(0, newline);
+            rest = newline == std::string_view::npos ? std::string_view{} : rest.substr(newline + 1);
+            if (line.empty() || texts_.Has(line, pixelSize)) continue;
+            if (readyTexts_ <= 0) return;
+            --readyTexts_;
+            texts_.Get(line, pixelSize);
+        }
+    }
+}
+
 void CanvasDrawer::DrawImage(const Canvas::DrawItem& item, const Image& image, GeometryBatch& batch) {
     const Rgba8 color = ToRgba8(image.GetColor());
     const SpriteRef& sprite = image.GetSprite();
     const Rect rect = item.rect;
     TextureCache::Region region;
-    const bool sliced = image.Type() == ImageType::Sliced && sprite && sprite->border.IsSet() && sprite->size.x > 0 &&
-                        sprite->size.y > 0;
-    if (sprite) {
-        const Vector2 spriteSize = sprite->size;
-        const float longest = std::max(spriteSize.x, spriteSize.y);
-        float pixels = longest * scale_;
-        if (sliced) {
-            pixels *= std::max(PlacementScale(item).x, PlacementScale(item).y);
-        } else if (spriteSize.x > 0 && spriteSize.y > 0) {
-            pixels = longest * std::max(rect.width / spriteSize.x, rect.height / spriteSize.y) * scale_;
-        } else {
-            pixels = std::max(rect.width, rect.height) * scale_;
-        }
-        region = textures_.Get(*sprite, pixels);
-    }
+    const bool sliced = IsSliced(image);
+    if (sprite) region = textures_.Get(*sprite, ImagePixels(item, image));
     const bool drawsSprite = region.IsValid();
     if (!drawsSprite) region = textures_.White();  // no sprite, or a missing image: its colour
 

@@ -14,10 +14,14 @@
 // border sizes of sliced images count one sprite pixel as one canvas unit.
 //
 // Items under a RectMask are cut to it (their unrotated pieces, image coordinates cut along),
-// and items wholly outside it are skipped.
+// and items wholly outside it draw nothing. Their pictures and labels are still made ahead (the
+// views a scroll list keeps ready beyond its sight, the other pages of a pager), at most
+// kReadyImagesPerFrame new pictures and kReadyTextsPerFrame new labels a frame: an item then
+// comes into sight with its textures made, and no frame makes many at once.
 //
 // The focus frame (FocusNavigator) is drawn around the focused widget, above everything else
-// of that widget's canvas, while keys are in use. Steady frames allocate nothing. Main thread only, once per frame after the world.
+// of that widget's canvas, while keys are in use. Steady frames allocate nothing. Main thread only, once per frame
+// after the world.
 
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector2.h"
@@ -37,6 +41,8 @@ class CanvasDrawer {
 public:
     static constexpr int kMaxLines = 32;
     static constexpr int kMaxTurns = 8;  // rotated ancestors taken into account
+    static constexpr int kReadyImagesPerFrame = 2;
+    static constexpr int kReadyTextsPerFrame = 4;
 
     CanvasDrawer(TextureCache& textures, TextRenderer& texts) : textures_(textures), texts_(texts) {}
 
@@ -66,6 +72,11 @@ private:
     // when nothing of it is left.
     bool ClipPiece(Piece& piece) const;
     void DrawImage(const Canvas::DrawItem& item, const Image& image, GeometryBatch& batch);
+    // Makes the textures of an item its mask hides, within the frame's allowance.
+    void Ready(const Canvas::DrawItem& item);
+    static bool IsSliced(const Image& image);
+    // How many pixels the image's sprite is drawn across, on its longest side.
+    float ImagePixels(const Canvas::DrawItem& item, const Image& image) const;
     void DrawText(const Canvas::DrawItem& item, const Text& text, GeometryBatch& batch);
     void DrawFocusFrame(const Canvas::DrawItem& item, GeometryBatch& batch);
     void AddPiece(GeometryBatch& batch, const TextureCache::Region& region, const Piece& piece, Rgba8 color);
@@ -81,6 +92,8 @@ private:
     const Rect* clip_ = nullptr;  // the mask of the item being drawn, canvas units
     float scale_ = 1;         // screen pixels per canvas unit
     float screenHeight_ = 0;  // pixels
+    int readyImages_ = 0;     // left in this frame's allowance
+    int readyTexts_ = 0;
 };
 
 } // namespace engine

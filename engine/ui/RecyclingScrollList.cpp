@@ -263,6 +263,8 @@ void RecyclingScrollList::Layout(bool refillAll) {
         first = std::max(0, static_cast<int>(std::upper_bound(begin, end, position_) - begin) - 1);
         last = static_cast<int>(std::lower_bound(begin, end, position_ + ViewportLength()) - begin) - 1;
         last = std::clamp(last, first, itemCount_ - 1);
+        first = std::max(0, first - readyAhead);
+        last = std::min(itemCount_ - 1, last + readyAhead);
     }
     // Views that left the sight are kept for the items that come into it.
     for (size_t i = live_.size(); i-- > 0;) {

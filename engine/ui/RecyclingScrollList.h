@@ -3,7 +3,9 @@
 // item views, copies of one template, laid out under the list's own object (its RectTransform
 // is the viewport). When an item comes into sight the list takes a free view (or makes one)
 // and asks the game to fill it for that index; a view that leaves the sight is deactivated and
-// kept for the next item, so a list of 500 items holds the visible count plus one views.
+// kept for the next item, so a list of 500 items holds the visible count plus one views, and
+// `readyAhead` more at each end: those are filled before they scroll in, out of sight under
+// the list's mask, so that their pictures and labels are made while hidden (CanvasDrawer).
 //
 // What the game gives it: the number of items, `fill` (index, view) and the extent of each
 // item along the list's axis: `itemWidth` for a horizontal list, `itemHeight` for a vertical
@@ -59,6 +61,7 @@ public:
     float maxOverscroll = 150;      // canvas units past either end
     float springSeconds = 0.1f;     // smoothing time of the spring back to the end
     float wheelStep = 120;          // canvas units per wheel notch
+    int readyAhead = 0;             // items kept filled beyond each end of the sight
 
     // What the game gives. The size callbacks must be set before SetItemCount.
     FillCallback fill;

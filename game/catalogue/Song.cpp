@@ -144,7 +144,13 @@ DifficultType Song::CurrentDifficult() const {
     return static_cast<DifficultType>(engine::Store().GetInt(key.View(), static_cast<int32_t>(DifficultType::Easy)));
 }
 void Song::SetCurrentDifficult(DifficultType type) const {
-    engine::Store().SetInt(StoredKey(CurrentDifficultKeyPrefix, nameSong).View(), static_cast<int32_t>(type));
+    const StoredKey key(CurrentDifficultKeyPrefix, nameSong);
+    engine::KeyValueStore& store = engine::Store();
+    // A card shows its difficulty as it scrolls into sight: the value already kept needs no
+    // commit (which would cost a frame of the list an allocation and a write).
+    const auto value = static_cast<int32_t>(type);
+    if (store.HasKey(key.View()) && store.GetInt(key.View()) == value) return;
+    store.SetInt(key.View(), value);
 }
 
 std::optional<Song> Song::Load(std::string_view resourcePath) {

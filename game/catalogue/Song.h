@@ -84,6 +84,7 @@ public:
     void SetIsBought(bool bought) const;
     std::string CurrentDifficultKey() const { return std::string(CurrentDifficultKeyPrefix) + nameSong; }
     DifficultType CurrentDifficult() const;  // Easy when nothing is stored
+    // Stores the difficulty; one already stored with that value is left as it is.
     void SetCurrentDifficult(DifficultType type) const;
 
     // The data asset at "Song/<asset name>" (its asset records loaded too); logged when

@@ -5,12 +5,13 @@
 // it is not. Views are recycled by the list: Init fills one for a song, as often as the song
 // comes into sight, and writes every label again.
 //
-// Stored values (Song accessors): the chosen difficulty is written on every display, also
-// when it did not change; buying stores the bought flag. Buy spends through DiamondLabel,
-// the bought flag in the same commit (a purchase that cannot be kept shows nothing); with too
-// few diamonds it offers free diamonds (FreeDiamondsPopup). Try asks for a rewarded video
-// (RewardedVideo: with none ready the player is told so), Play for an interstitial, and both
-// start the level through LevelManager, from the mod the view was filled for.
+// Stored values (Song accessors): the chosen difficulty is stored on every display, also
+// when it did not change (a key already holding it needs no write); buying stores the bought
+// flag. Buy spends through DiamondLabel, the bought flag in the same commit (a purchase that
+// cannot be kept shows nothing); with too few diamonds it offers free diamonds
+// (FreeDiamondsPopup). Try asks for a rewarded video (RewardedVideo: with none ready the player
+// is told so), Play for an interstitial, and both start the level through LevelManager, from
+// the mod the view was filled for.
 // Main thread only.
 
 #include "game/catalogue/Song.h"

@@ -131,6 +131,9 @@ SongMenuPage SongMenuBuilder::Build(UiFactory& ui, engine::GameObject& parent, s
     panel.SetRaycastTarget(false);
     engine::RecyclingScrollList& songs = MakeList(ui, *page.root, "SongList", listAt, listSize);
     songs.axis = engine::RecyclingScrollList::Axis::Vertical;
+    // Two cards beyond each end are filled out of sight, their names and covers made before
+    // they come into view, a few a frame, even in a quick flick.
+    songs.readyAhead = 2;
     songs.itemTemplate = CardTemplate();
     page.songMenu = &songs.GetGameObject().AddComponent<SongMenu>();
     page.songMenu->scroll = &songs;

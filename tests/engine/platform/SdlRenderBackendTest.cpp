@@ -14,7 +14,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasDrawer.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -28,6 +30,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine::test {
 namespace {
@@ -397,6 +400,41 @@ TEST_P(SdlRenderBackendTest, LabelTexturesAreMadeOnlyWhenTheTextChanges) {
     label->SetText("Score 43<sprite=0>");
     renderer->Render();
     EXPECT_EQ(texts.Renders(), made + 1);
+}
+
+// Labels a mask hides wholly (the cards a list keeps ready beyond its sight) draw nothing but
+// are made ahead, a few a frame, so that none is made in the frame it scrolls into sight.
+TEST_P(SdlRenderBackendTest, LabelsOutOfSightUnderAMaskAreMadeAheadAFewAFrame) {
+    TextRenderer& texts = renderer->Backend().Texts();
+    const FrameImage without = renderer->Render();
+    const int before = texts.Renders();
+    GameObject& list = MakeRect("List", {100, 700, 880, 300});
+    list.AddComponent<RectMask>();
+    constexpr int kHidden = 10;
+    std::vector<RectTransform*> rows;
+    for (int i = 0; i < kHidden; ++i) {
+        GameObject& row = host.GetScene().CreateObject("Row", &list.GetTransform());
+        RectTransform& rect = row.AddComponent<RectTransform>();
+        rect.SetAnchors({0, 0}, {0, 0});
+        rect.SetPivot({0, 0});
+        rect.SetSizeDelta({880, 100});
+        rect.SetAnchoredPosition({0, -200.0f - 100.0f * static_cast<float>(i)}); // below the mask
+        Text& text = row.AddComponent<Text>();
+        text.SetText("Song number " + std::to_string(i));
+        text.SetFontSize(60);
+        rows.push_back(&rect);
+    }
+    host.Step();
+    const FrameImage first = renderer->Render();
+    EXPECT_EQ(texts.Renders() - before, CanvasDrawer::kReadyTextsPerFrame) << "a few a frame";
+    for (float y : {650.0f, 550.0f, 350.0f})
+        EXPECT_TRUE(Near(AtCanvas(first, {300, y}), AtCanvas(without, {300, y}), 2)) << "hidden rows draw nothing";
+    for (int frame = 0; frame < 3; ++frame) renderer->Render();
+    EXPECT_EQ(texts.Renders() - before, kHidden);
+    for (RectTransform* row : rows) row->SetAnchoredPosition({0, row->AnchoredPosition().y + 1100}); // into sight
+    host.Step();
+    renderer->Render();
+    EXPECT_EQ(texts.Renders() - before, kHidden) << "nothing made in the frame they came into sight";
 }
 
 TEST_P(SdlRenderBackendTest, WithoutAMainCameraOnlyTheCanvasIsDrawnOnTheDefaultBackground) {

@@ -116,6 +116,24 @@ TEST(RecyclingScrollListTest, ReusesViewsWhileScrollingThroughTheWholeList) {
     EXPECT_EQ(f.fillCalls, 500);
 }
 
+// Items kept ready beyond each end of the sight: filled before they scroll in, hidden by the
+// mask, and still one fill per item in a pass through the whole list.
+TEST(RecyclingScrollListTest, ItemsKeptReadyBeyondTheSightAreFilledBeforeTheyShow) {
+    ListFixture f;
+    f.list->readyAhead = 2;
+    f.list->SetItemCount(500);
+    EXPECT_EQ(f.ShownItems(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11})) << "nothing before item 0";
+    EXPECT_GE(f.ViewRect(11).y + f.ViewRect(11).height, 0);
+    EXPECT_LT(f.ViewRect(11).y + f.ViewRect(11).height, 400) << "below the list's rectangle: out of sight";
+    f.list->SetPosition(2205);
+    EXPECT_EQ(f.ShownItems().front(), 18);
+    EXPECT_EQ(f.ShownItems().back(), 31);
+    f.list->SetPosition(0);
+    f.fillCalls = 0;
+    for (float position = 0; position <= f.list->MaxPosition(); position += 37) f.list->SetPosition(position);
+    EXPECT_EQ(f.fillCalls, 500 - 12) << "each item filled once as it came near, the first ones were already";
+}
+
 TEST(RecyclingScrollListTest, RefillFillsTheViewsInSightAgainAndANewCountStartsOver) {
     ListFixture f;
     f.list->SetItemCount(30);

@@ -254,7 +254,7 @@ TEST(SongMenuSceneTest, TabsListTheirSongsAndTheNewHotListScrollsByDragAndFling)
     EXPECT_GT(list.Velocity(), 0);
     ASSERT_TRUE(menu.host.StepUntil([&] { return list.Velocity() == 0; }, 600));
     EXPECT_GT(list.Position(), released);
-    EXPECT_LE(list.LiveViewCount(), 8);
+    EXPECT_LE(list.LiveViewCount(), 8 + 2 * list.readyAhead) << "the cards in sight and those kept ready";
     EXPECT_EQ(LevelManager::Instance().currentSong, nullptr) << "a drag over a Play button starts nothing";
 
     // The last pack is shown but cannot be chosen: drag the row to its end and tap it.
