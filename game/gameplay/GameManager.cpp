@@ -37,7 +37,6 @@ namespace {
 
 constexpr const char* kTutorialName = "Tutorial";
 // The play screen's opponent icon for a song without one of its own.
-constexpr const char* kDefaultOpponentIcon = "Art/icon-opponent-default.svg";
 
 engine::AnimatorControllerRef LoadControllerResource(std::string_view name) {
     std::optional<nlohmann::json> json = engine::Resources::LoadJson(name);
@@ -70,7 +69,7 @@ void GameManager::StartStep() {
     }
     engine::StartRoutine(*this, StartSong());
     playerIcon = DataManager::LoadCurrentCharacter().childIcon;
-    enemyIcon = engine::MakeSprite(song->childIcon.empty() ? kDefaultOpponentIcon : song->childIcon, {128, 128});
+    enemyIcon = engine::MakeSprite(song->childIcon.empty() ? opponentIcon : song->childIcon, {128, 128});
     mainPopup = UIManager::Instance().ShowPopup<MainPopup>(
         {song->nameSong, static_cast<int>(difficult), playerIcon, enemyIcon});
     UpdateScore();

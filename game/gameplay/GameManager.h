@@ -81,6 +81,7 @@ public:
     bool isPlay = false;
     engine::SpriteRef playerIcon;
     engine::SpriteRef enemyIcon;
+    std::string opponentIcon = "Art/icon-opponent-default.svg";  // the stage's opponent's picture (the scene sets it)
     int currentScore = 0;
     int struckNotes = 0;  // player notes struck this level
 

@@ -71,19 +71,27 @@ std::optional<StageLook> StageLook::FromJson(const json& value, std::string_view
     look.sky = *sky;
     look.road = *road;
     look.beam = *beam;
+    for (auto [key, field] : {std::pair{"booth", &look.booth}, std::pair{"opponent", &look.opponent},
+                              std::pair{"opponentIcon", &look.opponentIcon}}) {
+        auto found = value.find(key);
+        if (found == value.end()) continue;
+        if (!found->is_string() || !engine::ResourceRoots::IsSafePath(found->get_ref<const std::string&>())) {
+            engine::Log::Error("stage: {}: \"{}\" must be a resource path", where, key);
+            return std::nullopt;
+        }
+        *field = found->get<std::string>();
+    }
     return look;
 }
 
-StageLook StageLook::ForLevel(const Song* song, std::string_view nameMod, std::string_view resourcePath) {
+StageLook StageLook::ForLevel(std::string_view nameMod, std::string_view resourcePath) {
     std::optional<json> data = engine::Resources::LoadJson(resourcePath);
     if (!data || !data->is_object()) {
         engine::Log::Error("stage: \"{}\" is missing or not a JSON object; the level gets the plain look", resourcePath);
         return Plain();
     }
     const std::string source(resourcePath);
-    // A song's own custom stage was made for the default look, whatever mod lists it.
-    const bool ownStage = song && song->customLevel;
-    if (!nameMod.empty() && !ownStage) {
+    if (!nameMod.empty()) {
         const std::string key(nameMod);
         auto mods = data->find("mods");
         if (mods != data->end() && mods->is_object() && mods->contains(key)) {

@@ -52,7 +52,7 @@ void GameplayScene::Build(engine::Scene& scene) {
     // The level's look follows the mod its song was started from; the scene is built after
     // LevelManager took the song.
     LevelManager& levels = LevelManager::Instance();
-    StageLook look = StageLook::ForLevel(levels.currentSong.get(), levels.LevelModName());
+    StageLook look = StageLook::ForLevel(levels.LevelModName());
     Stage stage = StageBuilder::Build(scene, look);
     LevelUi ui = LevelUiBuilder::Build(scene);
     UIManager& popups = scene.CreateObject("UIManager").AddComponent<UIManager>();
@@ -72,6 +72,7 @@ void GameplayScene::Build(engine::Scene& scene) {
     level.tutorialHints = ui.tutorialHints;
     level.loading = ui.loading;
     level.beginSound = CountDownSounds();
+    level.opponentIcon = look.opponentIcon;
     if (std::optional<Song> song = Song::Load(DefaultSong)) level.song = std::make_shared<Song>(*song);
     BuildBackdrop(scene, level, std::move(look.backdrops));
 }

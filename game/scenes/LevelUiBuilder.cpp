@@ -28,6 +28,9 @@ MainPopup& BuildPlayScreen(UiFactory& ui, engine::GameObject& canvas) {
     engine::GameObject& root = ui.FullScreen("MainPopup", canvas);
     MainPopup& popup = root.AddComponent<MainPopup>();
     popup.isInScene = true;
+    // A shade behind the top bar keeps its text readable over any backdrop; the stage stands
+    // below it (StageBuilder's camera).
+    ui.Picture("HudShade", root, {0, 760}, {1080, 400}, "Art/hud-shade.svg");
     popup.levelText = &ui.Label("Song", root, {0, 880}, {700, 70}, "", 50);
     popup.difficult = &ui.Label("Difficulty", root, {0, 822}, {500, 50}, "", 38);
     popup.time = &ui.Label("Time", root, {420, 880}, {220, 70}, "0:00", 48);

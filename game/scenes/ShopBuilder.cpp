@@ -37,15 +37,15 @@ constexpr int kColumns = 3;
 constexpr int kRows = 2;
 
 // One slot: background, the item's picture, the price, the lock and the in-use outline.
-engine::PrefabRef SlotTemplate(bool tallIcon) {
-    return engine::MakePrefab("Slot", [tallIcon](GameObject& root) {
+engine::PrefabRef SlotTemplate() {
+    return engine::MakePrefab("Slot", [](GameObject& root) {
         UiFactory ui(root.GetScene());
         root.AddComponent<engine::RectTransform>().SetSizeDelta(kSlot);
         engine::Image& back = root.AddComponent<engine::Image>();
         back.SetSprite(UiFactory::Art("Art/slot-off.svg", {256, 288}));
         ShopItem& slot = root.AddComponent<ShopItem>();
         slot.button = &root.AddComponent<engine::Button>();
-        slot.imagePreview = &ui.Picture("Icon", root, {0, 28}, tallIcon ? Vector2{52, 174} : Vector2{150, 150}, "");
+        slot.imagePreview = &ui.Picture("Icon", root, {0, 28}, {150, 150}, "");
         slot.price = &ui.Label("Price", root, {0, -90}, {250, 56}, "", 42, kGold);
         slot.price->SetSpriteSet({UiFactory::Art("Art/diamond.svg", {128, 128})});
         slot.lockLabel = &ui.Node("Lock", root, {0, 0}, kSlot);
@@ -85,11 +85,11 @@ SwipeControl& BuildPager(UiFactory& ui, GameObject& list) {
 }
 
 template <typename List, typename Item>
-void BuildList(UiFactory& ui, GameObject& list, Shop& shop, const char* const (&names)[8], bool tallIcons) {
+void BuildList(UiFactory& ui, GameObject& list, Shop& shop, const char* const (&names)[8]) {
     List& items = list.AddComponent<List>();
     for (const char* name : names)
         if (std::optional<Item> item = Item::Load(name)) items.wpItems.push_back(std::move(*item));
-    items.item = SlotTemplate(tallIcons);
+    items.item = SlotTemplate();
     items.itemsPerPage = kColumns * kRows;
     items.parent = &BuildPager(ui, list);
     items.onTooFewDiamonds = [&shop] { shop.OfferFreeDiamonds(); };
@@ -142,9 +142,9 @@ ShopUi ShopBuilder::Build(UiFactory& ui, GameObject& canvas) {
     shop.weapon = &weaponTab.GetGameObject();
 
     GameObject& characters = ui.Node("CharacterList", root, {0, kListY}, kListView);
-    BuildList<CharacterShop, CharacterItem>(ui, characters, shop, kCharacters, false);
+    BuildList<CharacterShop, CharacterItem>(ui, characters, shop, kCharacters);
     GameObject& weapons = ui.Node("WeaponList", root, {0, kListY}, kListView);
-    BuildList<ShopWeapon, WeaponItem>(ui, weapons, shop, kWeapons, true);
+    BuildList<ShopWeapon, WeaponItem>(ui, weapons, shop, kWeapons);
     shop.characterList = &characters;
     shop.weaponList = &weapons;
     weapons.SetActive(false); // the shop opens on its heroes

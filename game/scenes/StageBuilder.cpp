@@ -42,9 +42,10 @@ using engine::Vector3;
 
 // --- Tuning --------------------------------------------------------------------------------
 
-// Camera: behind and above the hero, looking down the road.
+// Camera: behind and above the hero, looking down the road, low enough that the stage at the
+// road's far end stands under the play screen's name, progress bar and score.
 constexpr Vector3 kCameraPosition{0, 7.5f, -11};
-constexpr Vector3 kCameraAngles{24, 0, 0};
+constexpr Vector3 kCameraAngles{19, 0, 0};
 constexpr float kCameraFieldOfView = 65;  // vertical, degrees; wide enough for a 9:20 phone
 
 // Lanes, Left, Down, Up, Right: colours of the player arrows, their glow and their hit
@@ -77,15 +78,16 @@ constexpr std::array<Color, 3> kSplashColor{Color(0.4f, 1.0f, 1.0f), Color(1.0f,
 
 // Opponent and stage prop, beyond the lane points.
 constexpr Vector3 kOpponentPosition{0, 0, 34};
-constexpr float kOpponentScale = 1.8f;
+constexpr float kOpponentScale = 2.5f;
 constexpr Vector3 kPropPosition{0, 0, 39};
 constexpr Vector3 kCustomOpponentLocal{4.5f, 0, -3};
-// The stage lights: lamps on the booth's speaker stacks (prop-local), their beams rising into
-// the sky above the booth and leaning outwards; world units and degrees from upright.
+// The stage lights: lamps on the booth's speaker stacks (prop-local), their beams sweeping out
+// over the crowd on either side, low over the backdrop's horizon so they stay under the play
+// screen's bars; world units and degrees from upright.
 constexpr Vector3 kLampLocal{3.8f, 6.5f, 0.2f};
-constexpr float kBeamLean = 22;
+constexpr float kBeamLean = 74;
 constexpr float kBeamWidth = 3.5f;
-constexpr float kBeamLength = 14;  // reaches past the top of the view at the booth's depth
+constexpr float kBeamLength = 6;
 
 // Camera-space spots of the praise, the count-down and the drag hint. The praise sits low,
 // below the lane targets, where arrows have already passed the hero: it never hides one
@@ -321,11 +323,11 @@ engine::AnimatorControllerRef LoadController(const char* path) {
     return controller;
 }
 
-Enemy& BuildOpponent(engine::Scene& scene) {
+Enemy& BuildOpponent(engine::Scene& scene, const StageLook& look) {
     GameObject& object = scene.CreateObject("Opponent");
     object.GetTransform().SetPosition(kOpponentPosition);
     object.GetTransform().SetLocalScale(Vector3::One() * kOpponentScale);
-    Figure::Build(object, "Art/opponent");
+    Figure::Build(object, look.opponent);
     auto& animator = object.AddComponent<engine::Animator>();
     if (engine::AnimatorControllerRef controller = LoadController("Animators/Opponent")) animator.SetController(controller);
     Enemy& enemy = object.AddComponent<Enemy>();
@@ -352,7 +354,7 @@ Buc& BuildProp(engine::Scene& scene, const StageLook& look) {
     object.GetTransform().SetPosition(kPropPosition);
     GameObject& booth = scene.CreateObject("Booth", &object.GetTransform());
     booth.GetTransform().SetLocalPosition({0, 4, 0});
-    AddSprite(booth, Art("buc.svg", 512, 512), 10);
+    AddSprite(booth, engine::MakeSprite(look.booth, {512, 512}), 10);
 
     Buc& buc = object.AddComponent<Buc>();
     for (float side : {-1.0f, 1.0f}) {
@@ -409,7 +411,7 @@ Stage StageBuilder::Build(engine::Scene& scene, const StageLook& look) {
         .SetEase(engine::Ease::InOutSine)
         .SetLoops(-1, engine::LoopType::Yoyo);
 
-    stage.enemy = &BuildOpponent(scene);
+    stage.enemy = &BuildOpponent(scene, look);
     stage.buc = &BuildProp(scene, look);
 
     // The busiest levels keep a few hundred arrows and their tweens in play.

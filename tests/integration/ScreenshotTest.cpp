@@ -65,7 +65,7 @@ TEST(ScreenshotTest, ALevelShowsItsHudLanesAndRoad) {
     // The song name and the time are drawn in light text across the top.
     EXPECT_GT(frame.BrightShare(0.02, 0.06), 0.02);
     // The lane targets stand across the road at the hero's line, each in its own colour.
-    const int laneRow = static_cast<int>(0.64 * frame.Height());
+    const int laneRow = static_cast<int>(0.715 * frame.Height());
     int colouredLanes = 0;
     for (double x : {0.18, 0.39, 0.61, 0.82}) {
         int best = 0;

@@ -45,11 +45,23 @@ TEST(StageLookTest, ReadsALookAndRefusesOneWithAMissingOrWrongField) {
     EXPECT_EQ(look->backdrops, std::vector<std::string>{"forest"});
     EXPECT_EQ(look->lights[1], engine::Color(0, 0, 1));
     EXPECT_TRUE(look->HasBeams());
+    EXPECT_EQ(look->booth, StageLook::Plain().booth) << "the plain look's when not named";
+
+    json named = ValidLook();
+    named["booth"] = "Art/booth-garage.svg";
+    named["opponent"] = "Art/opponent-rocker";
+    named["opponentIcon"] = "Art/icon-opponent-rocker.svg";
+    look = StageLook::FromJson(named, "test");
+    ASSERT_TRUE(look);
+    EXPECT_EQ(look->booth, "Art/booth-garage.svg");
+    EXPECT_EQ(look->opponent, "Art/opponent-rocker");
+    EXPECT_EQ(look->opponentIcon, "Art/icon-opponent-rocker.svg");
 
     const char* broken[][2] = {
         {"backdrops", "[]"},           {"backdrops", R"([""])"},        {"backdrops", "\"forest\""},
         {"sky", "\"blue\""},           {"road", "[1, 1, 1]"},           {"beam", "null"},
         {"lights", R"(["#ff0000"])"},  {"lights", R"(["#ff0000", 3])"},
+        {"booth", "3"},                {"opponent", R"("../secrets")"}, {"opponentIcon", R"("/etc/passwd")"},
     };
     for (const auto& [field, value] : broken) {
         json bad = ValidLook();
@@ -64,21 +76,17 @@ TEST(StageLookTest, ReadsALookAndRefusesOneWithAMissingOrWrongField) {
 }
 
 TEST(StageLookTest, ALevelWithoutALookOfItsOwnFallsBackAndSaysWhy) {
-    Song song;
     {
         engine::LogCapture log;
-        EXPECT_EQ(StageLook::ForLevel(&song, "Starter Beats", "No/such-looks"), StageLook::Plain());
+        EXPECT_EQ(StageLook::ForLevel("Starter Beats", "No/such-looks"), StageLook::Plain());
         EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "stage: \"No/such-looks\" is missing"));
     }
-    const StageLook fallback = StageLook::ForLevel(&song, "");
+    const StageLook fallback = StageLook::ForLevel("");
     {
         engine::LogCapture log;
-        EXPECT_EQ(StageLook::ForLevel(&song, "A Mod Nobody Made"), fallback);
+        EXPECT_EQ(StageLook::ForLevel("A Mod Nobody Made"), fallback);
         EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no look for the mod \"A Mod Nobody Made\""));
     }
-    EXPECT_EQ(StageLook::ForLevel(nullptr, ""), fallback) << "a level opened with no song";
-    song.customLevel = AssetPath{false, "CustomLevel", "", "neon-skyline"};
-    EXPECT_EQ(StageLook::ForLevel(&song, "Starter Beats"), fallback) << "a stage of its own keeps the default look";
 }
 
 // The catalogue and the looks are authored apart: every mod the game lists has a look of its
@@ -87,12 +95,11 @@ TEST(StageLookTest, EveryModOfTheCatalogueHasItsOwnLookOnExistingBackdrops) {
     std::optional<SongTable> table = SongTable::Load(SongTable::ResourcePath);
     ASSERT_TRUE(table);
     ASSERT_FALSE(table->mod.empty());
-    Song song;
-    const StageLook fallback = StageLook::ForLevel(&song, "");
+    const StageLook fallback = StageLook::ForLevel("");
     std::vector<StageLook> looks;
     for (const SongTable::Mod& mod : table->mod) {
         engine::LogCapture log;
-        StageLook look = StageLook::ForLevel(&song, mod.nameMod);
+        StageLook look = StageLook::ForLevel(mod.nameMod);
         EXPECT_TRUE(log.Lines().empty()) << mod.nameMod << ": " << log.Lines().front().text;
         EXPECT_NE(look, fallback) << mod.nameMod;
         for (const StageLook& other : looks) EXPECT_NE(look, other) << mod.nameMod << " looks like another mod";

@@ -59,7 +59,9 @@ TEST(ItemsTest, EveryShippedItemLoadsWithAModelThatCarriesItsComponents) {
         std::optional<WeaponItem> item = WeaponItem::Load(name);
         ASSERT_TRUE(item);
         ASSERT_TRUE(item->icon);
-        EXPECT_EQ(item->icon->size, (engine::Vector2{96, 320}));
+        // A square icon of its own, drawn to read at slot size, not the tall art the hand holds.
+        EXPECT_EQ(item->icon->size, (engine::Vector2{128, 128}));
+        EXPECT_EQ(item->icon->path, std::string("Art/weapon-") + name + "-icon.svg");
         for (const engine::PrefabRef& hand : {item->rightModel, item->leftModel}) {
             ASSERT_TRUE(hand);
             engine::GameObject& copy = hand->Instantiate(host.GetScene());

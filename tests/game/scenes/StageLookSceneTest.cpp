@@ -2,6 +2,7 @@
 // mod the song was started from decides the backdrop, the sky, the road's tint and the stage
 // lights; songs that bring their own stage keep the default look.
 #include "game/catalogue/LevelManager.h"
+#include "game/catalogue/SongTable.h"
 #include "game/gameplay/Buc.h"
 #include "game/gameplay/RandomBackground.h"
 #include "game/gameplay/Road.h"
@@ -36,6 +37,8 @@ struct StageSeen {
     engine::Color road;
     std::array<engine::Color, 2> lights;  // the booth's sparks, left and right
     std::vector<engine::Color> beams;     // one per beam drawn
+    std::string booth;                    // the booth's picture
+    std::string opponent;                 // the picture of the opponent's head
 
     bool operator==(const StageSeen&) const = default;
 };
@@ -48,7 +51,7 @@ std::ostream& operator<<(std::ostream& out, const StageSeen& seen) {
     out << "backdrop " << seen.backdropShown << " of " << seen.backdrops.size() << ", sky " << seen.sky << ", road "
         << seen.road << ", lights " << seen.lights[0] << " " << seen.lights[1] << ", beams";
     for (const engine::Color& beam : seen.beams) out << " " << beam;
-    return out;
+    return out << ", booth " << seen.booth << ", opponent " << seen.opponent;
 }
 
 void CollectBeams(engine::Transform& under, std::vector<engine::Color>& beams) {
@@ -58,6 +61,21 @@ void CollectBeams(engine::Transform& under, std::vector<engine::Color>& beams) {
             if (auto* sprite = object.GetComponent<engine::SpriteRenderer>()) beams.push_back(sprite->GetColor());
         CollectBeams(*child, beams);
     }
+}
+
+engine::Transform* FindUnder(engine::Transform& root, const std::string& name) {
+    if (root.GetGameObject().Name() == name) return &root;
+    for (engine::Transform* child : root.Children())
+        if (engine::Transform* found = FindUnder(*child, name)) return found;
+    return nullptr;
+}
+
+// The picture of the part `part` of the level's object `root` (the first picture under it).
+std::string PictureOf(engine::Scene& scene, const char* root, const char* part) {
+    engine::GameObject* object = scene.FindObject(root);
+    engine::Transform* under = object ? FindUnder(object->GetTransform(), part) : nullptr;
+    const engine::SpriteRenderer* sprite = under ? under->GetGameObject().GetComponentInChildren<engine::SpriteRenderer>() : nullptr;
+    return sprite && sprite->GetSprite() ? sprite->GetSprite()->path : "";
 }
 
 // Opens the level of a song of the catalogue as the level navigation does, started from the
@@ -90,6 +108,8 @@ StageSeen LevelStage(const std::string& songPath, const std::string& nameMod) {
     for (size_t side = 0; side < 2 && side < buc->allParticle.size(); ++side)
         seen.lights[side] = buc->allParticle[side]->StartColor();
     CollectBeams(buc->GetTransform(), seen.beams);
+    seen.booth = PictureOf(scene, "Stage prop", "Booth");
+    seen.opponent = PictureOf(scene, "Opponent", "Head");
     return seen;
 }
 
@@ -127,12 +147,26 @@ TEST(StageLookSceneTest, AStartWithoutAModUsesTheFirstModThatListsTheSong) {
     EXPECT_EQ(LevelStage(kMidnightArcade, ""), LevelStage(kMidnightArcade, "Neon Nights"));
 }
 
-TEST(StageLookSceneTest, ASongWithItsOwnStageKeepsTheDefaultLookInAnyMod) {
-    const StageSeen own = LevelStage(kLaserLagoon, "Neon Nights");
-    EXPECT_NE(own, LevelStage(kMidnightArcade, "Neon Nights"));
-    EXPECT_EQ(own.road, engine::Color::White()) << own;
-    EXPECT_TRUE(own.beams.empty()) << own;
-    EXPECT_GT(own.backdrops.size(), 1u) << "drawn at random from the default pictures, as before";
+TEST(StageLookSceneTest, ASongWithItsOwnStageStandsItInItsModsLook) {
+    // Laser Lagoon brings its own props; the sky, road, lights, booth and opponent are its mod's.
+    EXPECT_EQ(LevelStage(kLaserLagoon, "Neon Nights"), LevelStage(kMidnightArcade, "Neon Nights"));
+    EXPECT_EQ(LevelStage(kLaserLagoon, "New Hot"), LevelStage(kSunny, "New Hot"));
+}
+
+TEST(StageLookSceneTest, EveryPackHasItsOwnOpponentAndBooth) {
+    std::optional<SongTable> table = SongTable::Load(SongTable::ResourcePath);
+    ASSERT_TRUE(table);
+    std::vector<StageSeen> packs;
+    for (const SongTable::Mod& mod : table->mod) {
+        const StageSeen seen = LevelStage(kSunny, mod.nameMod);
+        EXPECT_FALSE(seen.booth.empty() || seen.opponent.empty()) << mod.nameMod;
+        for (const StageSeen& other : packs) {
+            EXPECT_NE(seen.opponent, other.opponent) << mod.nameMod << ": " << seen;
+            EXPECT_NE(seen.booth, other.booth) << mod.nameMod << ": " << seen;
+        }
+        packs.push_back(seen);
+    }
+    EXPECT_GE(packs.size(), 6u);
 }
 
 } // namespace
