@@ -8,9 +8,10 @@
   // that changed to IndexedDB at once, in the same turn of the event loop as the commit that
   // asked (the host calls it at the end of that frame): a transaction made before the page
   // goes away is kept by the browser, so a closed tab keeps the commit. flush() is emscripten's
-  // full reconciliation (FS.syncfs: it reads IndexedDB's list first, so it ends turns later):
-  // for pagehide, visibilitychange and when an immediate write failed; one asked for while
-  // another runs follows it at once. `state` is read by the page's test hook.
+  // full reconciliation (FS.syncfs: it reads IndexedDB's list first, so it ends turns later),
+  // for when an immediate write could not be made or failed; one asked for while another
+  // runs follows it at once. Hiding or leaving the page writes at once too. `state` is read
+  // by the page's test hook.
   const state = {ready: false, writes: 0, flushes: 0, pending: false, running: false, lastMs: 0, error: '',
                  failures: 0};
   const maxRetries = 5;  // failed write-backs in a row that are tried again
@@ -51,7 +52,13 @@
     const changed = Object.keys(files).filter((path) => storeFile.test(path) || written[path] !== files[path]).sort();
     const removed = Object.keys(written).filter((path) => !(path in files)).sort().reverse();
     if (!changed.length && !removed.length) return;
-    const transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+    let transaction;
+    try {
+      transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+    } catch (error) {  // the database closed under the page (storage cleared)
+      failed(error);
+      return flushSoon();
+    }
     const store = transaction.objectStore(IDBFS.DB_STORE_NAME);
     let broken = null;
     const check = (error) => { if (error && !broken) broken = error; };
