@@ -93,7 +93,7 @@ float SkeletalPlayer::EndOf(const Entry& entry, float time) {
     return (std::floor(time / duration) + 1) * duration;
 }
 
-void SkeletalPlayer::Start(Track& track, Entry entry, float time) {
+void SkeletalPlayer::StartEntry(Track& track, Entry entry, float time) {
     track.hasCurrent = true;
     track.current = entry;
     track.time = time;
@@ -106,7 +106,7 @@ bool SkeletalPlayer::SetAnimation(int trackIndex, std::string_view name, bool lo
     const SkeletonAnimation* animation = Find(name);
     if (!animation) return false;
     track.queue.clear();
-    Start(track, {animation, loop, 0}, 0);
+    StartEntry(track, {animation, loop, 0}, 0);
     return true;
 }
 
@@ -162,7 +162,7 @@ void SkeletalPlayer::AdvanceTrack(Track& track, float dt) {
         if (now < startsAt) break;
         Entry next = track.queue.front();
         track.queue.erase(track.queue.begin());
-        Start(track, next, now - startsAt);
+        StartEntry(track, next, now - startsAt);
     }
 }
 

@@ -106,7 +106,7 @@ private:
     const SkeletonAnimation* Find(std::string_view name) const;
     // When an entry at this time ends: its duration, or the end of the loop in progress.
     static float EndOf(const Entry& entry, float time);
-    void Start(Track& track, Entry entry, float time);
+    void StartEntry(Track& track, Entry entry, float time);
     void AdvanceTrack(Track& track, float dt);
     void ComputePose();
 
