@@ -37,6 +37,7 @@ void Loading::Show() {
     if (title) title->SetText(kLoadingTitle);
     if (text) text->SetText("0%");
     if (message) message->SetText("");
+    if (reason) reason->SetText("");
     if (retryButton) retryButton->GetGameObject().SetActive(false);
     UIPopup::Show();
 }
@@ -63,11 +64,12 @@ void Loading::ShowFailure(DownloadFailure why) {
     if (retryButton) retryButton->GetGameObject().SetActive(true);
 }
 
-void Loading::ShowLoadFailure(std::string_view reason) {
+void Loading::ShowLoadFailure(std::string_view why) {
     if (title) title->SetText(texts::LevelNotLoaded);
     if (text) text->SetText("");
     if (progressBar) progressBar->SetActive(false);
-    if (message) message->SetText(reason);
+    if (message) message->SetText("");
+    if (reason) reason->SetText(why);
     if (retryButton) retryButton->GetGameObject().SetActive(true);
 }
 

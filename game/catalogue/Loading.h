@@ -29,6 +29,7 @@ public:
     engine::Text* songName = nullptr;
     engine::Text* text = nullptr;     // the percentage
     engine::Text* message = nullptr;  // empty while all goes well
+    engine::Text* reason = nullptr;   // where the bar stands: why a level cannot start
     engine::Button* backButton = nullptr;
     engine::Button* retryButton = nullptr;  // shown after a failure
     engine::Action onClick;
@@ -43,8 +44,9 @@ public:
     void UpdatePercent(float f);
     // The title says "Download failed", the message why; Retry shows beside Back.
     void ShowFailure(DownloadFailure why);
-    // The level cannot start: `reason` in a player's words; Retry beside the way out, no bar.
-    void ShowLoadFailure(std::string_view reason);
+    // The level cannot start: `why` in a player's words where the bar stood; Retry beside the
+    // way out.
+    void ShowLoadFailure(std::string_view why);
     static std::string_view FailureText(DownloadFailure why);
 
     void Awake() override;

@@ -19,8 +19,11 @@ void BuildScale(UiFactory& ui, engine::GameObject& panel, CalibrationPopup& popu
     const float half = popup.scaleHalfWidth;
     ui.Picture("Scale", panel, {0, kScaleY}, {2 * half, 8}, "", engine::Color(1, 1, 1, 0.5f));
     ui.Picture("OnTheBeat", panel, {0, kScaleY}, {8, 90}, "", kGold);
-    ui.Label("Early", panel, {-half, kScaleY - 70}, {200, 50}, "-150 ms", 32, kSoft);
-    ui.Label("Late", panel, {half, kScaleY - 70}, {200, 50}, "+150 ms", 32, kSoft);
+    // Under the ends of the scale, inside them: clear of the panel's frame.
+    ui.Label("Early", panel, {-half + 100, kScaleY - 70}, {200, 50}, "-150 ms", 32, kSoft,
+             engine::TextAlignment::MiddleLeft);
+    ui.Label("Late", panel, {half - 100, kScaleY - 70}, {200, 50}, "+150 ms", 32, kSoft,
+             engine::TextAlignment::MiddleRight);
     for (int i = 0; i < CalibrationPopup::kTaps; ++i) {
         engine::GameObject& mark =
             ui.Picture("Tap" + std::to_string(i), panel, {0, kScaleY}, {10, 60}, "", engine::Color(0.4f, 0.85f, 1.0f, 0.85f))

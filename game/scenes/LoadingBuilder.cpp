@@ -7,6 +7,7 @@ using engine::Color;
 using engine::GameObject;
 
 const Color kGold{1.0f, 0.85f, 0.3f};
+const Color kWarning{1, 0.45f, 0.45f};
 
 } // namespace
 
@@ -22,7 +23,8 @@ Loading& LoadingBuilder::Build(UiFactory& ui, GameObject& canvas, std::string_vi
     loading.progressBar =
         loading.fill->GetTransform().Parent() ? &loading.fill->GetTransform().Parent()->GetGameObject() : nullptr;
     loading.text = &ui.Label("Percent", panel, {0, 10}, {400, 70}, "0%", 48);
-    loading.message = &ui.Label("Message", panel, {0, -110}, {800, 110}, "", 40, Color(1, 0.45f, 0.45f));
+    loading.message = &ui.Label("Message", panel, {0, -110}, {800, 110}, "", 40, kWarning);
+    loading.reason = &ui.Label("Reason", panel, {0, 60}, {800, 140}, "", 44, kWarning);
     loading.backButton =
         &ui.MakeCancelButton("BackButton", panel, {-200, -300}, {340, 130}, wayOut, "Art/button-red.svg");
     loading.retryButton =

@@ -344,7 +344,7 @@ void ExpectCannotStart(engine::HeadlessHost& host, std::string_view reason) {
     ASSERT_NE(loading, nullptr);
     ASSERT_TRUE(loading->GetGameObject().ActiveInHierarchy());
     EXPECT_EQ(loading->title->GetText(), texts::LevelNotLoaded);
-    EXPECT_EQ(loading->message->GetText(), reason);
+    EXPECT_EQ(loading->reason->GetText(), reason);
     EXPECT_FALSE(loading->progressBar->ActiveSelf()) << "nothing is on its way";
     EXPECT_TRUE(loading->retryButton->GetGameObject().ActiveInHierarchy());
     EXPECT_NE(::test::UiTest::FindButton("BackButton"), nullptr);
