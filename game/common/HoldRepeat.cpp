@@ -45,6 +45,10 @@ bool HoldRepeat::HeldOnButton() const {
 void HoldRepeat::Update() {
     if (engine::GetInput().PointerWentDown()) repeated_ = false; // a new press: its click counts
     if (!HeldOnButton()) {
+        // The click that ends a repeating press comes in the frame of the release, before or
+        // after this: a press that ended otherwise (dragged off) swallows no later click.
+        if (held_) clickGraceFrames_ = 2;
+        if (clickGraceFrames_ > 0 && --clickGraceFrames_ == 0) repeated_ = false;
         held_ = false;
         return;
     }

@@ -38,6 +38,7 @@ private:
 
     bool held_ = false;
     bool repeated_ = false;
+    int clickGraceFrames_ = 0; // frames after a repeating press in which its click is swallowed
     int repeats_ = 0;
     float untilNext_ = 0; // app seconds
 };

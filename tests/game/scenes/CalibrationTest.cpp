@@ -232,6 +232,21 @@ TEST(CalibrationTest, HoldingPlusRepeatsEverQuickerAcrossTheWholeRange) {
 
     ASSERT_TRUE(m.Tap("Audio offset Minus"));
     EXPECT_EQ(TimingSettings::AudioOffsetMs(), TimingSettings::MaxAudioOffsetMs - 1) << "a tap after a hold: one step";
+
+    // A hold that repeats and then slides off the button clicks nothing, and the next tap counts.
+    engine::Button* minus = ::test::UiTest::FindButton("Audio offset Minus");
+    const engine::Vector2 from = *::test::UiTest::ScreenCenter(*minus);
+    m.host.GetInput().QueuePointerDown(from);
+    m.host.Step(60);
+    const int held = TimingSettings::AudioOffsetMs();
+    EXPECT_LT(held, TimingSettings::MaxAudioOffsetMs - 1);
+    m.host.GetInput().QueuePointerMove({from.x - 300, from.y});
+    m.host.Step();
+    m.host.GetInput().QueuePointerUp({from.x - 300, from.y});
+    m.host.Step(5);
+    EXPECT_EQ(TimingSettings::AudioOffsetMs(), held);
+    ASSERT_TRUE(m.Tap("Audio offset Minus"));
+    EXPECT_EQ(TimingSettings::AudioOffsetMs(), held - 1);
 }
 
 TEST(CalibrationTest, RepeatsQuickenAndGrowInStep) {
