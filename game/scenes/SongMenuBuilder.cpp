@@ -102,7 +102,8 @@ engine::PrefabRef CardTemplate() {
         item.previewImage = &ui.Picture("Cover", root, {-385, 0}, {190, 190}, "");
         item.coverInitials = &ui.Label("CoverInitials", item.previewImage->GetGameObject(), {0, 0}, {190, 190}, "", 96);
         MakeChoosing(item.previewImage->GetGameObject(), item, true);
-        item.soundingIcon = &ui.Picture("PreviewIcon", item.previewImage->GetGameObject(), {62, -62}, {64, 64}, "Art/icon-preview.svg")
+        // Top right of the cover: the bottom of a cover carries the song's title.
+        item.soundingIcon = &ui.Picture("PreviewIcon", item.previewImage->GetGameObject(), {62, 62}, {64, 64}, "Art/icon-preview.svg")
                                  .GetGameObject();
         item.soundingIcon->GetComponent<engine::Image>()->SetRaycastTarget(false);
         item.soundingIcon->SetActive(false);
