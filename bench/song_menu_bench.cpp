@@ -1,15 +1,15 @@
 // The song menu as the menu scene builds it (SongMenuBuilder), in the headless host, listing a
-// pack of 500 songs: a finger flicks the list upwards every 1.5 s for 10 s, so the list is
-// always dragging or flying and cards scroll into sight and are filled all the time. Measured
+// pack of 500 songs with covers: a finger flicks the list upwards every 1.5 s for 10 s, so the
+// list is always dragging or flying and cards scroll into sight and are filled all the time. Measured
 // after one pass through the whole list (every card view made, every song's difficulty key
 // written once): time per whole headless frame (no drawing) and heap allocations per frame
 // (counted with a replaced global operator new); also the most views alive at once against
 // the cards in sight. Targets: under 0.2 ms per frame, 0 allocations, views at most the
 // visible count + 2 and the cards the list keeps ready beyond each end.
 #include "support/AllocationCounter.h"
+#include "support/CoveredSongPack.h"
 
 #include "game/catalogue/SongMenu.h"
-#include "game/catalogue/SongTable.h"
 #include "game/common/FixedWallClock.h"
 #include "game/scenes/SongMenuBuilder.h"
 #include "game/scenes/UiFactory.h"
@@ -23,30 +23,18 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace {
 
-constexpr int kSongs = 500;
-constexpr int kFrames = 600;           // 10 s at 60 frames per second
-constexpr int kFramesPerFlick = 90;    // 1.5 s
+constexpr int kFrames = 600;        // 10 s at 60 frames per second
+constexpr int kFramesPerFlick = 90; // 1.5 s
 constexpr int kFlickFrames = 5;
 constexpr int kWarmUpFlicks = 3;
-constexpr float kFlickPixels = 90;     // per frame, upwards
-
-std::shared_ptr<game::SongTable> BenchTable() {
-    auto table = std::make_shared<game::SongTable>();
-    game::SongTable::Mod pack{"Bench Pack", {}};
-    for (int i = 0; i < kSongs; ++i) {
-        game::Song song;
-        song.SetName(fmt::format("bench-song-{:03}", i));
-        song.nameSong = fmt::format("Bench Song Number {:03}", i);
-        pack.songs.push_back(std::make_shared<const game::Song>(std::move(song)));
-    }
-    table->mod = {pack, {"New Hot", {}}, {"Soon", {pack.songs.front()}}};
-    return table;
-}
+constexpr float kFlickPixels = 90; // per frame, upwards
 
 struct SongMenuFrame {
+    bench::CoveredSongPack songs;
     engine::HeadlessHost host;
     game::FixedWallClock clock{game::DateTime::UnixEpochTicks + 20'000 * game::DateTime::TicksPerDay};
     engine::ServiceScope<game::WallClock> clockScope{clock};
@@ -56,7 +44,7 @@ struct SongMenuFrame {
     SongMenuFrame() {
         game::UiFactory ui(host.GetScene());
         engine::GameObject& canvas = ui.Canvas();
-        game::SongMenuPage page = game::SongMenuBuilder::Build(ui, canvas, BenchTable());
+        game::SongMenuPage page = game::SongMenuBuilder::Build(ui, canvas, bench::CoveredSongPack::Table());
         list = page.songMenu->scroll;
         host.Step(2);
     }
@@ -98,7 +86,7 @@ void BM_SongMenuFling(benchmark::State& state) {
     for (auto _ : state) {
         f.Step();
         mostLive = std::max(mostLive, f.list->LiveViewCount());
-        const bool fingerDown = (f.frame - 1) % kFramesPerFlick <= kFlickFrames;  // a press catches the fling
+        const bool fingerDown = (f.frame - 1) % kFramesPerFlick <= kFlickFrames; // a press catches the fling
         if (!fingerDown && f.list->Velocity() == 0) ++stillFrames;
     }
     const long long allocations = bench::Allocations() - allocationsBefore;
@@ -109,7 +97,11 @@ void BM_SongMenuFling(benchmark::State& state) {
     state.counters["units scrolled"] = f.list->Position() - start;
     state.counters["still frames"] = stillFrames;
     if (stillFrames > 0) state.SkipWithError("the list stood still in some frames");
-    if (allocations != 0) state.SkipWithError("scrolling frames allocated");
+    if (allocations != 0) {
+        static std::string message; // outlives the report that reads it
+        message = fmt::format("scrolling frames allocated: {} in {} frames", allocations, kFrames);
+        state.SkipWithError(message.c_str());
+    }
     if (mostLive > visible + 2 + 2 * f.list->readyAhead)
         state.SkipWithError("more views alive than the cards in sight + 2 and those kept ready");
 }

@@ -2,6 +2,7 @@
 
 #include "game/ads/AdsManager.h"
 #include "game/ads/RewardedVideo.h"
+#include "game/catalogue/CoverPictures.h"
 #include "game/catalogue/DifficultEx.h"
 #include "game/catalogue/LevelManager.h"
 #include "game/catalogue/SongMenu.h"
@@ -9,7 +10,6 @@
 #include "game/progress/DiamondLabel.h"
 #include "game/progress/FreeDiamondsPopup.h"
 
-#include "engine/assets/Resources.h"
 #include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -24,7 +24,7 @@
 namespace game {
 namespace {
 
-constexpr int kDifficultyCount = 3;  // Easy, Normal, Hard
+constexpr int kDifficultyCount = 3; // Easy, Normal, Hard
 constexpr engine::Vector2 kIconPixels{256, 256};
 
 // FNV-1a: the same name gives the same number on every machine and every run.
@@ -61,7 +61,8 @@ std::string_view Initials(std::string_view name, std::array<char, 2>& out) {
             wordStart = true;
             continue;
         }
-        if (wordStart && count < out.size()) out[count++] = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (wordStart && count < out.size())
+            out[count++] = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         wordStart = false;
     }
     return {out.data(), count};
@@ -80,16 +81,16 @@ engine::Color SongItem::CoverColor(std::string_view name) {
         {0.90f, 0.45f, 0.10f}, {0.15f, 0.60f, 0.25f}, {0.75f, 0.15f, 0.65f}, {0.25f, 0.30f, 0.70f},
     };
     NameGenerator generator(name);
-    generator.Next();  // the first draw chooses the background
+    generator.Next(); // the first draw chooses the background
     return kPalette[generator.Next() % std::size(kPalette)];
 }
 
-void SongItem::Init(SongRef song, std::string_view mod) {
+void SongItem::Init(SongRef song, std::string_view mod, CoverPictures& covers) {
     BR_ASSERT(song != nullptr, "a song item is filled with a song");
     songData = std::move(song);
-    nameMod.assign(mod);  // keeps its capacity: refills of a recycled view allocate nothing
+    nameMod.assign(mod); // keeps its capacity: refills of a recycled view allocate nothing
     if (nameSong) nameSong->SetText(songData->nameSong);
-    ShowPicture();
+    ShowPicture(covers);
     if (score) {
         char text[32];
         const auto written = fmt::format_to_n(text, sizeof text, "BEST SCORE: {}", songData->Score());
@@ -104,14 +105,15 @@ void SongItem::Init(SongRef song, std::string_view mod) {
     ShowOwned(songData->IsBought());
 }
 
-void SongItem::ShowPicture() {
+void SongItem::ShowPicture(CoverPictures& covers) {
     if (!previewImage) return;
     const std::string& icon = songData->icon;
-    const bool hasPicture = !icon.empty() && engine::Resources::Exists(icon);
-    if (!icon.empty() && !hasPicture) engine::Log::Warning("catalogue: song \"{}\" has no picture at \"{}\"", songData->nameSong, icon);
+    engine::SpriteRef picture = covers.Find(icon, kIconPixels);
+    const bool hasPicture = picture != nullptr;
+    if (!icon.empty() && !hasPicture)
+        engine::Log::Warning("catalogue: song \"{}\" has no picture at \"{}\"", songData->nameSong, icon);
     if (hasPicture) {
-        const engine::SpriteRef& shown = previewImage->GetSprite();
-        if (!shown || shown->path != icon) previewImage->SetSprite(engine::MakeSprite(icon, kIconPixels));
+        previewImage->SetSprite(std::move(picture));
         previewImage->SetColor(engine::Color::White());
     } else {
         // No picture: a cover of the song's own colour with its initials, never an empty box.

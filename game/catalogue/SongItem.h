@@ -29,33 +29,36 @@ namespace engine {
 class GameObject;
 class Image;
 class Text;
-}
+} // namespace engine
 
 namespace game {
 
+class CoverPictures;
+
 class SongItem : public engine::Component {
 public:
-    static constexpr int32_t Price = 200;  // diamonds
+    static constexpr int32_t Price = 200; // diamonds
     static constexpr int BackgroundCount = 4;
 
     // Set by the scene builder (objects of this view).
-    engine::GameObject* purchased = nullptr;  // shown when the song is owned
-    engine::GameObject* buy = nullptr;        // shown when it is not
+    engine::GameObject* purchased = nullptr; // shown when the song is owned
+    engine::GameObject* buy = nullptr;       // shown when it is not
     engine::Text* nameSong = nullptr;
     engine::Text* score = nullptr;
     engine::Text* diff = nullptr;
     engine::Image* previewImage = nullptr;
-    engine::Text* coverInitials = nullptr;  // on the generated cover
+    engine::Text* coverInitials = nullptr; // on the generated cover
     engine::Image* backgroundImage = nullptr;
-    engine::GameObject* highlight = nullptr;     // shown while this card's song is the chosen one
-    engine::GameObject* soundingIcon = nullptr;  // shown while its preview is heard
+    engine::GameObject* highlight = nullptr;    // shown while this card's song is the chosen one
+    engine::GameObject* soundingIcon = nullptr; // shown while its preview is heard
     std::vector<engine::SpriteRef> background;  // at least BackgroundCount
 
     SongRef songData;
-    std::string nameMod;  // the mod whose list shows this view
-    int32_t indexDiff = 0;  // the chosen DifficultType, 0..2
+    std::string nameMod;   // the mod whose list shows this view
+    int32_t indexDiff = 0; // the chosen DifficultType, 0..2
 
-    void Init(SongRef song, std::string_view mod);
+    // Fills the card for `song` of the list of `mod`; its picture comes from the menu's `covers`.
+    void Init(SongRef song, std::string_view mod, CoverPictures& covers);
     // Moves the difficulty by `amount`, wrapping at both ends, and shows and stores it.
     void ChangeDifficult(int amount);
     void Buy();
@@ -72,7 +75,7 @@ public:
 
 private:
     void ChangeDiffText();
-    void ShowPicture();
+    void ShowPicture(CoverPictures& covers);
     void ShowOwned(bool owned);
 };
 

@@ -45,7 +45,7 @@ void SongMenu::OnFill(int index, engine::GameObject& view) {
     auto* item = view.GetComponent<SongItem>();
     BR_ASSERT(item != nullptr, "a song list view carries a SongItem");
     const SongTable::Mod& mod = songTable->mod[static_cast<size_t>(currentMod)];
-    item->Init(mod.songs[static_cast<size_t>(index)], mod.nameMod);
+    item->Init(mod.songs[static_cast<size_t>(index)], mod.nameMod, covers_);
     ShowSelection(*item);
 }
 

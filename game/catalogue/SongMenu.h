@@ -9,6 +9,7 @@
 // moved onto. Its card is highlighted and its preview plays (SongPreview). Leave (the menu's
 // Back) forgets it and fades the preview out; StartLevel silences it at once. Main thread only.
 
+#include "game/catalogue/CoverPictures.h"
 #include "game/catalogue/SongTable.h"
 
 #include "engine/core/Component.h"
@@ -19,7 +20,7 @@
 namespace engine {
 class GameObject;
 class RecyclingScrollList;
-}
+} // namespace engine
 
 namespace game {
 
@@ -28,7 +29,7 @@ class SongPreview;
 
 class SongMenu : public engine::Component {
 public:
-    static constexpr float ItemHeight = 245;  // canvas units
+    static constexpr float ItemHeight = 245; // canvas units
 
     // Set by the scene builder.
     engine::RecyclingScrollList* scroll = nullptr;
@@ -61,6 +62,7 @@ private:
     SongRef FocusedSong() const;
 
     SongRef selected_;
+    CoverPictures covers_; // the pictures of the songs its cards have shown
 };
 
 } // namespace game
