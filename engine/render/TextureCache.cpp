@@ -14,7 +14,7 @@
 namespace engine {
 namespace {
 
-constexpr int kPadding = 2;  // pixels copied from the image's edges around it in the atlas
+constexpr int kPadding = 2; // pixels copied from the image's edges around it in the atlas
 
 // Longest side in pixels; steps of about √2 so an image is never rasterised more than ~1.5×
 // larger than it is drawn.
@@ -94,7 +94,8 @@ void LayOver(SDL_Surface* frame, const SDL_Surface* image, Color tint, int quart
             if (outA <= 0) continue;
             for (int c = 0; c < 3; ++c) {
                 const float sc = s[c] / 255.0f * tintRgba[c], dc = d[c] / 255.0f;
-                d[c] = static_cast<uint8_t>(std::lround(std::clamp((sc * sa + dc * da * (1 - sa)) / outA, 0.0f, 1.0f) * 255));
+                d[c] = static_cast<uint8_t>(
+                    std::lround(std::clamp((sc * sa + dc * da * (1 - sa)) / outA, 0.0f, 1.0f) * 255));
             }
             d[3] = static_cast<uint8_t>(std::lround(outA * 255));
         }
@@ -192,7 +193,7 @@ TextureCache::Entry& TextureCache::Compose(std::string_view name, std::span<cons
 }
 
 SDL_Surface* TextureCache::Layered(std::string_view name, const Entry& entry, int side) {
-    SDL_Surface* frame = MakeSurface(side, side);  // cleared to transparent
+    SDL_Surface* frame = MakeSurface(side, side); // cleared to transparent
     if (!frame) return nullptr;
     for (const SpriteLayer& layer : entry.layers) {
         const int pixels = std::max(1, static_cast<int>(std::lround(static_cast<float>(side) * layer.scale)));
@@ -238,7 +239,8 @@ TextureCache::Region TextureCache::Make(std::string_view path, Entry& entry, int
         return {};
     }
     entry.sizes.emplace_back(bucket, region);
-    if (!entry.vector) entry.bytes = {};  // a raster image is decoded once
+    if (!entry.vector) entry.bytes = {}; // a raster image is decoded once
+    ++made_;
     return region;
 }
 
@@ -273,7 +275,8 @@ TextureCache::Region TextureCache::Place(SDL_Surface* surface, bool sharp) {
         const auto* row = source + static_cast<ptrdiff_t>(sy) * surface->pitch;
         for (int px = 0; px < w; ++px) {
             const int sx = std::clamp(px - kPadding, 0, surface->w - 1);
-            std::memcpy(&padded[static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px)], row + sx * 4, 4);
+            std::memcpy(&padded[static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px)],
+                        row + sx * 4, 4);
         }
     }
     SDL_Rect rect{x, y, w, h};

@@ -53,9 +53,9 @@ public:
         float v0 = 0;
         float u1 = 1;
         float v1 = 1;
-        int width = 0;   // pixels of the rasterised image
+        int width = 0; // pixels of the rasterised image
         int height = 0;
-        bool opaque = false;  // every pixel has full alpha
+        bool opaque = false; // every pixel has full alpha
 
         bool IsValid() const { return texture != nullptr; }
         float U(float u) const { return u0 + (u1 - u0) * u; }
@@ -69,7 +69,7 @@ public:
     // ones, quick to make while a list scrolls new pictures in (a 2048 page took 10 ms).
     static constexpr int kSharpPageSize = 2048;
     static constexpr int kPageSize = 1024;
-    static constexpr int kMaxAtlasImage = 512;   // larger images get their own texture
+    static constexpr int kMaxAtlasImage = 512; // larger images get their own texture
     static constexpr int kMaxPages = 12;
 
     explicit TextureCache(SDL_Renderer* renderer);
@@ -91,19 +91,22 @@ public:
     // The rasterisation size for drawing `pixels` pixels: the smallest bucket at or above it.
     static int Bucket(float pixels);
 
+    // Images rasterised and uploaded so far, each bucket counted (a check of which frame makes them).
+    int Made() const { return made_; }
+
 private:
     struct Entry {
         bool missing = false;
-        bool vector = false;                   // SVG or composed: rasterised per bucket
-        std::vector<uint8_t> bytes;            // the file, kept to rasterise other buckets
-        std::vector<SpriteLayer> layers;       // a composed image's layers
-        std::vector<std::pair<int, Region>> sizes;  // bucket (0 for raster images) -> region
+        bool vector = false;                       // SVG or composed: rasterised per bucket
+        std::vector<uint8_t> bytes;                // the file, kept to rasterise other buckets
+        std::vector<SpriteLayer> layers;           // a composed image's layers
+        std::vector<std::pair<int, Region>> sizes; // bucket (0 for raster images) -> region
     };
     struct Page {
         SDL_Texture* texture = nullptr;
-        bool sharp = false;   // sampled nearest (composed sprites), else linear
-        int size = 0;         // pixels square
-        int shelfY = 0;       // top of the shelf being filled
+        bool sharp = false; // sampled nearest (composed sprites), else linear
+        int size = 0;       // pixels square
+        int shelfY = 0;     // top of the shelf being filled
         int shelfHeight = 0;
         int cursorX = 0;
     };
@@ -114,7 +117,7 @@ private:
     // The layers of a composed image laid over each other in a square of `side` pixels.
     SDL_Surface* Layered(std::string_view name, const Entry& entry, int side);
     Region Upload(SDL_Surface* surface, bool sharp = false);
-    Region Place(SDL_Surface* surface, bool sharp);  // in an atlas page or a texture of its own
+    Region Place(SDL_Surface* surface, bool sharp); // in an atlas page or a texture of its own
     bool PlaceInAtlas(int width, int height, bool sharp, Page*& page, int& x, int& y);
     bool AddPage(bool sharp);
     Region Own(SDL_Surface* surface);
@@ -127,6 +130,7 @@ private:
     std::vector<SDL_Texture*> ownTextures_;
     Region white_;
     Region softDot_;
+    int made_ = 0;
 };
 
 } // namespace engine

@@ -37,22 +37,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr Vector2 kScreen{540, 960};  // canvas scale 0.5
+constexpr Vector2 kScreen{540, 960}; // canvas scale 0.5
 
 // Art written for the test into a resource root of its own.
-const char* const kStripes =  // upper half light (200), lower half dark (60)
+const char* const kStripes = // upper half light (200), lower half dark (60)
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)"
     R"(<rect x="0" y="0" width="64" height="32" fill="#c8c8c8"/><rect x="0" y="32" width="64" height="32" fill="#3c3c3c"/></svg>)";
-const char* const kLengthwise =  // dark left quarter, light the rest: a line along the road at u = 0.25
+const char* const kLengthwise = // dark left quarter, light the rest: a line along the road at u = 0.25
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="512" height="64" viewBox="0 0 512 64">)"
     R"(<rect x="0" y="0" width="128" height="64" fill="#3c3c3c"/><rect x="128" y="0" width="384" height="64" fill="#c8c8c8"/></svg>)";
-const char* const kWhite =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)"
-    R"(<rect x="0" y="0" width="64" height="64" fill="#ffffff"/></svg>)";
-const char* const kGem =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)"
-    R"(<rect x="0" y="0" width="64" height="64" fill="#ff00ff"/></svg>)";
-const char* const kFrame =  // a red frame 16 pixels wide round a white middle
+const char* const kWhite = R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)"
+                           R"(<rect x="0" y="0" width="64" height="64" fill="#ffffff"/></svg>)";
+const char* const kGem = R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)"
+                         R"(<rect x="0" y="0" width="64" height="64" fill="#ff00ff"/></svg>)";
+const char* const kFrame = // a red frame 16 pixels wide round a white middle
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)"
     R"(<rect x="0" y="0" width="64" height="64" fill="#ff0000"/><rect x="16" y="16" width="32" height="32" fill="#ffffff"/></svg>)";
 
@@ -63,17 +61,17 @@ constexpr Rgba8 kDark{60, 60, 60, 255};
 ::testing::AssertionResult Near(Rgba8 actual, Rgba8 expected, int tolerance) {
     auto off = [&](uint8_t a, uint8_t e) { return std::abs(int(a) - int(e)) > tolerance; };
     if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b))
-        return ::testing::AssertionFailure() << "pixel (" << int(actual.r) << ", " << int(actual.g) << ", "
-                                             << int(actual.b) << ") is not within " << tolerance << " of ("
-                                             << int(expected.r) << ", " << int(expected.g) << ", " << int(expected.b)
-                                             << ")";
+        return ::testing::AssertionFailure()
+               << "pixel (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b) << ") is not within "
+               << tolerance << " of (" << int(expected.r) << ", " << int(expected.g) << ", " << int(expected.b) << ")";
     return ::testing::AssertionSuccess();
 }
 
 struct ArtFolder {
     ArtFolder() {
         static int count = 0;
-        root = fs::temp_directory_path() / ("beatroad-render-" + std::to_string(getpid()) + "-" + std::to_string(++count));
+        root =
+            fs::temp_directory_path() / ("beatroad-render-" + std::to_string(getpid()) + "-" + std::to_string(++count));
         fs::create_directories(root / "Art");
         Write("Art/stripes.svg", kStripes);
         Write("Art/white.svg", kWhite);
@@ -96,7 +94,7 @@ protected:
         GameObject& cameraObject = Make("Camera");
         cameraObject.SetTag(Camera::kMainCameraTag);
         cameraObject.GetTransform().SetPosition({0, 3, -6});
-        cameraObject.GetTransform().SetEulerAngles({20, 0, 0});  // looking down the road
+        cameraObject.GetTransform().SetEulerAngles({20, 0, 0}); // looking down the road
         camera = &cameraObject.AddComponent<Camera>();
         camera->SetBackgroundColor({0, 0, 80 / 255.0f});
 
@@ -161,7 +159,7 @@ protected:
         frame->SetSprite(MakeSprite("Art/frame.svg", {64, 64}, {16, 16, 16, 16}));
         frame->SetType(ImageType::Sliced);
 
-        host.Step();  // components enable and list themselves
+        host.Step(); // components enable and list themselves
         particles->Emit(1);
         host.Step();
 
@@ -184,6 +182,9 @@ protected:
         rectTransform.SetAnchoredPosition(rect.Min());
         return object;
     }
+
+    std::vector<RectTransform*> HiddenRows(int count);
+    static void BringIntoSight(const std::vector<RectTransform*>& rows);
 
     Rgba8 AtWorld(const FrameImage& image, Vector3 world) const {
         Vector3 screen = camera->WorldToScreenPoint(world, kScreen);
@@ -236,7 +237,7 @@ TEST_P(SdlRenderBackendTest, ALineAlongTheRoadStaysStraightAllTheWayToTheHorizon
     FrameImage image = renderer->Render();
     ASSERT_FALSE(image.IsEmpty());
     for (float z = 0.5f; z < 45; z += 0.75f) {
-        if (z > 9 && z < 16) continue;  // where the arrows at z = 10 stand in front of the line
+        if (z > 9 && z < 16) continue; // where the arrows at z = 10 stand in front of the line
         SCOPED_TRACE(::testing::Message() << "z " << z);
         const Vector3 onLine = camera->WorldToScreenPoint({-1, 0, z}, kScreen);
         const int x = static_cast<int>(std::lround(onLine.x)), y = static_cast<int>(onLine.y);
@@ -247,7 +248,7 @@ TEST_P(SdlRenderBackendTest, ALineAlongTheRoadStaysStraightAllTheWayToTheHorizon
 }
 
 TEST_P(SdlRenderBackendTest, RoadScrollsByItsTextureOffset) {
-    road->GetMaterial().SetMainTextureOffset({0, 0.5f});  // half a repeat: the stripes swap
+    road->GetMaterial().SetMainTextureOffset({0, 0.5f}); // half a repeat: the stripes swap
     FrameImage image = renderer->Render();
     for (float z : {2.5f, 22.5f}) EXPECT_TRUE(Near(AtWorld(image, {0, 0, z}), kLight, 12)) << "z " << z;
     for (float z : {7.5f, 27.5f}) EXPECT_TRUE(Near(AtWorld(image, {0, 0, z}), kDark, 12)) << "z " << z;
@@ -284,13 +285,14 @@ TEST_P(SdlRenderBackendTest, RoadInAHalfTransparentColourStillBlends) {
 TEST_P(SdlRenderBackendTest, ComposedSpriteLaysItsLayersTintedAndTurnedIntoOneQuad) {
     // A blue square under the stripes at half its size, turned a quarter counter-clockwise (the
     // light upper half goes left) in half-transparent red; a missing layer is left out.
-    const float side = 64 * 3 / SpriteRenderer::kDefaultPixelsPerUnit;  // world units
+    const float side = 64 * 3 / SpriteRenderer::kDefaultPixelsPerUnit; // world units
     GameObject& object = Make("Composed");
     object.GetTransform().SetPosition({0, 1.2f, 8});
     object.GetTransform().SetLocalScale({3, 3, 3});
-    object.AddComponent<SpriteRenderer>(MakeComposedSprite(
-        "Test/composed", 64,
-        {{"Art/white.svg", {0, 0, 1}, 1, 0}, {"Art/stripes.svg", {1, 0, 0, 0.5f}, 0.5f, 1}, {"Art/none.svg", {}, 1, 0}}));
+    object.AddComponent<SpriteRenderer>(MakeComposedSprite("Test/composed", 64,
+                                                           {{"Art/white.svg", {0, 0, 1}, 1, 0},
+                                                            {"Art/stripes.svg", {1, 0, 0, 0.5f}, 0.5f, 1},
+                                                            {"Art/none.svg", {}, 1, 0}}));
     host.Step();
     FrameImage image = renderer->Render();
     ASSERT_FALSE(image.IsEmpty());
@@ -393,7 +395,7 @@ TEST_P(SdlRenderBackendTest, LabelTexturesAreMadeOnlyWhenTheTextChanges) {
     renderer->Render();
     const int made = texts.Renders();
     EXPECT_GE(made, 1);
-    label->SetColor({1, 1, 0, 0.5f});  // a tint or fade reuses the texture
+    label->SetColor({1, 1, 0, 0.5f}); // a tint or fade reuses the texture
     renderer->Render();
     renderer->Render();
     EXPECT_EQ(texts.Renders(), made);
@@ -402,27 +404,41 @@ TEST_P(SdlRenderBackendTest, LabelTexturesAreMadeOnlyWhenTheTextChanges) {
     EXPECT_EQ(texts.Renders(), made + 1);
 }
 
+// Rows of a list under a mask (canvas 100..980 x 700..1000), each 100 high, all below the
+// mask: what a scroll list keeps ready beyond its sight.
+std::vector<RectTransform*> SdlRenderBackendTest::HiddenRows(int count) {
+    GameObject& list = MakeRect("List", {100, 700, 880, 300});
+    list.AddComponent<RectMask>();
+    std::vector<RectTransform*> rows;
+    for (int i = 0; i < count; ++i) {
+        GameObject& row = host.GetScene().CreateObject("Row", &list.GetTransform());
+        RectTransform& rect = row.AddComponent<RectTransform>();
+        rect.SetAnchors({0, 0}, {0, 0});
+        rect.SetPivot({0, 0});
+        rect.SetSizeDelta({880, 100});
+        rect.SetAnchoredPosition({0, -200.0f - 100.0f * static_cast<float>(i)});
+        rows.push_back(&rect);
+    }
+    return rows;
+}
+
+// Scrolls the rows up by 400: the first three fill the mask (canvas y 900, 800 and 700 up).
+void SdlRenderBackendTest::BringIntoSight(const std::vector<RectTransform*>& rows) {
+    for (RectTransform* row : rows) row->SetAnchoredPosition({0, row->AnchoredPosition().y + 400});
+}
+
 // Labels a mask hides wholly (the cards a list keeps ready beyond its sight) draw nothing but
 // are made ahead, a few a frame, so that none is made in the frame it scrolls into sight.
 TEST_P(SdlRenderBackendTest, LabelsOutOfSightUnderAMaskAreMadeAheadAFewAFrame) {
     TextRenderer& texts = renderer->Backend().Texts();
     const FrameImage without = renderer->Render();
     const int before = texts.Renders();
-    GameObject& list = MakeRect("List", {100, 700, 880, 300});
-    list.AddComponent<RectMask>();
     constexpr int kHidden = 10;
-    std::vector<RectTransform*> rows;
+    const std::vector<RectTransform*> rows = HiddenRows(kHidden);
     for (int i = 0; i < kHidden; ++i) {
-        GameObject& row = host.GetScene().CreateObject("Row", &list.GetTransform());
-        RectTransform& rect = row.AddComponent<RectTransform>();
-        rect.SetAnchors({0, 0}, {0, 0});
-        rect.SetPivot({0, 0});
-        rect.SetSizeDelta({880, 100});
-        rect.SetAnchoredPosition({0, -200.0f - 100.0f * static_cast<float>(i)}); // below the mask
-        Text& text = row.AddComponent<Text>();
+        Text& text = rows[static_cast<size_t>(i)]->GetGameObject().AddComponent<Text>();
         text.SetText("Song number " + std::to_string(i));
         text.SetFontSize(60);
-        rows.push_back(&rect);
     }
     host.Step();
     const FrameImage first = renderer->Render();
@@ -431,10 +447,37 @@ TEST_P(SdlRenderBackendTest, LabelsOutOfSightUnderAMaskAreMadeAheadAFewAFrame) {
         EXPECT_TRUE(Near(AtCanvas(first, {300, y}), AtCanvas(without, {300, y}), 2)) << "hidden rows draw nothing";
     for (int frame = 0; frame < 3; ++frame) renderer->Render();
     EXPECT_EQ(texts.Renders() - before, kHidden);
-    for (RectTransform* row : rows) row->SetAnchoredPosition({0, row->AnchoredPosition().y + 1100}); // into sight
+    BringIntoSight(rows);
     host.Step();
     renderer->Render();
     EXPECT_EQ(texts.Renders() - before, kHidden) << "nothing made in the frame they came into sight";
+}
+
+// Pictures likewise (a card's cover): each hidden one is rasterised ahead, at the size it will
+// be drawn, a few a frame; in sight it draws with no picture made on its frame.
+TEST_P(SdlRenderBackendTest, PicturesOutOfSightUnderAMaskAreMadeAheadAFewAFrame) {
+    TextureCache& textures = renderer->Backend().Textures();
+    const FrameImage without = renderer->Render();
+    const int before = textures.Made();
+    constexpr int kHidden = 7;
+    const std::vector<RectTransform*> rows = HiddenRows(kHidden);
+    for (int i = 0; i < kHidden; ++i) {
+        const std::string path = "Art/cover-" + std::to_string(i) + ".svg";
+        art.Write(path, kGem);
+        rows[static_cast<size_t>(i)]->GetGameObject().AddComponent<Image>().SetSprite(MakeSprite(path, {64, 64}));
+    }
+    host.Step();
+    const FrameImage first = renderer->Render();
+    EXPECT_EQ(textures.Made() - before, CanvasDrawer::kReadyImagesPerFrame) << "a few a frame";
+    for (float y : {650.0f, 550.0f, 350.0f})
+        EXPECT_TRUE(Near(AtCanvas(first, {300, y}), AtCanvas(without, {300, y}), 2)) << "hidden rows draw nothing";
+    for (int frame = 0; frame < 3; ++frame) renderer->Render();
+    EXPECT_EQ(textures.Made() - before, kHidden) << "all made, and each once";
+    BringIntoSight(rows);
+    host.Step();
+    const FrameImage shown = renderer->Render();
+    EXPECT_EQ(textures.Made() - before, kHidden) << "nothing made in the frame they came into sight";
+    for (float y : {950.0f, 850.0f, 750.0f}) EXPECT_TRUE(Near(AtCanvas(shown, {300, y}), {255, 0, 255, 255}, 4));
 }
 
 TEST_P(SdlRenderBackendTest, WithoutAMainCameraOnlyTheCanvasIsDrawnOnTheDefaultBackground) {

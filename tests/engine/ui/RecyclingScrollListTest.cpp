@@ -91,14 +91,14 @@ TEST(RecyclingScrollListTest, ShowsOnlyTheItemsInSightAndFillsEachForItsIndex) {
     // 1000 units hold items 0..9 (item 9 starts at 990).
     EXPECT_EQ(f.ShownItems(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_EQ(f.fillCalls, 10);
-    EXPECT_EQ(f.ViewRect(0), (Rect{40, 1300, 1000, 100}));  // top of the list, across its width
+    EXPECT_EQ(f.ViewRect(0), (Rect{40, 1300, 1000, 100})); // top of the list, across its width
     EXPECT_EQ(f.ViewRect(1), (Rect{40, 1190, 1000, 100}));
     EXPECT_FLOAT_EQ(f.list->MaxPosition(), 500 * 110 - 10 - 1000);
 
-    f.list->SetPosition(2205);  // items 20 (2200..2300) to 29 (3190..3290)
+    f.list->SetPosition(2205); // items 20 (2200..2300) to 29 (3190..3290)
     EXPECT_EQ(f.ShownItems().front(), 20);
     EXPECT_EQ(f.ShownItems().back(), 29);
-    EXPECT_EQ(f.ViewRect(20), (Rect{40, 1305, 1000, 100}));  // 5 units above the top, cut by the mask
+    EXPECT_EQ(f.ViewRect(20), (Rect{40, 1305, 1000, 100})); // 5 units above the top, cut by the mask
 }
 
 TEST(RecyclingScrollListTest, ReusesViewsWhileScrollingThroughTheWholeList) {
@@ -134,6 +134,47 @@ TEST(RecyclingScrollListTest, ItemsKeptReadyBeyondTheSightAreFilledBeforeTheySho
     EXPECT_EQ(f.fillCalls, 500 - 12) << "each item filled once as it came near, the first ones were already";
 }
 
+// A hard flick each way (200 units a frame, under two items): every item that comes into the
+// list's rectangle in a frame was filled in an earlier one, so its frame makes nothing new.
+TEST(RecyclingScrollListTest, FlickedItemsComeIntoSightFilledInAnEarlierFrame) {
+    ListFixture f;
+    f.list->readyAhead = 2;
+    std::vector<int> filledInFrame(500, -1);
+    int frame = 0;
+    f.list->fill = [&](int index, GameObject&) { filledInFrame[static_cast<size_t>(index)] = frame; };
+    f.list->SetItemCount(500);
+    std::vector<bool> wasInSight(500, false);
+    int cameIntoSight = 0;
+    auto stepAndCheck = [&] {
+        ++frame;
+        f.host.Step();
+        for (int i = 0; i < 500; ++i) {
+            GameObject* view = f.list->ViewAt(i);
+            const Rect rect = view ? f.ViewRect(i) : Rect{};
+            const bool inSight = view && rect.y < 1400 && rect.y + rect.height > 400;
+            if (inSight && !wasInSight[static_cast<size_t>(i)]) {
+                ++cameIntoSight;
+                EXPECT_LT(filledInFrame[static_cast<size_t>(i)], frame) << "item " << i << " in frame " << frame;
+            }
+            wasInSight[static_cast<size_t>(i)] = inSight;
+        }
+    };
+    for (float direction : {1.0f, -1.0f}) {
+        const Vector2 from{540, direction > 0 ? 500.0f : 1300.0f};
+        f.host.GetInput().QueuePointerDown(f.Screen(from));
+        stepAndCheck();
+        for (int step = 1; step <= 4; ++step) {
+            f.host.GetInput().QueuePointerMove(
+                f.Screen({from.x, from.y + direction * 200.0f * static_cast<float>(step)}));
+            stepAndCheck();
+        }
+        f.host.GetInput().QueuePointerUp(f.Screen({from.x, from.y + direction * 800}));
+        for (int coast = 0; coast < 240; ++coast) stepAndCheck();
+    }
+    EXPECT_GT(cameIntoSight, 40) << "the flicks brought many items into sight, both ways";
+    EXPECT_LT(f.list->Position(), 100) << "the second flick came back";
+}
+
 TEST(RecyclingScrollListTest, RefillFillsTheViewsInSightAgainAndANewCountStartsOver) {
     ListFixture f;
     f.list->SetItemCount(30);
@@ -148,7 +189,7 @@ TEST(RecyclingScrollListTest, RefillFillsTheViewsInSightAgainAndANewCountStartsO
 
     f.list->SetItemCount(4);
     EXPECT_FLOAT_EQ(f.list->Position(), 0);
-    EXPECT_FLOAT_EQ(f.list->MaxPosition(), 0);  // 430 units fit without scrolling
+    EXPECT_FLOAT_EQ(f.list->MaxPosition(), 0); // 430 units fit without scrolling
     EXPECT_EQ(f.ShownItems(), (std::vector<int>{0, 1, 2, 3}));
     for (int i = 0; i < 4; ++i) EXPECT_GE(f.list->ViewAt(i)->GetComponent<ItemTag>()->fills, 1);
     EXPECT_EQ(f.list->LiveViewCount(), 4);
@@ -184,13 +225,15 @@ TEST(RecyclingScrollListTest, FlingCarriesOnAfterReleaseAndSlowsToAStop) {
     const float released = f.list->Position();
     ASSERT_GT(f.list->Velocity(), 1000);
     float last = released, lastSpeed = f.list->Velocity();
-    ASSERT_TRUE(f.host.StepUntil([&] {
-        EXPECT_GE(f.list->Position(), last);
-        EXPECT_LE(f.list->Velocity(), lastSpeed);
-        last = f.list->Position();
-        lastSpeed = f.list->Velocity();
-        return f.list->Velocity() == 0;
-    }, 600));
+    ASSERT_TRUE(f.host.StepUntil(
+        [&] {
+            EXPECT_GE(f.list->Position(), last);
+            EXPECT_LE(f.list->Velocity(), lastSpeed);
+            last = f.list->Position();
+            lastSpeed = f.list->Velocity();
+            return f.list->Velocity() == 0;
+        },
+        600));
     EXPECT_GT(f.list->Position(), released + 500);
     EXPECT_LE(f.list->LiveViewCount(), 11);
 }
@@ -212,10 +255,12 @@ TEST(RecyclingScrollListTest, OverscrollIsBoundedAndSpringsBackToTheEnd) {
     f.list->SetPosition(f.list->MaxPosition() - 200);
     f.Drag({500, 500}, {0, 800}, 4);
     float furthest = 0;
-    ASSERT_TRUE(f.host.StepUntil([&] {
-        furthest = std::max(furthest, f.list->Position());
-        return f.list->Position() == f.list->MaxPosition() && f.list->Velocity() == 0;
-    }, 180));
+    ASSERT_TRUE(f.host.StepUntil(
+        [&] {
+            furthest = std::max(furthest, f.list->Position());
+            return f.list->Position() == f.list->MaxPosition() && f.list->Velocity() == 0;
+        },
+        180));
     EXPECT_GT(furthest, f.list->MaxPosition());
     EXPECT_LE(furthest, f.list->MaxPosition() + f.list->maxOverscroll);
 }
@@ -230,11 +275,10 @@ TEST(RecyclingScrollListTest, WheelScrollsByStepsOverTheListOnlyAndStopsAtTheEnd
         float expected;
     };
     const Case cases[] = {
-        {{500, 900}, -2, 240},  // towards the user: on towards the end
-        {{500, 900}, 1, 120},
-        {{500, 200}, -3, 120},  // below the list: nothing
-        {{500, 900}, 5, 0},     // not past the start
-        {{500, 900}, -100, 4490},  // nor past the end (50 * 110 - 10 - 1000)
+        {{500, 900}, -2, 240},                           // towards the user: on towards the end
+        {{500, 900}, 1, 120},     {{500, 200}, -3, 120}, // below the list: nothing
+        {{500, 900}, 5, 0},                              // not past the start
+        {{500, 900}, -100, 4490},                        // nor past the end (50 * 110 - 10 - 1000)
     };
     for (const Case& c : cases) {
         f.Wheel(c.at, {0, c.notches});
@@ -255,7 +299,7 @@ TEST(RecyclingScrollListTest, HorizontalListRunsLeftToRightWithItsOwnWidths) {
     // Dragging to the left moves on through the items.
     f.Drag({900, 900}, {-400, 0}, 10, false);
     EXPECT_NEAR(f.list->Position(), 400, 0.01f);
-    EXPECT_EQ(f.ShownItems(), (std::vector<int>{1, 2, 3, 4, 5}));  // 210..510 to 1250..1450 in 400..1400
+    EXPECT_EQ(f.ShownItems(), (std::vector<int>{1, 2, 3, 4, 5})); // 210..510 to 1250..1450 in 400..1400
     f.host.GetInput().QueuePointerUp(f.Screen({500, 900}));
     f.host.Step();
 }
@@ -275,11 +319,11 @@ TEST(RecyclingScrollListTest, APopupOverTheListTakesThePressAndTheWheel) {
 TEST(RecyclingScrollListTest, TheMaskHidesAndShieldsTheCutPartOfAView) {
     ListFixture f;
     f.list->SetItemCount(50);
-    f.list->SetPosition(50);  // item 0 spans 1350..1450: its upper half is above the list
+    f.list->SetPosition(50); // item 0 spans 1350..1450: its upper half is above the list
     f.host.Step();
-    f.TapCanvas({500, 1420});  // on item 0, outside the list
+    f.TapCanvas({500, 1420}); // on item 0, outside the list
     EXPECT_EQ(f.clicks, 0);
-    f.TapCanvas({500, 1370});  // on item 0, inside the list
+    f.TapCanvas({500, 1370}); // on item 0, inside the list
     EXPECT_EQ(f.clicks, 1);
 }
 
