@@ -47,6 +47,11 @@ Vector2 Canvas::ScreenSize() const {
 
 float Canvas::ScaleFactor() const { return ScaleFactorFor(ScreenSize()); }
 
+float Canvas::TextScaleOf(const GameObject& object) {
+    const Canvas* canvas = object.GetComponentInParent<Canvas>();
+    return canvas ? canvas->textScale : 1.0f;
+}
+
 float Canvas::ScaleFactorFor(Vector2 screenPixels) {
     return std::min(screenPixels.x / kReferenceSize.x, screenPixels.y / kReferenceSize.y);
 }
@@ -78,7 +83,7 @@ void Canvas::AddChildren(const Transform& parent, const RectTransform::Placement
     for (const Transform* child : parent.Children()) {
         GameObject& object = child->GetGameObject();
         if (!object.ActiveInHierarchy() || object.IsDestroyPending()) continue;
-        if (object.GetComponent<Canvas>()) continue;  // a nested canvas is a root of its own
+        if (object.GetComponent<Canvas>()) continue; // a nested canvas is a root of its own
         const auto* rectTransform = object.GetComponent<RectTransform>();
         // An object without a RectTransform only groups its children in the parent's rectangle.
         RectTransform::Placement own = rectTransform ? rectTransform->PlaceIn(placement) : placement;

@@ -15,6 +15,10 @@
 // left (engine/input). The screen size is read from engine::GetInput() when it is installed,
 // else the reference size is assumed.
 //
+// Text scale. Every label under the canvas is drawn `textScale` times its font size (large
+// text), and still shrunk to fit its rectangle (Text::FitScale), so a label grows only as far
+// as its room allows and never below its own size.
+//
 // A scene may hold more than one canvas (a full-screen overlay): higher sortingOrder is drawn
 // above, equal orders in creation order. When it wakes, a canvas adds an EventSystem to its
 // own object unless one is already active in the scene. Main thread only.
@@ -43,8 +47,8 @@ public:
         Rect rect;
         Graphic* graphic = nullptr;
         Selectable* selectable = nullptr;
-        bool clipped = false;  // under a RectMask: drawn and hit only inside `clip`
-        Rect clip;             // canvas units, the overlap of the masks above it
+        bool clipped = false; // under a RectMask: drawn and hit only inside `clip`
+        Rect clip;            // canvas units, the overlap of the masks above it
 
         // Catches the pointer: a raycast-target graphic or an enabled Selectable.
         bool IsHitTarget() const;
@@ -55,16 +59,20 @@ public:
     };
 
     int sortingOrder = 0;
+    float textScale = 1; // labels' font sizes are multiplied by it when drawn and measured
+
+    // The text scale of the nearest canvas at or above `object`; 1 outside any canvas.
+    static float TextScaleOf(const GameObject& object);
 
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
-    Vector2 ScreenSize() const;  // pixels
-    float ScaleFactor() const;   // screen pixels per canvas unit
+    Vector2 ScreenSize() const; // pixels
+    float ScaleFactor() const;  // screen pixels per canvas unit
     // The scale factor of every canvas on a screen of this size (pixels).
     static float ScaleFactorFor(Vector2 screenPixels);
-    Vector2 Size() const;        // canvas units
+    Vector2 Size() const; // canvas units
     Rect CanvasRect() const { return {0, 0, Size().x, Size().y}; }
     RectTransform::Placement RootPlacement() const { return RectTransform::Placement::Root(CanvasRect()); }
 
@@ -83,7 +91,7 @@ public:
     static void CollectCanvases(std::vector<Canvas*>& out);
 
 private:
-    static std::vector<Canvas*>& LiveCanvases();  // every enabled canvas on an active object, in order of enabling
+    static std::vector<Canvas*>& LiveCanvases(); // every enabled canvas on an active object, in order of enabling
 
     void AddChildren(const Transform& parent, const RectTransform::Placement& placement, const Rect* clip);
 

@@ -48,6 +48,7 @@ void CanvasDrawer::DrawAll(GeometryBatch& batch) {
 
 void CanvasDrawer::Draw(Canvas& canvas, GeometryBatch& batch) {
     scale_ = canvas.ScaleFactor();
+    textScale_ = canvas.textScale;
     screenHeight_ = canvas.ScreenSize().y;
     if (scale_ <= 0) return;
     EventSystem* events = EventSystem::Current();
@@ -72,15 +73,15 @@ void CanvasDrawer::Draw(Canvas& canvas, GeometryBatch& batch) {
 
 void CanvasDrawer::DrawFocusFrame(const Canvas::DrawItem& item, GeometryBatch& batch) {
     BeginItem(item);
-    clip_ = nullptr;  // the frame stands around the widget, also where a mask cuts it
+    clip_ = nullptr; // the frame stands around the widget, also where a mask cuts it
     const float pad = FocusNavigator::kFramePadding, thick = FocusNavigator::kFrameThickness;
     const Vector2 min = item.rect.Min() - Vector2{pad, pad}, max = item.rect.Max() + Vector2{pad, pad};
     const Rgba8 color = ToRgba8(FocusNavigator::kFrameColor);
     const TextureCache::Region white = textures_.White();
-    AddPiece(batch, white, {{min.x, max.y - thick}, max}, color);                      // top
-    AddPiece(batch, white, {min, {max.x, min.y + thick}}, color);                      // bottom
-    AddPiece(batch, white, {{min.x, min.y + thick}, {min.x + thick, max.y - thick}}, color);  // left
-    AddPiece(batch, white, {{max.x - thick, min.y + thick}, {max.x, max.y - thick}}, color);  // right
+    AddPiece(batch, white, {{min.x, max.y - thick}, max}, color);                            // top
+    AddPiece(batch, white, {min, {max.x, min.y + thick}}, color);                            // bottom
+    AddPiece(batch, white, {{min.x, min.y + thick}, {min.x + thick, max.y - thick}}, color); // left
+    AddPiece(batch, white, {{max.x - thick, min.y + thick}, {max.x, max.y - thick}}, color); // right
 }
 
 void CanvasDrawer::BeginItem(const Canvas::DrawItem& item) {
@@ -127,7 +128,8 @@ bool CanvasDrawer::ClipPiece(Piece& piece) const {
     return true;
 }
 
-void CanvasDrawer::AddPiece(GeometryBatch& batch, const TextureCache::Region& region, const Piece& original, Rgba8 color) {
+void CanvasDrawer::AddPiece(GeometryBatch& batch, const TextureCache::Region& region, const Piece& original,
+                            Rgba8 color) {
     if (original.max.x <= original.min.x || original.max.y <= original.min.y) return;
     Piece piece = original;
     if (!ClipPiece(piece)) return;
@@ -197,7 +199,7 @@ void CanvasDrawer::DrawImage(const Canvas::DrawItem& item, const Image& image, G
     const bool sliced = IsSliced(image);
     if (sprite) region = textures_.Get(*sprite, ImagePixels(item, image));
     const bool drawsSprite = region.IsValid();
-    if (!drawsSprite) region = textures_.White();  // no sprite, or a missing image: its colour
+    if (!drawsSprite) region = textures_.White(); // no sprite, or a missing image: its colour
 
     if (sliced && drawsSprite) {
         const Vector2 placementScale = PlacementScale(item);
@@ -212,18 +214,21 @@ void CanvasDrawer::DrawImage(const Canvas::DrawItem& item, const Image& image, G
                 AddPiece(batch, region,
                          {{x.position[column], y.position[row]},
                           {x.position[column + 1], y.position[row + 1]},
-                          x.coordinate[column], y.coordinate[row + 1], x.coordinate[column + 1], y.coordinate[row]},
+                          x.coordinate[column],
+                          y.coordinate[row + 1],
+                          x.coordinate[column + 1],
+                          y.coordinate[row]},
                          color);
         return;
     }
     const Rect visible = image.VisibleRect(rect);
-    const Rect uv = image.VisibleUv();  // lower-left origin, y up
-    AddPiece(batch, region,
-             {visible.Min(), visible.Max(), uv.x, 1 - (uv.y + uv.height), uv.x + uv.width, 1 - uv.y}, color);
+    const Rect uv = image.VisibleUv(); // lower-left origin, y up
+    AddPiece(batch, region, {visible.Min(), visible.Max(), uv.x, 1 - (uv.y + uv.height), uv.x + uv.width, 1 - uv.y},
+             color);
 }
 
 void CanvasDrawer::DrawText(const Canvas::DrawItem& item, const Text& text, GeometryBatch& batch) {
-    const float lineHeight = text.FontSize();  // canvas units
+    const float lineHeight = text.FontSize() * textScale_; // canvas units
     const int pixelSize = static_cast<int>(std::lround(lineHeight * scale_));
     if (pixelSize < 1) return;
 
@@ -267,7 +272,7 @@ void CanvasDrawer::DrawText(const Canvas::DrawItem& item, const Text& text, Geom
     const Vector2 scale = PlacementScale(item);
     if (scale.x <= 0 || scale.y <= 0) return;
     const Rect& rect = item.rect;
-    const float width = rect.width / scale.x, height = rect.height / scale.y;  // before the scale
+    const float width = rect.width / scale.x, height = rect.height / scale.y; // before the scale
     float widest = 0;
     for (int i = 0; i <= line; ++i) widest = std::max(widest, lineWidths[i]);
     const float fit = text.Overflow() == TextOverflow::Shrink
@@ -276,7 +281,7 @@ void CanvasDrawer::DrawText(const Canvas::DrawItem& item, const Text& text, Geom
     const float fittedLine = lineHeight * fit;
     const float block = static_cast<float>(line + 1) * fittedLine;
     const int alignment = static_cast<int>(text.Alignment());
-    const int row = alignment / 3, column = alignment % 3;  // upper/middle/lower, left/center/right
+    const int row = alignment / 3, column = alignment % 3; // upper/middle/lower, left/center/right
     const float top = row == 0 ? height : (row == 1 ? (height + block) * 0.5f : block);
     const Color tint = text.GetColor();
     const Rgba8 textColor = ToRgba8(tint);

@@ -6,9 +6,10 @@
 // show through their graphics. Canvas units map to screen pixels by the canvas scale factor;
 // an object's rotation (and its ancestors') turns its rectangle about its pivot.
 //
-// Text. A label's font size is its line height in canvas units; lines break at "\n" only (no
-// wrapping); each line is aligned in the rectangle, the block of lines too. A block larger
-// than the rectangle is drawn smaller to fit it (Text::FitScale) unless the label overflows.
+// Text. A label's font size times its canvas's text scale is its line height in canvas units;
+// lines break at "\n" only (no wrapping); each line is aligned in the rectangle, the block of
+// lines too. A block larger than the rectangle is drawn smaller to fit it (Text::FitScale)
+// unless the label overflows.
 // An inline sprite is as high as the line, drawn white with the label's alpha. The label's
 // colour tints its text textures when drawn, so fades never re-render text. Sprites and the
 // border sizes of sliced images count one sprite pixel as one canvas unit.
@@ -40,7 +41,7 @@ class TextRenderer;
 class CanvasDrawer {
 public:
     static constexpr int kMaxLines = 32;
-    static constexpr int kMaxTurns = 8;  // rotated ancestors taken into account
+    static constexpr int kMaxTurns = 8; // rotated ancestors taken into account
     static constexpr int kReadyImagesPerFrame = 2;
     static constexpr int kReadyTextsPerFrame = 4;
 
@@ -52,18 +53,18 @@ public:
 private:
     // Part of an image: a canvas rectangle and the matching image coordinates (0..1, v down).
     struct Piece {
-        Vector2 min;  // canvas units, lower left
+        Vector2 min; // canvas units, lower left
         Vector2 max;
-        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // u0/v0 at the left/top edge
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1; // u0/v0 at the left/top edge
     };
     struct Turn {
-        Vector2 pivot;  // canvas units
+        Vector2 pivot; // canvas units
         Quaternion rotation;
     };
     struct Segment {
-        SDL_Texture* texture = nullptr;  // text, or null for a sprite
+        SDL_Texture* texture = nullptr; // text, or null for a sprite
         TextureCache::Region sprite;
-        float width = 0;  // canvas units before the object's scale
+        float width = 0; // canvas units before the object's scale
         int line = 0;
     };
 
@@ -89,10 +90,11 @@ private:
     std::vector<Segment> segments_;
     Turn turns_[kMaxTurns];
     int turnCount_ = 0;
-    const Rect* clip_ = nullptr;  // the mask of the item being drawn, canvas units
-    float scale_ = 1;         // screen pixels per canvas unit
-    float screenHeight_ = 0;  // pixels
-    int readyImages_ = 0;     // left in this frame's allowance
+    const Rect* clip_ = nullptr; // the mask of the item being drawn, canvas units
+    float scale_ = 1;            // screen pixels per canvas unit
+    float textScale_ = 1;        // the canvas's: labels' font sizes times this
+    float screenHeight_ = 0;     // pixels
+    int readyImages_ = 0;        // left in this frame's allowance
     int readyTexts_ = 0;
 };
 

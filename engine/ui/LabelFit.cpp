@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -59,8 +60,8 @@ Rect LabelFitCheck::Face(const Button& button) {
     return {rect.x + insets.x, rect.y, rect.width - insets.x - insets.y, rect.height};
 }
 
-Vector2 LabelFitCheck::Needed(const Text& label, std::string_view text) const {
-    const float lineHeight = label.FontSize();
+Vector2 LabelFitCheck::Needed(const Text& label, std::string_view text, float textScale) const {
+    const float lineHeight = label.FontSize() * textScale;
     std::vector<TextRun> runs;
     ParseTextRuns(text, runs);
     float widest = 0, line = 0;
@@ -90,7 +91,8 @@ LabelFit LabelFitCheck::Measure(const Text& label, std::optional<std::string_vie
     const auto* rectTransform = label.GetComponent<RectTransform>();
     if (!rectTransform) return fit;
     const Rect rect = rectTransform->CanvasRect();
-    fit.needed = Needed(label, text.value_or(label.GetText()));
+    fit.textScale = Canvas::TextScaleOf(label.GetGameObject());
+    fit.needed = Needed(label, text.value_or(label.GetText()), fit.textScale);
     fit.scale = label.Overflow() == TextOverflow::Shrink ? Text::FitScale(fit.needed, rect.Size()) : 1.0f;
     const Vector2 block{fit.needed.x * fit.scale, fit.needed.y * fit.scale};
     const int alignment = static_cast<int>(label.Alignment());

@@ -390,6 +390,29 @@ TEST_P(SdlRenderBackendTest, ALabelTooLongForItsRectangleShrinksIntoIt) {
     }
 }
 
+TEST_P(SdlRenderBackendTest, ACanvasTextScaleDrawsItsLabelsLargerAsFarAsTheirRectangleAllows) {
+    // The label's inline gem is a square one line high: its pixels in the label's rectangle
+    // grow with the line squared.
+    label->SetText("42<sprite=0>");
+    auto gemPixels = [&](float textScale) {
+        canvas->textScale = textScale;
+        FrameImage image = renderer->Render();
+        const Vector2 topLeft = canvas->CanvasToScreen({100, 1700}), bottomRight = canvas->CanvasToScreen({980, 1500});
+        int gem = 0;
+        for (int y = static_cast<int>(topLeft.y); y < static_cast<int>(bottomRight.y); ++y) {
+            for (int x = static_cast<int>(topLeft.x); x < static_cast<int>(bottomRight.x); ++x) {
+                const Rgba8 p = image.At(x, y);
+                if (p.r > 200 && p.g < 60 && p.b > 200) ++gem;
+            }
+        }
+        return static_cast<double>(gem);
+    };
+    const double plain = gemPixels(1);
+    ASSERT_GT(plain, 2000);
+    EXPECT_NEAR(gemPixels(1.25f) / plain, 1.25 * 1.25, 0.1) << "the 120-unit line is drawn 150 high";
+    EXPECT_NEAR(gemPixels(2) / plain, (200.0 / 120) * (200.0 / 120), 0.15) << "held to the 200-unit rectangle";
+}
+
 TEST_P(SdlRenderBackendTest, LabelTexturesAreMadeOnlyWhenTheTextChanges) {
     TextRenderer& texts = renderer->Backend().Texts();
     renderer->Render();

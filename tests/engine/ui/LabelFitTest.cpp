@@ -60,6 +60,24 @@ TEST(LabelFitTest, ACaptionSizedToTheFaceFitsAndOneShrunkTooFarDoesNot) {
     EXPECT_FALSE(longer.Fits()) << "too small to read";
 }
 
+TEST(LabelFitTest, LargeTextIsMeasuredAtItsCanvassScaleAndStillFitsWhereItsRoomHoldsItBack) {
+    FitFixture f;
+    f.canvas.textScale = 1.25f;
+    const Rect face{34, 0, 560 - 68, 140};
+    const LabelFit play = f.check.Measure(f.Caption("Play", face));
+    EXPECT_FLOAT_EQ(play.textScale, 1.25f);
+    EXPECT_NEAR(play.drawn.height, 58 * 1.25f, 0.01f) << "room to grow: a quarter larger";
+    EXPECT_TRUE(play.Fits());
+
+    FitFixture g;
+    const LabelFit before = g.check.Measure(g.Caption("Revive (watch an ad)", face));
+    g.canvas.textScale = 1.25f;
+    const LabelFit after = g.check.Measure(*g.host.GetScene().FindObjectOfType<Text>());
+    EXPECT_NEAR(after.drawn.width, before.drawn.width, 0.5f) << "held to the face it filled already";
+    EXPECT_LT(after.scale, before.scale);
+    EXPECT_TRUE(after.Fits()) << "drawn as large as before: " << after.Describe();
+}
+
 TEST(LabelFitTest, AnotherTextCanBeMeasuredInTheSameLabelAndLinesStack) {
     FitFixture f;
     Text& label = f.Caption("Play", {34, 0, 492, 140});
