@@ -42,6 +42,16 @@ inline constexpr std::string_view Try = "Try";
 // The calibration screen, when the taps do not agree well enough to propose an offset.
 inline constexpr std::string_view TapsTooUneven = "Taps too uneven — try again";
 
+// The settings popup: the names of the accessibility rows, the colour-blind palettes and the
+// state of a setting that is switched on or off.
+inline constexpr std::string_view ColorBlindSetting = "Colour blind";
+inline constexpr std::string_view ReducedMotionSetting = "Reduced motion";
+inline constexpr std::string_view LargeTextSetting = "Large text";
+inline constexpr std::string_view RedGreen = "Red-green";
+inline constexpr std::string_view BlueYellow = "Blue-yellow";
+inline constexpr std::string_view On = "On";
+inline constexpr std::string_view Off = "Off";
+
 // Shop slots of items the player owns.
 inline constexpr std::string_view Owned = "Owned";
 inline constexpr std::string_view InUse = "In use";

@@ -1,5 +1,7 @@
 #include "game/common/TimingSettings.h"
 
+#include "game/common/AccessibilitySettings.h"
+
 #include "engine/particles/ParticleWorld.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/time/FrameTime.h"
@@ -42,7 +44,8 @@ int32_t TimingSettings::TargetFrameRate() { return LowPower() ? LowPowerFrameCap
 void TimingSettings::Apply() {
     engine::Time().SetTargetFrameRate(TargetFrameRate());
     engine::Time().SetVsync(Vsync());
-    engine::Particles().SetEmissionShare(LowPower() ? LowPowerParticleShare : 1.0f);
+    engine::Particles().SetEmissionShare((LowPower() ? LowPowerParticleShare : 1.0f) *
+                                         AccessibilitySettings::ParticleShare());
 }
 
 int32_t TimingSettings::NextFrameCap(int32_t framesPerSecond) {

@@ -24,21 +24,21 @@ public:
     static constexpr std::array<int32_t, 4> FrameCaps = {30, 60, 120, 0};
     static constexpr int32_t LowPowerFrameCap = 30;
 
-    static int32_t AudioOffsetMs();  // -300 .. 300, default 0
+    static int32_t AudioOffsetMs(); // -300 .. 300, default 0
     static void SetAudioOffsetMs(int32_t milliseconds);
-    static int32_t VisualOffsetMs();  // -100 .. 100, default 0
+    static int32_t VisualOffsetMs(); // -100 .. 100, default 0
     static void SetVisualOffsetMs(int32_t milliseconds);
-    static int32_t FrameCap();  // one of FrameCaps, default 60
+    static int32_t FrameCap(); // one of FrameCaps, default 60
     static void SetFrameCap(int32_t framesPerSecond);
-    static bool LowPower();  // default off
+    static bool LowPower(); // default off
     static void SetLowPower(bool on);
-    static bool Vsync();  // default on
+    static bool Vsync(); // default on
     static void SetVsync(bool on);
 
     // The frames per second the game aims for: the cap, or 30 in low-power mode.
     static int32_t TargetFrameRate();
     // Hands the frame cap (or low power's) and vsync to the frame clocks, which the host paces
-    // by, and low power's share of particles to the particle world.
+    // by, and the share of particles to the particle world: low power's times reduced motion's.
     static void Apply();
     static constexpr float LowPowerParticleShare = 0.5f;
     // The next frame cap after `framesPerSecond` in FrameCaps, wrapping.

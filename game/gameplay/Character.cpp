@@ -1,5 +1,6 @@
 #include "game/gameplay/Character.h"
 
+#include "game/common/AccessibilitySettings.h"
 #include "game/common/SoundManager.h"
 #include "game/common/VibrateManager.h"
 #include "game/gameplay/ArrowManager.h"
@@ -35,7 +36,7 @@ constexpr int kHit = engine::Animator::StringToHash("Hit");
 constexpr int kRevive = engine::Animator::StringToHash("Revive");
 constexpr int kWin = engine::Animator::StringToHash("Win");
 
-constexpr engine::Vector3 kTurnedAround{0, 180, 0};  // Euler degrees: facing the camera
+constexpr engine::Vector3 kTurnedAround{0, 180, 0}; // Euler degrees: facing the camera
 constexpr float kBeginSeconds = 1;
 constexpr float kWinStepSeconds = 0.25f;
 constexpr float kHitShakeSeconds = 0.1f, kHitShakeStrength = 0.1f;
@@ -127,7 +128,8 @@ void Character::Update() {
         const float dt = engine::Time().DeltaTime();
         if (invisibleTime > 0) invisibleTime -= dt;
         const engine::Input& input = engine::GetInput();
-        if (engine::Time().TimeScale() > 0 && (input.KeyWentDown(engine::Key::Space) || input.PadWentDown(engine::PadButton::A)))
+        if (engine::Time().TimeScale() > 0 &&
+            (input.KeyWentDown(engine::Key::Space) || input.PadWentDown(engine::PadButton::A)))
             Attack();
         if (!isDead) Move(dt);
     }
@@ -138,8 +140,10 @@ void Character::Move(float dt) {
     const engine::Input& input = engine::GetInput();
     if (engine::Time().TimeScale() > 0) {
         using engine::Key, engine::PadButton;
-        if (input.KeyWentDown(Key::Left) || input.KeyWentDown(Key::A) || input.PadWentDown(PadButton::Left)) StepToNextLane(-1);
-        if (input.KeyWentDown(Key::Right) || input.KeyWentDown(Key::D) || input.PadWentDown(PadButton::Right)) StepToNextLane(1);
+        if (input.KeyWentDown(Key::Left) || input.KeyWentDown(Key::A) || input.PadWentDown(PadButton::Left))
+            StepToNextLane(-1);
+        if (input.KeyWentDown(Key::Right) || input.KeyWentDown(Key::D) || input.PadWentDown(PadButton::Right))
+            StepToNextLane(1);
         if (!input.StickAtRest()) FollowStick(input.Stick().x);
     }
     if (input.PointerWentDown()) {
@@ -147,7 +151,7 @@ void Character::Move(float dt) {
         pressOnUi_ = PressedOverUi();
     }
     if (input.PointerHeld() && !pressOnUi_) {
-        laneTarget_.reset();  // a drag takes over from the keys
+        laneTarget_.reset(); // a drag takes over from the keys
         Steer(dt);
     }
     MoveToLaneTarget(dt);
@@ -201,7 +205,7 @@ int Character::NearestLane(float x) const {
     float best = 0;
     for (size_t i = 0; i < laneX.size(); ++i) {
         const float distance = std::abs(laneX[i] - x);
-        if (nearest < 0 || distance < best) {  // strictly nearer: a tie keeps the left lane
+        if (nearest < 0 || distance < best) { // strictly nearer: a tie keeps the left lane
             nearest = static_cast<int>(i);
             best = distance;
         }
@@ -263,10 +267,11 @@ void Character::OnArrow(ArrowModel& arrow) {
 }
 
 // A shake still running is completed first: it puts the camera back exactly where it stood,
-// so shakes that overlap never leave the camera displaced.
+// so shakes that overlap never leave the camera displaced. With reduced motion the camera
+// never shakes.
 void Character::ShakeCamera(float seconds, float strength) {
     engine::Camera* camera = engine::Camera::Main();
-    if (!camera) return;
+    if (!camera || AccessibilitySettings::ReducedMotion()) return;
     cameraShake_.Kill(true);
     cameraShake_ = engine::Tweens().ShakePosition(camera->GetGameObject(), seconds, strength, kShakeVibrato,
                                                   kShakeRandomness, true);

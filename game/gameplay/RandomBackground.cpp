@@ -1,5 +1,6 @@
 #include "game/gameplay/RandomBackground.h"
 
+#include "game/common/AccessibilitySettings.h"
 #include "game/common/Utils.h"
 #include "game/gameplay/GameManager.h"
 
@@ -17,6 +18,7 @@ float RandomBackground::DepthAt(float ratioSongPlayed) const {
 }
 
 void RandomBackground::Start() {
+    standsStill_ = AccessibilitySettings::ReducedMotion();
     engine::SpriteRenderer* renderer = GetComponent<engine::SpriteRenderer>();
     if (!renderer) {
         engine::Log::Warning("background: \"{}\" has no sprite renderer", GetGameObject().Name());
@@ -32,7 +34,7 @@ void RandomBackground::Start() {
 
 void RandomBackground::Update() {
     const GameManager* controller = level.Get();
-    const float ratio = controller ? controller->RatioSongPlayed() : 0.0f;
+    const float ratio = controller && !standsStill_ ? controller->RatioSongPlayed() : 0.0f;
     engine::Transform& transform = GetGameObject().GetTransform();
     engine::Vector3 position = transform.Position();
     position.z = DepthAt(ratio);

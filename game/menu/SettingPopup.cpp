@@ -1,5 +1,7 @@
 #include "game/menu/SettingPopup.h"
 
+#include "game/common/AccessibilitySettings.h"
+#include "game/common/PlayerTexts.h"
 #include "game/common/TimingSettings.h"
 #include "game/common/UIManager.h"
 #include "game/menu/CalibrationPopup.h"
@@ -21,6 +23,7 @@ void SettingPopup::Awake() {
 void SettingPopup::Show() {
     UIPopup::Show();
     ShowTiming();
+    ShowAccessibility();
 }
 
 void SettingPopup::StepAudioOffset(int32_t steps) {
@@ -50,6 +53,39 @@ void SettingPopup::OpenCalibration() {
     UIManager::Instance().ShowPopup<CalibrationPopup>();
 }
 
+void SettingPopup::NextColorBlind() {
+    AccessibilitySettings::SetColorBlind(AccessibilitySettings::NextColorBlind(AccessibilitySettings::ColorBlind()));
+    ShowAccessibility();
+}
+
+void SettingPopup::ToggleReducedMotion() {
+    AccessibilitySettings::SetReducedMotion(!AccessibilitySettings::ReducedMotion());
+    TimingSettings::Apply(); // the share of particles
+    ShowAccessibility();
+}
+
+void SettingPopup::ToggleLargeText() {
+    AccessibilitySettings::SetLargeText(!AccessibilitySettings::LargeText());
+    AccessibilitySettings::ApplyTextScale(GetGameObject().GetScene());
+    ShowAccessibility();
+}
+
+std::string_view SettingPopup::ColorBlindText(ColorBlindMode mode) {
+    switch (mode) {
+    case ColorBlindMode::RedGreen: return texts::RedGreen;
+    case ColorBlindMode::BlueYellow: return texts::BlueYellow;
+    case ColorBlindMode::Off: break;
+    }
+    return texts::Off;
+}
+
+void SettingPopup::ShowAccessibility() {
+    if (colorBlindLabel) colorBlindLabel->SetText(ColorBlindText(AccessibilitySettings::ColorBlind()));
+    if (reducedMotionLabel)
+        reducedMotionLabel->SetText(AccessibilitySettings::ReducedMotion() ? texts::On : texts::Off);
+    if (largeTextLabel) largeTextLabel->SetText(AccessibilitySettings::LargeText() ? texts::On : texts::Off);
+}
+
 void SettingPopup::ShowTiming() {
     if (audioOffsetLabel) audioOffsetLabel->SetText(fmt::format("{:+} ms", TimingSettings::AudioOffsetMs()));
     if (visualOffsetLabel) visualOffsetLabel->SetText(fmt::format("{:+} ms", TimingSettings::VisualOffsetMs()));
@@ -57,7 +93,7 @@ void SettingPopup::ShowTiming() {
         const int32_t cap = TimingSettings::FrameCap();
         frameCapLabel->SetText(cap > 0 ? fmt::format("{} fps", cap) : "No cap");
     }
-    if (lowPowerLabel) lowPowerLabel->SetText(TimingSettings::LowPower() ? "On" : "Off");
+    if (lowPowerLabel) lowPowerLabel->SetText(TimingSettings::LowPower() ? texts::On : texts::Off);
 }
 
 } // namespace game

@@ -54,6 +54,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace game {
 namespace {
@@ -71,9 +72,9 @@ constexpr float kButtonFont = 44;
 // far behind it.
 constexpr engine::Vector3 kCameraPosition{0, 1.6f, -6};
 constexpr engine::Vector3 kHeroPosition{0, 0.9f, 0};
-constexpr engine::Vector3 kHeroAngles{0, 180, 0};  // facing the camera
+constexpr engine::Vector3 kHeroAngles{0, 180, 0}; // facing the camera
 constexpr float kBackdropDepth = 30;
-constexpr float kBackdropWidth = 44;  // world units: covers the camera's view at that depth
+constexpr float kBackdropWidth = 44; // world units: covers the camera's view at that depth
 constexpr const char* kBackdrop = "Backgrounds/neon-grid.svg";
 
 void BuildWorld(engine::Scene& scene) {
@@ -96,8 +97,8 @@ GameObject& BuildHero(engine::Scene& scene) {
     GameObject& hero = scene.CreateObject("Hero");
     hero.GetTransform().SetPosition(kHeroPosition);
     hero.GetTransform().SetEulerAngles(kHeroAngles);
-    hero.AddComponent<CharacterHolder>();  // dresses the hero in the current choice when it first shows
-    hero.SetActive(false);  // shown by the menu controller
+    hero.AddComponent<CharacterHolder>(); // dresses the hero in the current choice when it first shows
+    hero.SetActive(false);                // shown by the menu controller
     return hero;
 }
 
@@ -171,7 +172,7 @@ constexpr float kSettingNameX = -190; // centre of the names' column; 420 wide, 
 constexpr engine::Vector2 kSettingNameSize{420, 90};
 constexpr float kSettingNameFont = 48;
 
-void SettingName(UiFactory& ui, GameObject& panel, const char* caption, float y) {
+void SettingName(UiFactory& ui, GameObject& panel, std::string_view caption, float y) {
     ui.Label(fmt::format("{} Label", caption), panel, {kSettingNameX, y}, kSettingNameSize, caption, kSettingNameFont,
              Color::White(), engine::TextAlignment::MiddleLeft);
 }
@@ -211,7 +212,7 @@ engine::Text& StepperRow(UiFactory& ui, GameObject& panel, const char* caption, 
 }
 
 // A row whose value is the caption of the button that changes it.
-engine::Text& ChoiceRow(UiFactory& ui, GameObject& panel, const char* name, const char* caption, float y,
+engine::Text& ChoiceRow(UiFactory& ui, GameObject& panel, const char* name, std::string_view caption, float y,
                         engine::Action change) {
     SettingName(ui, panel, caption, y);
     engine::Button& button = ui.MakeButton(name, panel, {225, y}, {330, 90}, "");
@@ -219,15 +220,22 @@ engine::Text& ChoiceRow(UiFactory& ui, GameObject& panel, const char* name, cons
     return ui.Caption(button, fmt::format("{} Value", caption), "", 40);
 }
 
+// The settings' rows, top to bottom, and what stands under them (canvas units in the panel).
+constexpr float kSettingsPanelHeight = 1680;
+constexpr float kFirstSettingY = 640;
+constexpr float kSettingStep = 104; // rows are 90 high
+
+float SettingRowY(int row) { return kFirstSettingY - static_cast<float>(row) * kSettingStep; }
+
 void BuildSettings(UiFactory& ui, SettingPopup& popup) {
     GameObject& root = popup.GetGameObject();
     root.AddComponent<UIAnimation>();
-    engine::Image& panel = ui.Panel("Panel", root, {0, 0}, {900, 1480});
+    engine::Image& panel = ui.Panel("Panel", root, {0, 0}, {900, kSettingsPanelHeight});
     GameObject& box = panel.GetGameObject();
-    ui.Label("Title", box, {0, 630}, {700, 100}, "Settings", 72, kGold);
-    SettingToggle(ui, box, "Sound", EasySetting::Type::Sfx, 490);
-    SettingToggle(ui, box, "Music", EasySetting::Type::Music, 370);
-    SettingToggle(ui, box, "Vibration", EasySetting::Type::Vibrate, 250);
+    ui.Label("Title", box, {0, 760}, {700, 100}, "Settings", 72, kGold);
+    SettingToggle(ui, box, "Sound", EasySetting::Type::Sfx, SettingRowY(0));
+    SettingToggle(ui, box, "Music", EasySetting::Type::Music, SettingRowY(1));
+    SettingToggle(ui, box, "Vibration", EasySetting::Type::Vibrate, SettingRowY(2));
     engine::Handle<SettingPopup> self(popup);
     auto on = [self](void (SettingPopup::*action)()) {
         return [self, action] {
@@ -239,14 +247,23 @@ void BuildSettings(UiFactory& ui, SettingPopup& popup) {
             if (SettingPopup* live = self.Get()) (live->*action)(steps);
         };
     };
-    popup.audioOffsetLabel = &StepperRow(ui, box, "Audio offset", 120, step(&SettingPopup::StepAudioOffset));
-    popup.visualOffsetLabel = &StepperRow(ui, box, "Visual offset", 0, step(&SettingPopup::StepVisualOffset));
-    popup.frameCapLabel = &ChoiceRow(ui, box, "FrameCapButton", "Frame cap", -120, on(&SettingPopup::NextFrameCap));
-    popup.lowPowerLabel = &ChoiceRow(ui, box, "LowPowerButton", "Low power", -240, on(&SettingPopup::ToggleLowPower));
-    ui.MakeButton("CalibrateButton", box, {0, -370}, {520, 120}, "Calibrate audio", "Art/button-green.svg")
+    popup.audioOffsetLabel = &StepperRow(ui, box, "Audio offset", SettingRowY(3), step(&SettingPopup::StepAudioOffset));
+    popup.visualOffsetLabel =
+        &StepperRow(ui, box, "Visual offset", SettingRowY(4), step(&SettingPopup::StepVisualOffset));
+    popup.frameCapLabel =
+        &ChoiceRow(ui, box, "FrameCapButton", "Frame cap", SettingRowY(5), on(&SettingPopup::NextFrameCap));
+    popup.lowPowerLabel =
+        &ChoiceRow(ui, box, "LowPowerButton", "Low power", SettingRowY(6), on(&SettingPopup::ToggleLowPower));
+    popup.colorBlindLabel = &ChoiceRow(ui, box, "ColorBlindButton", texts::ColorBlindSetting, SettingRowY(7),
+                                       on(&SettingPopup::NextColorBlind));
+    popup.reducedMotionLabel = &ChoiceRow(ui, box, "ReducedMotionButton", texts::ReducedMotionSetting, SettingRowY(8),
+                                          on(&SettingPopup::ToggleReducedMotion));
+    popup.largeTextLabel = &ChoiceRow(ui, box, "LargeTextButton", texts::LargeTextSetting, SettingRowY(9),
+                                      on(&SettingPopup::ToggleLargeText));
+    ui.MakeButton("CalibrateButton", box, {0, -430}, {520, 120}, "Calibrate audio", "Art/button-green.svg")
         .onClick.AddListener(on(&SettingPopup::OpenCalibration));
-    popup.versionLabel = &ui.Label("Version", box, {0, -480}, {700, 60}, "", 36, Color(0.7f, 0.7f, 0.8f));
-    ui.MakeCancelButton("SettingsCloseButton", box, {0, -600}, {360, 120}, "Close", "Art/button-red.svg")
+    popup.versionLabel = &ui.Label("Version", box, {0, -540}, {700, 60}, "", 36, Color(0.7f, 0.7f, 0.8f));
+    ui.MakeCancelButton("SettingsCloseButton", box, {0, -660}, {360, 120}, "Close", "Art/button-red.svg")
         .onClick.AddListener(on(&SettingPopup::Hide));
 }
 
@@ -291,7 +308,7 @@ FakeLoading& BuildFakeLoading(UiFactory& ui, GameObject& canvas) {
     loading.sr = &rect;
     loading.max = full;
     loading.percent = &ui.Label("Percent", root, {0, -390}, {400, 70}, "0%", 48);
-    root.SetActive(false);  // the menu controller shows it on the first entry of a run
+    root.SetActive(false); // the menu controller shows it on the first entry of a run
     return loading;
 }
 
@@ -301,8 +318,9 @@ template <typename Popup>
 void Bind(engine::Button* button, const UIManager& manager, void (MenuController::*show)()) {
     button->onClick.AddListener([show] { (MenuController::Instance().*show)(); });
     const std::string& type = engine::TypeName<Popup>();
-    button->SetInteractable(std::any_of(manager.popupProperties.begin(), manager.popupProperties.end(),
-                                        [&type](const UIManager::PopupProperty& property) { return property.type == type; }));
+    button->SetInteractable(
+        std::any_of(manager.popupProperties.begin(), manager.popupProperties.end(),
+                    [&type](const UIManager::PopupProperty& property) { return property.type == type; }));
 }
 
 void BindButtons(const MainMenuButtons& buttons, const UIManager& manager) {
@@ -323,7 +341,8 @@ std::shared_ptr<SongTable> LoadSongs(MenuController& controller) {
     } else {
         engine::Log::Error("menu: the song table could not be loaded");
     }
-    if (std::optional<Song> tutorial = Song::Load("Song/tutorial")) controller.tutorialSong = std::make_shared<Song>(*tutorial);
+    if (std::optional<Song> tutorial = Song::Load("Song/tutorial"))
+        controller.tutorialSong = std::make_shared<Song>(*tutorial);
     return table;
 }
 
@@ -334,7 +353,6 @@ bool FirstLevelPlayed() {
     const ArrowManager* level = engine::ActiveScene().FindObjectOfType<ArrowManager>();
     return !(level && level->isTutorial);
 }
-
 
 } // namespace
 
@@ -348,7 +366,7 @@ void MenuScene::Build(engine::Scene& scene) {
     mainMenuPopup& mainMenu = ScenePopup<mainMenuPopup>(ui, canvas, "MainMenu", 0);
     MainMenuButtons buttons = BuildMainMenu(ui, mainMenu);
     MenuScreen& songMenu = ScenePopup<MenuScreen>(ui, canvas, "SongMenu", 0.55f);
-    BuildBalance(ui, canvas);  // above the song menu, where diamonds are spent
+    BuildBalance(ui, canvas); // above the song menu, where diamonds are spent
     SettingPopup& settings = ScenePopup<SettingPopup>(ui, canvas, "Settings", 0.6f);
     BuildSettings(ui, settings);
     CalibrationPopup& calibration = CalibrationBuilder::Build(ui, canvas);
@@ -364,7 +382,8 @@ void MenuScene::Build(engine::Scene& scene) {
     ToastBuilder::Build(ui);
 
     UIManager& manager = scene.CreateObject("UIManager").AddComponent<UIManager>();
-    for (UIPopup* popup : std::initializer_list<UIPopup*>{&loading, &mainMenu, &songMenu, &settings, &calibration, &rate, &notice})
+    for (UIPopup* popup :
+         std::initializer_list<UIPopup*>{&loading, &mainMenu, &songMenu, &settings, &calibration, &rate, &notice})
         manager.popupProperties.push_back(UIManager::PopupProperty::InScene(*popup));
     for (const std::vector<UIManager::PopupProperty>* more : {&shop.popups, &daily.popups, &rainbow.popups})
         manager.popupProperties.insert(manager.popupProperties.end(), more->begin(), more->end());

@@ -1,5 +1,6 @@
 #include "game/scenes/StageBuilder.h"
 
+#include "game/common/AccessibilitySettings.h"
 #include "game/gameplay/ArrowEx.h"
 #include "game/gameplay/ArrowManager.h"
 #include "game/gameplay/ArrowModel.h"
@@ -8,6 +9,7 @@
 #include "game/gameplay/CheckCollider.h"
 #include "game/gameplay/Enemy.h"
 #include "game/gameplay/FloatText.h"
+#include "game/gameplay/LanePalette.h"
 #include "game/gameplay/ParticleColor.h"
 #include "game/gameplay/Road.h"
 #include "game/gameplay/SplitArrow.h"
@@ -46,35 +48,30 @@ using engine::Vector3;
 // road's far end stands under the play screen's name, progress bar and score.
 constexpr Vector3 kCameraPosition{0, 7.5f, -11};
 constexpr Vector3 kCameraAngles{19, 0, 0};
-constexpr float kCameraFieldOfView = 65;  // vertical, degrees; wide enough for a 9:20 phone
+constexpr float kCameraFieldOfView = 65; // vertical, degrees; wide enough for a 9:20 phone
 
-// Lanes, Left, Down, Up, Right: colours of the player arrows, their glow and their hit
-// effects. Violet, cyan, green and yellow keep well away from the opponent's red, so no lane
-// ever shares a hue with the arrows that kill.
-constexpr std::array<Color, 4> kLaneColor{Color(0.76f, 0.29f, 0.96f), Color(0.0f, 0.84f, 1.0f),
-                                          Color(0.2f, 0.95f, 0.35f), Color(1.0f, 0.86f, 0.15f)};
-constexpr Color kOpponentArrow{0.3f, 0.08f, 0.12f};
-constexpr float kArrowSize = 0.8f;  // world units: an arrow's size (the frame of a struck arrow's halves)
+constexpr float kArrowSize = 0.8f; // world units: an arrow's size (the frame of a struck arrow's halves)
 // An arrow's look is one composed image: its glow, twice the arrow's size and upright, under
 // the body and its outline, both turned the lane's way. The outline's outer edge spans 214 of
 // its art's 256 pixels.
 constexpr float kLookPixelsPerUnit = 160;
-constexpr float kGlowSize = 2 * kArrowSize;               // world units across
-constexpr float kOutlinedArrow = 1.18f * kArrowSize;      // world units tip to tail, outline included
-constexpr float kBodyFrame = kOutlinedArrow * 256 / 214;  // world units across the body art's frame
+constexpr float kGlowSize = 2 * kArrowSize;              // world units across
+constexpr float kOutlinedArrow = 1.18f * kArrowSize;     // world units tip to tail, outline included
+constexpr float kBodyFrame = kOutlinedArrow * 256 / 214; // world units across the body art's frame
 constexpr float kGlowAlpha = 0.75f;
 
 // Road: the texture's four lanes are 108 of its 512 pixels apart, our lanes 2 units.
 constexpr float kRoadWidth = 512.0f / 108.0f * 2.0f;
-constexpr float kRoadNear = -6, kRoadFar = 44;  // world z
-constexpr float kRoadRepeat = StageBuilder::LaneZ;  // one texture repeat per arrow flight
+constexpr float kRoadNear = -6, kRoadFar = 44;     // world z
+constexpr float kRoadRepeat = StageBuilder::LaneZ; // one texture repeat per arrow flight
 
 // Hero.
 constexpr float kSensorHeight = 2;
-constexpr float kSensorDepth = 1;   // wide enough in z that a 1 s arrow (0.5 units a frame) never skips it
+constexpr float kSensorDepth = 1; // wide enough in z that a 1 s arrow (0.5 units a frame) never skips it
 constexpr float kArrowDepth = 0.5f;
-constexpr float kHandTilt = 55;     // degrees the weapons lean outwards from upright
-constexpr std::array<Color, 3> kSplashColor{Color(0.4f, 1.0f, 1.0f), Color(1.0f, 0.45f, 1.0f), Color(1.0f, 0.85f, 0.3f)};
+constexpr float kHandTilt = 55; // degrees the weapons lean outwards from upright
+constexpr std::array<Color, 3> kSplashColor{Color(0.4f, 1.0f, 1.0f), Color(1.0f, 0.45f, 1.0f),
+                                            Color(1.0f, 0.85f, 0.3f)};
 
 // Opponent and stage prop, beyond the lane points.
 constexpr Vector3 kOpponentPosition{0, 0, 34};
@@ -107,13 +104,14 @@ engine::SpriteRenderer& AddSprite(GameObject& object, engine::SpriteRef sprite, 
     return renderer;
 }
 
-std::shared_ptr<engine::Material> TexturedMaterial(const char* name, const char* texture, Color color = Color::White()) {
+std::shared_ptr<engine::Material> TexturedMaterial(const char* name, const char* texture,
+                                                   Color color = Color::White()) {
     return std::make_shared<engine::Material>(name, color, texture);
 }
 
 // A burst that plays once (duration, then its particles' lifetime) and stops.
-engine::ParticleSettings Burst(int count, const char* texture, engine::ParticleRange lifetime, engine::ParticleRange speed,
-                               engine::ParticleRange size) {
+engine::ParticleSettings Burst(int count, const char* texture, engine::ParticleRange lifetime,
+                               engine::ParticleRange speed, engine::ParticleRange size) {
     engine::ParticleSettings s;
     s.duration = 0.1f;
     s.looping = false;
@@ -173,7 +171,11 @@ ArrowLook MakeArrowLook(size_t lane, Color body, bool opponent) {
         return std::vector<engine::SpriteLayer>{{"Art/arrow-body.svg", body, share, turns},
                                                 {outline, Color::White(), share, turns}};
     };
-    const std::string name = fmt::format("Arrow look {} {}", lane, opponent ? "opponent" : "player");
+    // Looks are cached by name: the body's colour is part of it, so a level built with another
+    // palette never draws the last one's arrows.
+    auto byte = [](float channel) { return static_cast<int>(std::lround(channel * 255)); };
+    const std::string name = fmt::format("Arrow look {} {} #{:02x}{:02x}{:02x}", lane, opponent ? "opponent" : "player",
+                                         byte(body.r), byte(body.g), byte(body.b));
     std::vector<engine::SpriteLayer> glowing = arrow(kBodyFrame / kGlowSize);
     glowing.insert(glowing.begin(), glow);
     return {engine::MakeComposedSprite(name, kGlowSize * kLookPixelsPerUnit, std::move(glowing)),
@@ -199,13 +201,17 @@ engine::PrefabRef SplitTemplate(const char* name, bool isReverse) {
     });
 }
 
+// The lanes in the colours of the player's colour-blind mode.
 void BuildLanes(engine::Scene& scene, ArrowManager& arrows) {
     const engine::SpriteRef targetArt = Art("lane-target.svg", 256, 256);
+    const LanePalette& palette = LanePalette::For(AccessibilitySettings::ColorBlind());
     for (size_t lane = 0; lane < 4; ++lane) {
         GameObject& point = scene.CreateObject(fmt::format("Lane {}", lane));
         point.GetTransform().SetPosition({StageBuilder::LaneX[lane], StageBuilder::ArrowHeight, StageBuilder::LaneZ});
-        arrows.dataArrow[lane] = {kLaneColor[lane], MakeArrowLook(lane, kLaneColor[lane], false),
-                                  MakeArrowLook(lane, kOpponentArrow, true), static_cast<ArrowDirection>(lane), &point};
+        const Color color = palette.lanes[lane];
+        arrows.dataArrow[lane] = {color, MakeArrowLook(lane, color, false),
+                                  MakeArrowLook(lane, LanePalette::OpponentBody, true),
+                                  static_cast<ArrowDirection>(lane), &point};
 
         // The lane's mark on the hero's line, lying on the road, its chevron turned to the
         // lane's direction (the art points up the road before the turn).
@@ -213,9 +219,9 @@ void BuildLanes(engine::Scene& scene, ArrowManager& arrows) {
         target.GetTransform().SetPosition({StageBuilder::LaneX[lane], 0.02f, 0});
         target.GetTransform().SetRotation(engine::Quaternion::Euler(90, 0, 0) *
                                           ArrowEx::GetQuaternion(static_cast<ArrowDirection>(lane)));
-        AddSprite(target, targetArt, 1.4f).SetColor(kLaneColor[lane].WithAlpha(0.8f));
+        AddSprite(target, targetArt, 1.4f).SetColor(color.WithAlpha(0.8f));
     }
-    arrows.enemyHit.color = kOpponentArrow;
+    arrows.enemyHit.color = LanePalette::OpponentBody;
     // Where the thinning of opponent notes sits as the song goes on (0..1 over the song).
     arrows.curve = {engine::AnimationCurve::Linear(0, 0.2f, 1, 0.8f), engine::AnimationCurve::Linear(0, 0.8f, 1, 0.2f),
                     engine::AnimationCurve({{0, 0.25f, 0, 0}, {0.5f, 0.75f, 0, 0}, {1, 0.25f, 0, 0}})};
@@ -227,7 +233,7 @@ Road& BuildRoad(engine::Scene& scene, Color tint) {
     GameObject& object = scene.CreateObject("Road");
     const float length = kRoadFar - kRoadNear;
     object.GetTransform().SetPosition({0, 0, (kRoadNear + kRoadFar) / 2});
-    object.GetTransform().SetEulerAngles({90, 0, 0});  // lying on the road, its texture's top far away
+    object.GetTransform().SetEulerAngles({90, 0, 0}); // lying on the road, its texture's top far away
     object.GetTransform().SetLocalScale({kRoadWidth, length, 1});
     auto material = TexturedMaterial("Road", "Art/road.svg", tint);
     material->SetMainTextureScale({1, length / kRoadRepeat});
@@ -237,7 +243,8 @@ Road& BuildRoad(engine::Scene& scene, Color tint) {
 
 engine::PrefabRef HitEffectTemplate() {
     return engine::MakePrefab("Hit effect", [](GameObject& root) {
-        root.AddComponent<engine::ParticleSystem>(Burst(14, "Art/hit-spark.svg", {0.3f, 0.45f}, {3, 6}, {0.25f, 0.45f}));
+        root.AddComponent<engine::ParticleSystem>(
+            Burst(14, "Art/hit-spark.svg", {0.3f, 0.45f}, {3, 6}, {0.25f, 0.45f}));
         GameObject& ring = root.GetScene().CreateObject("Ring", &root.GetTransform());
         ring.AddComponent<engine::ParticleSystem>(Burst(8, "Art/particle-dot.svg", {0.4f, 0.5f}, {1, 2}, {0.4f, 0.6f}));
         root.AddComponent<ParticleColor>().Cache();
@@ -250,7 +257,8 @@ engine::PrefabRef DeathEffectTemplate() {
         flash.Settings().endSizeMultiplier = 1.5f;
         flash.Settings().playOnAwake = true;
         GameObject& sparks = root.GetScene().CreateObject("Sparks", &root.GetTransform());
-        auto& burst = sparks.AddComponent<engine::ParticleSystem>(Burst(30, "Art/hit-spark.svg", {0.4f, 0.8f}, {4, 9}, {0.3f, 0.5f}));
+        auto& burst = sparks.AddComponent<engine::ParticleSystem>(
+            Burst(30, "Art/hit-spark.svg", {0.4f, 0.8f}, {4, 9}, {0.3f, 0.5f}));
         burst.Settings().startColor = Color(1, 0.25f, 0.2f);
         burst.Settings().gravityModifier = 0.5f;
         burst.Settings().playOnAwake = true;
@@ -302,11 +310,10 @@ FloatText& BuildPraise(engine::Scene& scene, engine::Camera& camera) {
     auto& text = scene.CreateObject("Praise").AddComponent<FloatText>();
     text.cam = &camera;
     text.srPosition = kPraiseSpot;
-    text.sprites = {Art("praise-great.svg", 723, 252), Art("praise-perfect.svg", 982, 252), Art("praise-cool.svg", 594, 252),
-                    Art("praise-nice.svg", 522, 252)};
-    text.sr = engine::MakePrefab("Praise", [](GameObject& root) {
-        root.AddComponent<engine::SpriteRenderer>().SetPixelsPerUnit(450);
-    });
+    text.sprites = {Art("praise-great.svg", 723, 252), Art("praise-perfect.svg", 982, 252),
+                    Art("praise-cool.svg", 594, 252), Art("praise-nice.svg", 522, 252)};
+    text.sr = engine::MakePrefab(
+        "Praise", [](GameObject& root) { root.AddComponent<engine::SpriteRenderer>().SetPixelsPerUnit(450); });
     return text;
 }
 
@@ -329,7 +336,8 @@ Enemy& BuildOpponent(engine::Scene& scene, const StageLook& look) {
     object.GetTransform().SetLocalScale(Vector3::One() * kOpponentScale);
     Figure::Build(object, look.opponent);
     auto& animator = object.AddComponent<engine::Animator>();
-    if (engine::AnimatorControllerRef controller = LoadController("Animators/Opponent")) animator.SetController(controller);
+    if (engine::AnimatorControllerRef controller = LoadController("Animators/Opponent"))
+        animator.SetController(controller);
     Enemy& enemy = object.AddComponent<Enemy>();
     enemy.animator = &animator;
     return enemy;
@@ -344,7 +352,7 @@ void BuildBeams(engine::Scene& scene, engine::Transform& prop, Color color) {
         lamp.GetTransform().SetLocalEulerAngles({0, 0, -side * kBeamLean});
         GameObject& object = scene.CreateObject("Beam", &lamp.GetTransform());
         object.GetTransform().SetLocalPosition({0, kBeamLength / 2, 0});
-        object.GetTransform().SetLocalScale({1, kBeamLength / (kBeamWidth * 4), 1});  // the art is 1 by 4
+        object.GetTransform().SetLocalScale({1, kBeamLength / (kBeamWidth * 4), 1}); // the art is 1 by 4
         AddSprite(object, beam, kBeamWidth).SetColor(color);
     }
 }

@@ -1,5 +1,6 @@
 #include "game/scenes/UiFactory.h"
 
+#include "game/common/AccessibilitySettings.h"
 #include "game/common/ClickSound.h"
 
 #include "engine/core/Scene.h"
@@ -32,7 +33,7 @@ engine::SpriteRef UiFactory::Art(std::string_view file, engine::Vector2 pixels, 
 engine::GameObject& UiFactory::Canvas(std::string name) {
     engine::GameObject& object = scene_.CreateObject(std::move(name));
     object.AddComponent<engine::RectTransform>();
-    object.AddComponent<engine::Canvas>();
+    object.AddComponent<engine::Canvas>().textScale = AccessibilitySettings::TextScale();
     return object;
 }
 

@@ -19,7 +19,7 @@
 namespace engine {
 class Canvas;
 class Scene;
-}
+} // namespace engine
 
 namespace game {
 
@@ -27,9 +27,10 @@ class UiFactory {
 public:
     explicit UiFactory(engine::Scene& scene) : scene_(scene) {}
 
-    // The scene's canvas (root of its UI).
+    // The scene's canvas (root of its UI), its labels as large as the player's text setting.
     engine::GameObject& Canvas(std::string name = "Canvas");
-    engine::GameObject& Node(std::string name, engine::GameObject& parent, engine::Vector2 position, engine::Vector2 size);
+    engine::GameObject& Node(std::string name, engine::GameObject& parent, engine::Vector2 position,
+                             engine::Vector2 size);
     // A node that covers its parent.
     engine::GameObject& FullScreen(std::string name, engine::GameObject& parent);
     engine::Image& Picture(std::string name, engine::GameObject& parent, engine::Vector2 position, engine::Vector2 size,
@@ -42,12 +43,13 @@ public:
                         engine::TextAlignment alignment = engine::TextAlignment::MiddleCenter);
     // A button with its picture and caption (Caption, at 0.42 of its height); clicks make the
     // click sound.
-    engine::Button& MakeButton(std::string name, engine::GameObject& parent, engine::Vector2 position, engine::Vector2 size,
-                               std::string_view caption, std::string_view art = "Art/button.svg");
+    engine::Button& MakeButton(std::string name, engine::GameObject& parent, engine::Vector2 position,
+                               engine::Vector2 size, std::string_view caption, std::string_view art = "Art/button.svg");
     // The way out of a popup or page (Close, Back, Later): a red button that Escape or the
     // pad's B presses while it is on top.
     engine::Button& MakeCancelButton(std::string name, engine::GameObject& parent, engine::Vector2 position,
-                                     engine::Vector2 size, std::string_view caption, std::string_view art = "Art/button-red.svg");
+                                     engine::Vector2 size, std::string_view caption,
+                                     std::string_view art = "Art/button-red.svg");
     // A caption over a button's face, clear of its rounded ends, shrunk to fit there when too
     // long; `iconRoom` canvas units of the face are left free for an icon, on the right when
     // positive, on the left when negative.

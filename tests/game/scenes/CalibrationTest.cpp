@@ -1,7 +1,7 @@
 // The timing settings and the calibration screen through the menu's buttons, in the headless
 // host: taps fed a known time after each click give the proposal, outliers left out; Accept
 // stores it; the settings survive a restart.
-#include "MainMenuStart.h"
+#include "SettingsMenu.h"
 #include "game/common/FixedWallClock.h"
 #include "game/common/HoldRepeat.h"
 #include "game/common/PlayerTexts.h"
@@ -36,35 +36,7 @@
 namespace game {
 namespace {
 
-struct SettingsMenu {
-    engine::HeadlessHost host;
-    FixedWallClock clock{DateTime::UnixEpochTicks + 20'000 * DateTime::TicksPerDay};
-    engine::ServiceScope<WallClock> clockScope{clock};
-    int fps;
-
-    explicit SettingsMenu(const ::test::TempDir& folder, int framesPerSecond = 60)
-        : host({.framesPerSecond = static_cast<double>(framesPerSecond)}), fps(framesPerSecond) {
-        host.GetEngine().SetStore(std::make_unique<engine::SqliteStore>(engine::SqliteStore::PathIn(folder.Path())));
-        test::StartAtTheMainMenu(host, fps);
-        EXPECT_TRUE(Tap("SettingsButton"));
-    }
-    bool Tap(const char* button) {
-        const bool tapped = ::test::UiTest::ClickButton(host, button);
-        host.Step(fps / 2);
-        return tapped;
-    }
-    SettingPopup& Settings() { return *host.GetScene().FindObjectOfType<SettingPopup>(true); }
-    const std::vector<engine::NullAudioBackend::OneShot>& Sounds() {
-        return static_cast<engine::NullAudioBackend&>(host.GetEngine().GetAudio()->Backend()).OneShots();
-    }
-    size_t Clicks() { return Sounds().size(); }
-    bool TapSoundToggle() {
-        engine::GameObject* toggle = host.GetScene().FindObject("Sound Toggle");
-        std::optional<engine::Vector2> aim =
-            toggle ? ::test::UiTest::ScreenCenter(*toggle->GetComponent<engine::Toggle>()) : std::nullopt;
-        return aim && ::test::UiTest::ClickAt(host, *aim);
-    }
-};
+using test::SettingsMenu;
 
 // Sixteen tap errors (seconds): `kept` of them evenly spread over [low, high], the rest far off.
 std::vector<double> Taps(int kept, double low, double high) {
@@ -107,14 +79,14 @@ TEST(CalibrationTest, PercentilesFallBetweenNeighbours) {
 
 TEST(CalibrationTest, TapsFortyMillisecondsLateProposeAndStorePlusForty) {
     ::test::TempDir folder;
-    SettingsMenu m(folder, 1000);  // 1 ms frames: taps land on the millisecond they are meant for
+    SettingsMenu m(folder, 1000); // 1 ms frames: taps land on the millisecond they are meant for
     ASSERT_TRUE(m.Tap("CalibrateButton"));
     CalibrationPopup& calibration = *m.host.GetScene().FindObjectOfType<CalibrationPopup>();
-    const engine::Vector2 blank{540, 300};  // no button there
+    const engine::Vector2 blank{540, 300}; // no button there
     for (int tap = 0; tap < CalibrationPopup::kTaps; ++tap) {
         const size_t clicks = m.Clicks();
         ASSERT_TRUE(m.host.StepUntil([&] { return m.Clicks() > clicks; }, 2000)) << "tap " << tap;
-        m.host.Step(tap % 5 == 4 ? 199 : 39);  // every fifth tap far off the beat
+        m.host.Step(tap % 5 == 4 ? 199 : 39); // every fifth tap far off the beat
         m.host.GetInput().QueuePointerDown(blank);
         m.host.Step();
         m.host.GetInput().QueuePointerUp(blank);
@@ -191,7 +163,7 @@ TEST(CalibrationTest, TimingSettingsSurviveARestartAndShowInTheSettings) {
         ASSERT_TRUE(m.Tap("Audio offset Plus"));
         ASSERT_TRUE(m.Tap("Audio offset Plus"));
         ASSERT_TRUE(m.Tap("Visual offset Minus"));
-        ASSERT_TRUE(m.Tap("FrameCapButton"));  // 60 -> 120
+        ASSERT_TRUE(m.Tap("FrameCapButton")); // 60 -> 120
         ASSERT_TRUE(m.Tap("LowPowerButton"));
         EXPECT_EQ(m.host.GetEngine().Time().TargetFrameRate(), TimingSettings::LowPowerFrameCap);
     }

@@ -15,39 +15,45 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/HeadlessHost.h"
 #include "support/UiTest.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
 namespace game::test {
 
-constexpr int kSecond = 60;  // frames
+constexpr int kSecond = 60; // frames
 
 struct LevelFixture {
     engine::HeadlessHost host;
-    FixedWallClock clock{DateTime::UnixEpochTicks + 20'000 * DateTime::TicksPerDay};  // a day in 2024
+    FixedWallClock clock{DateTime::UnixEpochTicks + 20'000 * DateTime::TicksPerDay}; // a day in 2024
     engine::ServiceScope<WallClock> clockScope{clock};
     SongRef song;
 
     // With `tutorialPlayed` false the level is the player's first: it plays the tutorial's chart.
-    explicit LevelFixture(DifficultType difficulty = DifficultType::Easy, bool tutorialPlayed = true) {
+    // `beforeLevel` runs in the menu scene, before the level is built (to change the player's
+    // settings there).
+    explicit LevelFixture(DifficultType difficulty = DifficultType::Easy, bool tutorialPlayed = true,
+                          const std::function<void(engine::Scene& menu)>& beforeLevel = {}) {
         DataManager::SetTutorial(true);
         GameScenes::Register(host.GetEngine());
         host.GetEngine().Scenes().LoadSceneNow("Menu");
         host.Step();
         InstallAds();
         DataManager::SetTutorial(tutorialPlayed);
+        if (beforeLevel) beforeLevel(host.GetScene());
         std::optional<Song> loaded = Song::Load("Song/sunny-sidewalk");
         EXPECT_TRUE(loaded);
         song = std::make_shared<Song>(*loaded);
         song->SetCurrentDifficult(difficulty);
         LevelManager::Instance().ForcePlay(song);
-        host.Step();  // the level scene is built at the end of this frame
-        host.Step();  // its first frame: the start step
+        host.Step(); // the level scene is built at the end of this frame
+        host.Step(); // its first frame: the start step
     }
     GameManager& Level() { return *host.GetScene().FindObjectOfType<GameManager>(); }
     engine::NullAudioBackend& Audio() {
@@ -90,6 +96,5 @@ private:
         facade->_mediation = std::move(adapter);
     }
 };
-
 
 } // namespace game::test
