@@ -12,8 +12,8 @@ constexpr engine::Color Rgb(uint32_t hex) {
 
 constexpr LanePalette kOff{{engine::Color(0.76f, 0.29f, 0.96f), engine::Color(0.0f, 0.84f, 1.0f),
                             engine::Color(0.2f, 0.95f, 0.35f), engine::Color(1.0f, 0.86f, 0.15f)}};
-constexpr LanePalette kRedGreen{{Rgb(0xc90392), Rgb(0x72c8ff), Rgb(0x72fedb), Rgb(0xffff38)}};
-constexpr LanePalette kBlueYellow{{Rgb(0x9a37ff), Rgb(0x37edff), Rgb(0x0b6f00), Rgb(0xf4dda0)}};
+constexpr LanePalette kRedGreen{{Rgb(0xad1cf7), Rgb(0x003778), Rgb(0xa9fff6), Rgb(0x9db5ff)}};
+constexpr LanePalette kBlueYellow{{Rgb(0x7400dd), Rgb(0xd2fff7), Rgb(0x1a9100), Rgb(0xffe8f6)}};
 
 } // namespace
 

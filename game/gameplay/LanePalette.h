@@ -6,11 +6,14 @@
 // Art/glow-opponent.svg). The level's stage takes its palette when it is built.
 //
 // Off keeps violet, cyan, green and yellow, none of them sharing a hue with the red. The
-// other two were chosen, with a simulation of the deficiency and CIEDE2000 distances, to keep
-// the lanes apart from each other and from the reds as seen with it: RedGreen (magenta, sky
-// blue, aqua, yellow) with deuteranopia and protanopia, BlueYellow (violet, cyan, dark green,
-// cream) with tritanopia. Every lane colour stays bright, so a player arrow never looks like
-// the opponent's dark body; the direction each arrow and target points in is a second cue.
+// other two were chosen with a simulation of the deficiency and CIEDE2000 distances: as seen
+// with it, every lane stays at least 40 from the opponent's reds and clear of its dark body,
+// and the lanes as far from each other as that leaves room for. RedGreen (violet, navy, pale
+// aqua, periwinkle) is for deuteranopia and protanopia: those eyes keep lightness and one axis
+// of hue, blue to yellow, and the red sits mid-way on it, so every lane 40 from it is bluish or
+// pale and the lanes stay about 20 apart. BlueYellow (violet, pale aqua, green, pale pink) is
+// for tritanopia; its lanes stay about 34 apart. Where colours come close, the direction each
+// arrow and target points in tells the lanes apart.
 
 #include "game/common/AccessibilitySettings.h"
 

@@ -1,7 +1,8 @@
 // The lane palettes as seen with the colour-blind conditions they are for. The simulation and
 // the colour difference are the published ones, checked first against their authors' numbers
-// and against what a dichromat cannot see; then every palette keeps its four lanes and the
-// opponent's reds apart as its players see them, and the reds are those of the opponent's art.
+// and against what a dichromat cannot see; then every palette keeps each lane far from the
+// opponent's reds and its dark body, and the lanes apart, as its players see them; and the
+// reds are those of the opponent's art.
 #include "game/gameplay/LanePalette.h"
 
 #include "support/ColorVision.h"
@@ -16,7 +17,6 @@
 #include <cmath>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace game {
 namespace {
@@ -118,71 +118,70 @@ TEST(ColorVisionTest, ColoursOnlyTheMissingConeTellsApartLookAlike) {
     }
 }
 
-// The smallest CIEDE2000 difference between any two lanes, and between any lane and any of the
-// opponent's colours, as seen with `deficiency` (none: typical eyes).
+// The smallest CIEDE2000 differences between any two lanes, between any lane and either of the
+// opponent's reds, and between any lane and its dark body, as seen with `deficiency` (none:
+// typical eyes).
 struct Separation {
     double lanes = 1e9;
-    double opponent = 1e9;
-    std::string closest;
+    double red = 1e9;
+    double body = 1e9;
+    std::string closestToRed;
 };
 
-Separation Measure(const LanePalette& palette, std::optional<Dichromacy> deficiency,
-                   const std::vector<engine::Color>& opponent) {
+Separation Measure(const LanePalette& palette, std::optional<Dichromacy> deficiency) {
     auto seen = [&](engine::Color color) { return deficiency ? Simulate(color, *deficiency) : color; };
     Separation s;
     for (size_t i = 0; i < palette.lanes.size(); ++i) {
-        for (size_t j = i + 1; j < palette.lanes.size(); ++j) {
-            const double d = DeltaE2000(seen(palette.lanes[i]), seen(palette.lanes[j]));
-            if (d < s.lanes) s.lanes = d;
-        }
-        for (size_t k = 0; k < opponent.size(); ++k) {
-            const double d = DeltaE2000(seen(palette.lanes[i]), seen(opponent[k]));
-            if (d < s.opponent) {
-                s.opponent = d;
-                s.closest = fmt::format("lane {} and opponent colour {}", i, k);
+        const engine::Color lane = seen(palette.lanes[i]);
+        for (size_t j = i + 1; j < palette.lanes.size(); ++j)
+            s.lanes = std::min(s.lanes, DeltaE2000(lane, seen(palette.lanes[j])));
+        for (engine::Color red : {LanePalette::OpponentOutline, LanePalette::OpponentGlow}) {
+            const double d = DeltaE2000(lane, seen(red));
+            if (d < s.red) {
+                s.red = d;
+                s.closestToRed = fmt::format("lane {}", i);
             }
         }
+        s.body = std::min(s.body, DeltaE2000(lane, seen(LanePalette::OpponentBody)));
     }
     return s;
 }
 
-const std::vector<engine::Color> kOpponentReds{LanePalette::OpponentOutline, LanePalette::OpponentGlow};
-const std::vector<engine::Color> kOpponentColours{LanePalette::OpponentOutline, LanePalette::OpponentGlow,
-                                                  LanePalette::OpponentBody};
-
-TEST(LanePaletteTest, EachColourBlindPaletteKeepsTheLanesAndTheOpponentApartAsItsPlayersSeeThem) {
+TEST(LanePaletteTest, EachColourBlindPaletteKeepsEveryLaneFarFromTheOpponentAsItsPlayersSeeIt) {
     struct Case {
         ColorBlindMode mode;
         Dichromacy deficiency;
-        double apart; // CIEDE2000 at least, between any two lanes and any lane and the opponent
+        double lanesApart; // CIEDE2000 at least between any two lanes
     };
-    // No four colours stay 40 apart from the opponent's reds under both protanopia and
-    // deuteranopia: the reds sit mid-way along the one axis of hue left to those eyes, between
-    // dark blue and light yellow. A search of the sRGB cube finds at most about 34 from the
-    // outline's red alone, and about 25 once every lane must also stay clearly lighter than the
-    // opponent's dark body; the red-green palette is held to what it reaches, 24, and the
-    // blue-yellow one to its 34.
+    // Every lane stays 40 from the opponent's reds, the arrows that kill. Red-green eyes keep
+    // lightness and one axis of hue, blue to yellow, with the red mid-way on it: four lanes that
+    // far from it and clear of the dark body are all bluish or pale, and reach about 20 from
+    // each other (a search of the sRGB cube finds no better); their directions tell them apart.
     const Case cases[] = {
-        {ColorBlindMode::RedGreen, Dichromacy::Protanopia, 24},
-        {ColorBlindMode::RedGreen, Dichromacy::Deuteranopia, 24},
-        {ColorBlindMode::BlueYellow, Dichromacy::Tritanopia, 34},
+        {ColorBlindMode::RedGreen, Dichromacy::Protanopia, 20},
+        {ColorBlindMode::RedGreen, Dichromacy::Deuteranopia, 20},
+        {ColorBlindMode::BlueYellow, Dichromacy::Tritanopia, 33},
     };
     for (const Case& c : cases) {
-        const Separation s = Measure(LanePalette::For(c.mode), c.deficiency, kOpponentColours);
-        const std::string name = std::string(::test::NameOf(c.deficiency));
-        EXPECT_GE(s.lanes, c.apart) << name;
-        EXPECT_GE(s.opponent, c.apart) << name << ": " << s.closest;
-        // What the palette is for: it does better than the lane colours everyone else sees.
-        const Separation off = Measure(LanePalette::For(ColorBlindMode::Off), c.deficiency, kOpponentColours);
-        EXPECT_LT(off.lanes, s.lanes) << name;
+        SCOPED_TRACE(std::string(::test::NameOf(c.deficiency)));
+        const Separation s = Measure(LanePalette::For(c.mode), c.deficiency);
+        EXPECT_GE(s.red, 40) << s.closestToRed;
+        EXPECT_GE(s.body, 25) << "a player arrow's body never looks like the opponent's";
+        EXPECT_GE(s.lanes, c.lanesApart);
+        // What the palette is for: the lane colours everyone else sees fail these eyes.
+        const Separation off = Measure(LanePalette::For(ColorBlindMode::Off), c.deficiency);
+        EXPECT_LT(off.red, 40);
+        EXPECT_LT(off.lanes, s.lanes);
     }
 }
 
 TEST(LanePaletteTest, EveryPaletteKeepsItsLanesApartAndOffTheRedForTypicalEyes) {
     for (ColorBlindMode mode : {ColorBlindMode::Off, ColorBlindMode::RedGreen, ColorBlindMode::BlueYellow}) {
-        const Separation s = Measure(LanePalette::For(mode), std::nullopt, kOpponentReds);
-        EXPECT_GE(s.lanes, 30) << static_cast<int>(mode);
-        EXPECT_GE(s.opponent, 30) << static_cast<int>(mode) << ": " << s.closest;
+        SCOPED_TRACE(static_cast<int>(mode));
+        const Separation s = Measure(LanePalette::For(mode), std::nullopt);
+        EXPECT_GE(s.lanes, 30);
+        EXPECT_GE(s.red, 40) << s.closestToRed;
+        EXPECT_GE(s.body, 30);
     }
 }
 
