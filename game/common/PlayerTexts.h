@@ -12,7 +12,6 @@ inline constexpr std::string_view NoVideo = "No video available right now — tr
 inline constexpr std::string_view NotEnoughDiamonds = "Not enough diamonds";
 inline constexpr std::string_view ComingSoon = "Coming soon";
 inline constexpr std::string_view StorePageNotOpened = "The store page could not be opened";
-inline constexpr std::string_view LevelStillLoading = "The level is still loading";
 
 // The free-diamond offer.
 inline constexpr std::string_view FreeDiamondsHint = "Watch an ad for 100 free diamonds";

@@ -11,9 +11,9 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/RecyclingScrollList.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RecyclingScrollList.h"
 
 #include <fmt/format.h>
 
@@ -22,10 +22,13 @@ namespace {
 
 const engine::Color kGold{1.0f, 0.85f, 0.3f};
 const engine::Color kDim{0.82f, 0.85f, 1.0f};
+// The chosen pack's name, dark on its light blue face (gold was hard to read there); the
+// gold bar under it marks it too.
+const engine::Color kTabChosen{0.1f, 0.08f, 0.3f};
 const engine::Color kListPanel{0.16f, 0.12f, 0.32f, 0.96f};
 constexpr float kTabSpacing = 8;
 constexpr float kCardWidth = 1000;
-constexpr float kCardHeight = 230;  // the rest of SongMenu::ItemHeight is the gap below
+constexpr float kCardHeight = 230; // the rest of SongMenu::ItemHeight is the gap below
 constexpr float kTabFont = 30;
 // Buy and Try: a caption and, at the right end of the face, the diamond or the ad icon.
 constexpr engine::Vector2 kPriceButton{250, 90};
@@ -33,8 +36,8 @@ constexpr float kPriceIconX = 66;    // the icon's centre from the button's
 constexpr float kPriceIconRoom = 62; // of the face kept for it
 
 // A list's viewport: catches presses between its items and cuts the items at its edges.
-engine::RecyclingScrollList& MakeList(UiFactory& ui, engine::GameObject& parent, std::string name, engine::Vector2 position,
-                                      engine::Vector2 size) {
+engine::RecyclingScrollList& MakeList(UiFactory& ui, engine::GameObject& parent, std::string name,
+                                      engine::Vector2 position, engine::Vector2 size) {
     engine::GameObject& node = ui.Node(std::move(name), parent, position, size);
     node.AddComponent<engine::Image>().SetColor(engine::Color::Clear());
     node.AddComponent<engine::RectMask>();
@@ -49,15 +52,19 @@ engine::PrefabRef TabTemplate() {
         item.button = &ui.MakeButton("ModButton", root, {0, 6}, {ModMenu::TabWidth - kTabSpacing, 96}, "");
         item.nameText = &ui.Caption(*item.button, "ModName", "", kTabFont);
         item.check = &ui.Picture("ModCheck", root, {0, -50}, {180, 12}, "Art/bar-fill.svg", kGold).GetGameObject();
-        item.enable = kGold;
+        item.enable = kTabChosen;
         item.disable = engine::Color::White();
     });
 }
 
 void BuildDifficultyRow(UiFactory& ui, engine::GameObject& card, SongItem& item) {
-    ui.MakeButton("EasierButton", card, {-235, -62}, {76, 76}, "<").onClick.AddListener([&item] { item.ChangeDifficult(-1); });
+    ui.MakeButton("EasierButton", card, {-235, -62}, {76, 76}, "<").onClick.AddListener([&item] {
+        item.ChangeDifficult(-1);
+    });
     item.diff = &ui.Label("Difficulty", card, {-90, -62}, {200, 60}, "", 42);
-    ui.MakeButton("HarderButton", card, {55, -62}, {76, 76}, ">").onClick.AddListener([&item] { item.ChangeDifficult(1); });
+    ui.MakeButton("HarderButton", card, {55, -62}, {76, 76}, ">").onClick.AddListener([&item] {
+        item.ChangeDifficult(1);
+    });
 }
 
 void BuildPriceButtons(UiFactory& ui, engine::GameObject& card, SongItem& item) {
@@ -94,17 +101,20 @@ engine::PrefabRef CardTemplate() {
         item.backgroundImage = &ui.Picture("CardBackground", root, {0, 0}, {kCardWidth, kCardHeight}, "");
         // A gold frame on the chosen song's card, over its background, under its contents.
         item.highlight =
-            &ui.Picture("CardHighlight", root, {0, 0}, {kCardWidth, kCardHeight}, "Art/song-card-highlight.svg", kGold).GetGameObject();
+            &ui.Picture("CardHighlight", root, {0, 0}, {kCardWidth, kCardHeight}, "Art/song-card-highlight.svg", kGold)
+                 .GetGameObject();
         item.highlight->GetComponent<engine::Image>()->SetRaycastTarget(false);
         item.highlight->SetActive(false);
         for (int i = 1; i <= SongItem::BackgroundCount; ++i)
-            item.background.push_back(UiFactory::Art(fmt::format("Art/song-card-{}.svg", i), {kCardWidth, kCardHeight}));
+            item.background.push_back(
+                UiFactory::Art(fmt::format("Art/song-card-{}.svg", i), {kCardWidth, kCardHeight}));
         item.previewImage = &ui.Picture("Cover", root, {-385, 0}, {190, 190}, "");
         item.coverInitials = &ui.Label("CoverInitials", item.previewImage->GetGameObject(), {0, 0}, {190, 190}, "", 96);
         MakeChoosing(item.previewImage->GetGameObject(), item, true);
         // Top right of the cover: the bottom of a cover carries the song's title.
-        item.soundingIcon = &ui.Picture("PreviewIcon", item.previewImage->GetGameObject(), {62, 62}, {64, 64}, "Art/icon-preview.svg")
-                                 .GetGameObject();
+        item.soundingIcon =
+            &ui.Picture("PreviewIcon", item.previewImage->GetGameObject(), {62, 62}, {64, 64}, "Art/icon-preview.svg")
+                 .GetGameObject();
         item.soundingIcon->GetComponent<engine::Image>()->SetRaycastTarget(false);
         item.soundingIcon->SetActive(false);
         constexpr auto left = engine::TextAlignment::MiddleLeft;
