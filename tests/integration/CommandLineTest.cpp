@@ -87,7 +87,7 @@ TEST(CommandLineTest, TheToolNamesAnUnknownSubcommandAndListsTheKnownOnes) {
     for (const std::string line : {" bogus", " --now 2026-12-24T10:00:00 bogus --data x"}) {
         test::ShellRun run = test::RunShell(kTool + line);
         EXPECT_EQ(run.exitCode, 1) << line;
-        EXPECT_TRUE(Says(run, "error: unknown subcommand \"bogus\" (known: catalogue, chart, pack, simulate, songs, store)"))
+        EXPECT_TRUE(Says(run, "error: unknown subcommand \"bogus\" (known: catalogue, chart, pack, side-by-side, simulate, songs, store)"))
             << run.out;
     }
     test::ShellRun none = test::RunShell(kTool);
