@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <set>
 #include <string>
 #include <string_view>
@@ -107,6 +108,24 @@ TEST(AccessibilityTest, TheSettingsRowsChangeTheirSettingAndSurviveARestart) {
     for (float scale : scales) EXPECT_FLOAT_EQ(scale, AccessibilitySettings::LargeTextScale) << "built large";
 }
 
+// The paths of the labels of `scene`, shown or not, whose text fits their room.
+std::set<std::string> FittingLabels(const engine::Scene& scene, const engine::LabelFitCheck& check) {
+    std::vector<engine::Text*> labels;
+    scene.FindObjectsOfType(labels, true);
+    std::set<std::string> fitting;
+    for (const engine::Text* label : labels)
+        if (!label->GetText().empty() && check.Measure(*label).Fits())
+            fitting.insert(::test::ObjectPath(label->GetGameObject()));
+    return fitting;
+}
+
+// The labels of `before` that no longer fit.
+std::vector<std::string> NoLongerFitting(const std::set<std::string>& before, const std::set<std::string>& now) {
+    std::vector<std::string> lost;
+    std::set_difference(before.begin(), before.end(), now.begin(), now.end(), std::back_inserter(lost));
+    return lost;
+}
+
 TEST(AccessibilityTest, LargeTextGrowsTheMenusLabelsAtOnceWhereTheyFitAndEveryCaptionStillFits) {
     ::test::TempDir folder;
     SettingsMenu m(folder);
@@ -117,6 +136,8 @@ TEST(AccessibilityTest, LargeTextGrowsTheMenusLabelsAtOnceWhereTheyFitAndEveryCa
     // "Sound" has room to grow in its row; the calibration button's caption fills its face.
     const engine::LabelFit sound = check.Measure(LabelNamed(scene, "Sound Label"));
     const engine::LabelFit calibrate = check.Measure(LabelNamed(scene, "CalibrateButton Caption"));
+    const std::set<std::string> fitting = FittingLabels(scene, check);
+    ASSERT_GT(fitting.size(), 50u) << "every popup of the menu, shown or not";
 
     ASSERT_TRUE(m.Tap("LargeTextButton"));
     const engine::LabelFit largeSound = check.Measure(LabelNamed(scene, "Sound Label"));
@@ -125,7 +146,7 @@ TEST(AccessibilityTest, LargeTextGrowsTheMenusLabelsAtOnceWhereTheyFitAndEveryCa
     const engine::LabelFit largeCalibrate = check.Measure(LabelNamed(scene, "CalibrateButton Caption"));
     EXPECT_GE(largeCalibrate.drawn.height, calibrate.drawn.height) << "never smaller";
     EXPECT_TRUE(largeCalibrate.Fits()) << largeCalibrate.Describe();
-    EXPECT_EQ(::test::UnfitCaptions(scene, metrics), std::vector<std::string>{});
+    EXPECT_EQ(NoLongerFitting(fitting, FittingLabels(scene, check)), std::vector<std::string>{});
 
     ASSERT_TRUE(m.Tap("LargeTextButton"));
     EXPECT_NEAR(check.Measure(LabelNamed(scene, "Sound Label")).drawn.height, sound.drawn.height, 0.01f)
@@ -277,9 +298,11 @@ TEST(AccessibilityTest, LargeTextGrowsTheLevelsLabelsWhereTheyFit) {
     constexpr std::array<std::string_view, 2> kLabels{"Song", "Score"};
     // One level at a time: a host installs the engine's services for as long as it lives.
     std::array<engine::LabelFit, 2> usual;
+    std::set<std::string> fitting;
     {
         LevelFixture f = LevelWith(ColorBlindMode::Off);
         for (size_t i = 0; i < kLabels.size(); ++i) usual[i] = check.Measure(LabelNamed(f.host.GetScene(), kLabels[i]));
+        fitting = FittingLabels(f.host.GetScene(), check);
     }
     LevelFixture f = LevelWith(ColorBlindMode::Off, false, true);
     for (float scale : TextScales(f.host.GetScene())) EXPECT_FLOAT_EQ(scale, AccessibilitySettings::LargeTextScale);
@@ -289,7 +312,7 @@ TEST(AccessibilityTest, LargeTextGrowsTheLevelsLabelsWhereTheyFit) {
             << kLabels[i];
         EXPECT_TRUE(large.Fits()) << kLabels[i] << ": " << large.Describe();
     }
-    EXPECT_EQ(::test::UnfitCaptions(f.host.GetScene(), metrics), std::vector<std::string>{});
+    EXPECT_EQ(NoLongerFitting(fitting, FittingLabels(f.host.GetScene(), check)), std::vector<std::string>{});
 }
 
 } // namespace
