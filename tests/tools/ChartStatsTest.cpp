@@ -8,9 +8,9 @@ namespace {
 
 using Section = SongForm::Section;
 
-// 120 bpm: a bar is 2 s, a sixteenth 0.125 s. 60 s of music: 2 intro bars, 24 bars of notes
-// (verse, chorus, verse), a groove bar and the ending bar.
-SongTiming Timing() { return SongTiming::ForSong(120.0, 57.0); }
+// 120 bpm: a bar is 2 s, a sixteenth 0.125 s. 72 s of music: 2 intro bars, 32 bars of notes
+// (verse, chorus, verse, chorus), a groove bar and the ending bar.
+SongTiming Timing() { return SongTiming::ForSong(120.0, 73.0); }
 
 // A chart with the given sixteenth steps in `bar`, owned by the player or the opponent.
 void AddBar(Chart& chart, int bar, std::initializer_list<int> steps, bool player) {
@@ -23,16 +23,50 @@ void AddBar(Chart& chart, int bar, std::initializer_list<int> steps, bool player
 TEST(SongForm, GoesVerseChorusVerseThroughPhrasesOfEightBars) {
     const SongTiming timing = Timing();
     ASSERT_EQ(timing.FirstNoteBar(), 2);
-    ASSERT_EQ(timing.Bars(), 28);
+    ASSERT_EQ(timing.Bars(), 36);
     const SongForm form(timing);
     EXPECT_EQ(form.SectionOf(0), Section::Intro);
     EXPECT_EQ(form.SectionOf(2), Section::Verse);
     EXPECT_EQ(form.SectionOf(10), Section::Chorus);
     EXPECT_EQ(form.SectionOf(18), Section::Verse);
-    EXPECT_EQ(form.SectionOf(26), Section::Outro);
+    EXPECT_EQ(form.SectionOf(26), Section::Chorus);
+    EXPECT_EQ(form.SectionOf(34), Section::Outro);
     EXPECT_EQ(form.SectionStart(13), 10);
-    EXPECT_TRUE(form.InLastChorus(17));
-    EXPECT_FALSE(form.InLastChorus(18));
+    EXPECT_FALSE(form.InLastChorus(17));
+    EXPECT_TRUE(form.InLastChorus(26));
+    EXPECT_TRUE(form.InLastChorus(33));
+}
+
+// However long a song is, it ends on its chorus (the peak), and a breakdown with its build
+// leads into that chorus unless the plan already ends on one; a short tail of bars stays with
+// the last chorus.
+TEST(SongForm, EndsOnAChorusThatABreakdownLeadsInto) {
+    struct Case {
+        int noteBars;
+        const char* phrases; // V verse, C chorus, B breakdown, one letter a phrase
+    };
+    for (const Case& c : {Case{8, "C"}, Case{16, "VC"}, Case{24, "VBC"}, Case{29, "VCVC"}, Case{31, "VCVC"},
+                          Case{40, "VCVBC"}, Case{43, "VCVBC"}, Case{48, "VCVCBC"}, Case{56, "VCVCVBC"},
+                          Case{64, "VCVCBCVC"}, Case{68, "VCVCBCVBC"}, Case{134, "VCVCBCVCVCBCVCVBC"}}) {
+        // 2 intro bars, the notes, a groove bar and the ending bar.
+        const SongTiming timing = SongTiming::ForSong(120.0, 2.0 * (2 + c.noteBars + 2) + 1.0);
+        ASSERT_EQ(timing.EndNoteBar() - timing.FirstNoteBar(), c.noteBars);
+        const SongForm form(timing);
+        std::string phrases;
+        for (int bar = timing.FirstNoteBar(); bar < timing.EndNoteBar(); bar += SongForm::kBarsPerPhrase) {
+            const Section section = form.SectionOf(bar);
+            phrases += section == Section::Verse ? 'V' : section == Section::Chorus ? 'C' : 'B';
+        }
+        // A tail shorter than half a phrase is no phrase of its own.
+        if (c.noteBars % SongForm::kBarsPerPhrase > 0 && c.noteBars % SongForm::kBarsPerPhrase < 4) phrases.pop_back();
+        EXPECT_EQ(phrases, c.phrases) << c.noteBars << " bars of notes";
+        const int last = timing.EndNoteBar() - 1;
+        EXPECT_TRUE(form.InLastChorus(last)) << c.noteBars;
+        EXPECT_EQ(form.SectionStart(last), timing.FirstNoteBar() + (static_cast<int>(phrases.size()) - 1) * 8)
+            << c.noteBars << ": the last chorus starts on its phrase";
+        if (phrases.size() >= 3 && phrases[phrases.size() - 2] == 'B')
+            EXPECT_EQ(form.SectionOf(form.SectionStart(last) - 1), Section::Build) << c.noteBars;
+    }
 }
 
 TEST(SongForm, EndsABreakdownWithItsBuild) {
@@ -52,13 +86,14 @@ TEST(ChartStats, CountsNotesPerBarBySection) {
     AddBar(chart, 3, {0, 8}, false);          // verse: an opponent bar
     AddBar(chart, 10, {0, 2, 4, 6, 8}, true); // chorus: 5
     AddBar(chart, 11, {0, 3, 6, 10, 12}, true);
+    AddBar(chart, 26, {0, 4, 8}, true); // the last chorus: 3
     const ChartStats stats(chart, Timing());
     EXPECT_DOUBLE_EQ(stats.PlayerNotesPerBar(Section::Verse), 4.0 / 16);
-    EXPECT_DOUBLE_EQ(stats.PlayerNotesPerBar(Section::Chorus), 10.0 / 8);
-    EXPECT_DOUBLE_EQ(stats.LastChorusPlayerNotesPerBar(), 10.0 / 8);
+    EXPECT_DOUBLE_EQ(stats.PlayerNotesPerBar(Section::Chorus), 13.0 / 16);
+    EXPECT_DOUBLE_EQ(stats.LastChorusPlayerNotesPerBar(), 3.0 / 8);
     EXPECT_EQ(stats.NotesInNoteBars(Section::Verse).notes, 6);
     EXPECT_EQ(stats.NotesInNoteBars(Section::Verse).bars, 2);
-    EXPECT_EQ(stats.Notes(), 16);
+    EXPECT_EQ(stats.Notes(), 19);
     EXPECT_EQ(stats.OffEighthNotes(), 1) << "step 3 is a sixteenth off the eighth grid";
 }
 

@@ -2,8 +2,15 @@
 // keeps it, and the shipped charts keep every chart rule.
 #include "tools/content/ContentReport.h"
 
+#include "support/TempDir.h"
+#include "tools/content/FileOutput.h"
+#include "tools/content/SongJob.h"
+#include "tools/content/WavWriter.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -23,6 +30,7 @@ std::vector<Figures> GoodSongs() {
         f.bpm = 128;
         ContentReport::ChartFigures c;
         c.verse = 1.6, c.chorus = 3.0, c.breakdown = 0.4, c.lastChorus = 3.6, c.buildFirst = 3, c.buildSecond = 4;
+        c.hasBuild = true;
         c.longestRest = 4.0, c.notes = 200, c.offEighth = 6, c.musicHasSixteenths = true, c.hardFigure = true;
         c.mostCommon = figure;
         c.rhythms = {{figure, 12}, {figure | 1u << 10, 4}, {0x0101u, 3}};
@@ -63,6 +71,12 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"flatChorus", [](auto& s, auto&) { s[0].chart->chorus = 1.9; }, "a chorus needs 30 % more"},
         Broken{"busyBreakdown", [](auto& s, auto&) { s[0].chart->breakdown = 1.7; }, "not fewer than a verse"},
         Broken{"flatBuild", [](auto& s, auto&) { s[0].chart->buildSecond = 3; }, "a build does not rise"},
+        Broken{"buildIntoNothing",
+               [](auto& s, auto&) {
+                   s[0].chart->buildFirst = 2;
+                   s[0].chart->buildSecond = 0;
+               },
+               "a build does not rise (2.0 then 0.0"},
         Broken{"weakLastChorus", [](auto& s, auto&) { s[0].chart->lastChorus = 2.8; }, "not the densest section"},
         Broken{"longRest", [](auto& s, auto&) { s[1].chart->longestRest = 6.5; }, "waits 6.5 s"},
         Broken{"noSixteenths", [](auto& s, auto&) { s[1].chart->offEighth = 0; }, "its chart none"},
@@ -103,6 +117,44 @@ TEST(ContentRules, PassContentThatKeepsThem) {
     songs.push_back(tutorial);
     for (const std::string& problem : ContentReport::FromFigures(songs, kLoops, true).Problems())
         ADD_FAILURE() << problem;
+}
+
+// A song as a build could write it wrongly: its real chart with the choruses' notes taken
+// out, and its music as a quiet tone far below the game's loudness.
+TEST(ContentRules, CatchABadChartAndAQuietMasterInTheFilesOfABuild) {
+    const std::optional<SongFolder> folder = SongFolder::Load(BEATROAD_SONGS_DIR);
+    ASSERT_TRUE(folder);
+    const SongSource& source = folder->Songs().front();
+    const Style& style = *folder->Styles().Find(source.style);
+    const SongJob job(source, style);
+    const test::TempDir generated;
+
+    Chart chart = job.MakeChart();
+    const SongForm form(job.Timing());
+    for (size_t bar = 0; bar < chart.sections.size(); ++bar)
+        if (form.SectionOf(static_cast<int>(bar)) == SongForm::Section::Chorus) chart.sections[bar].notes.clear();
+    std::filesystem::create_directories(SongJob::ChartPath(generated.Path(), source.nameJson).parent_path());
+    ASSERT_TRUE(FileOutput::WriteText(SongJob::ChartPath(generated.Path(), source.nameJson), chart.ToJson().dump()));
+
+    AudioBuffer quiet(2, AudioBuffer::FramesFor(job.Timing().MusicSeconds()));
+    for (size_t frame = 0; frame < quiet.Frames(); ++frame)
+        quiet.Samples()[2 * frame] = quiet.Samples()[2 * frame + 1] =
+            0.01f *
+            static_cast<float>(std::sin(2.0 * M_PI * 440.0 * static_cast<double>(frame) / AudioBuffer::kSampleRate));
+    std::filesystem::create_directories(SongJob::MusicPath(generated.Path(), source.nameJson).parent_path());
+    ASSERT_TRUE(WavWriter::WriteDirect(quiet, SongJob::MusicPath(generated.Path(), source.nameJson)));
+
+    const ContentReport::SongFigures song = ContentReport::MeasureSong(source, style, generated.Path());
+    ASSERT_TRUE(song.chart && song.music) << "both files are read";
+    const std::vector<std::string> problems = ContentReport::FromFigures({song}, kLoops, true).Problems();
+    auto has = [&](const std::string& text) {
+        return std::any_of(problems.begin(), problems.end(),
+                           [&](const std::string& problem) { return problem.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(has(source.nameJson + ": a chorus has 0.00 player notes per bar"));
+    EXPECT_TRUE(has(source.nameJson + ": the last chorus"));
+    EXPECT_TRUE(has("LUFS (wanted -16 within 1 LU)"));
+    EXPECT_TRUE(has("choruses +0.0 dB over verses"));
 }
 
 TEST(ContentRules, TheShippedChartsKeepThem) {

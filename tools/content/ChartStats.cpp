@@ -87,6 +87,11 @@ double ChartStats::PlayerNotesInBuildBar(int which) const {
     return bars > 0 ? static_cast<double>(notes) / bars : 0.0;
 }
 
+bool ChartStats::HasBuild() const {
+    return std::any_of(bars_.begin(), bars_.end(),
+                       [](const Bar& bar) { return bar.section == SongForm::Section::Build; });
+}
+
 ChartStats::NoteBars ChartStats::NotesInNoteBars(SongForm::Section section) const {
     NoteBars out;
     for (const Bar& bar : bars_) {

@@ -27,6 +27,8 @@ public:
     double LastChorusPlayerNotesPerBar() const;
     // Player notes in the first (0) or second (1) bar of the builds, on average; 0 without builds.
     double PlayerNotesInBuildBar(int which) const;
+    // Whether the song has a build (a breakdown that runs into a chorus).
+    bool HasBuild() const;
     // Notes of both owners, and bars with notes, over the sections of a kind.
     struct NoteBars {
         int notes = 0;

@@ -90,6 +90,7 @@ ContentReport::ChartFigures ContentReport::MeasureChart(const Chart& chart, cons
     figures.lastChorus = stats.LastChorusPlayerNotesPerBar();
     figures.buildFirst = stats.PlayerNotesInBuildBar(0);
     figures.buildSecond = stats.PlayerNotesInBuildBar(1);
+    figures.hasBuild = stats.HasBuild();
     for (size_t section = 0; section < figures.noteBars.size(); ++section)
         figures.noteBars[section] = stats.NotesInNoteBars(static_cast<Section>(section));
     figures.longestRest = stats.LongestPlayerRest();
@@ -137,22 +138,25 @@ ContentReport ContentReport::FromSources(const SongFolder& songs) {
     return report;
 }
 
+ContentReport::SongFigures ContentReport::MeasureSong(const SongSource& source, const Style& style,
+                                                      const std::filesystem::path& generatedDir) {
+    const SongJob job(source, style);
+    const SongTiming timing = job.Timing().Swung(style.swing, style.swingSixteenths);
+    SongFigures song{source.nameJson, source.style, source.bpm, source.tutorial, std::nullopt, std::nullopt};
+    if (std::optional<Chart> chart = ReadChart(SongJob::ChartPath(generatedDir, source.nameJson))) {
+        song.chart = MeasureChart(*chart, timing);
+        song.chart->musicHasSixteenths = MusicHasSixteenths(job);
+    }
+    if (std::optional<AudioBuffer> audio = DecodedMusic::Read(SongJob::MusicPath(generatedDir, source.nameJson)))
+        song.music = MeasureMusic(*audio, timing);
+    return song;
+}
+
 ContentReport ContentReport::Measure(const SongFolder& songs, const std::filesystem::path& generatedDir) {
     ContentReport report;
     report.withMusic_ = true;
-    for (const SongSource& source : songs.Songs()) {
-        const Style& style = *songs.Styles().Find(source.style);
-        const SongJob job(source, style);
-        const SongTiming timing = job.Timing().Swung(style.swing, style.swingSixteenths);
-        SongFigures song{source.nameJson, source.style, source.bpm, source.tutorial, std::nullopt, std::nullopt};
-        if (std::optional<Chart> chart = ReadChart(SongJob::ChartPath(generatedDir, source.nameJson))) {
-            song.chart = MeasureChart(*chart, timing);
-            song.chart->musicHasSixteenths = MusicHasSixteenths(job);
-        }
-        if (std::optional<AudioBuffer> audio = DecodedMusic::Read(SongJob::MusicPath(generatedDir, source.nameJson)))
-            song.music = MeasureMusic(*audio, timing);
-        report.songs_.push_back(std::move(song));
-    }
+    for (const SongSource& source : songs.Songs())
+        report.songs_.push_back(MeasureSong(source, *songs.Styles().Find(source.style), generatedDir));
     for (const char* loop : {"bg", "win"}) {
         const std::optional<AudioBuffer> audio =
             DecodedMusic::Read(generatedDir / "Resources" / "Sounds" / (std::string(loop) + ".mp3"));
@@ -259,8 +263,9 @@ std::string ContentReport::Text() const {
             bars[s] += song->chart->noteBars[s].bars;
         }
     }
+    line("the tutorial is held to no chart rule (its long rests included): it is the gentle first run, as it was");
     line("");
-    std::string sections = "notes per bar with notes, over every song:";
+    std::string sections = "notes per bar with notes, over every song but the tutorial:";
     for (Section s : {Section::Verse, Section::Chorus, Section::Breakdown, Section::Build})
         if (bars[static_cast<size_t>(s)] > 0)
             sections += fmt::format(" {} {:.2f}", SongForm::Name(s),
@@ -337,7 +342,7 @@ std::vector<std::string> ContentReport::Problems() const {
         if (c.breakdown >= c.verse)
             problem(fmt::format("{}: a breakdown has {:.2f} player notes per bar, not fewer than a verse's {:.2f}",
                                 song.name, c.breakdown, c.verse));
-        if (c.buildSecond > 0 && c.buildSecond <= c.buildFirst)
+        if (c.hasBuild && c.buildSecond <= c.buildFirst)
             problem(fmt::format("{}: a build does not rise ({:.1f} then {:.1f} player notes)", song.name, c.buildFirst,
                                 c.buildSecond));
         const double densest = std::max({c.verse, c.chorus, c.breakdown, (c.buildFirst + c.buildSecond) / 2});

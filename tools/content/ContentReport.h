@@ -50,8 +50,9 @@ public:
     struct ChartFigures {
         double verse = 0, chorus = 0, breakdown = 0, lastChorus = 0; // player notes per bar
         double buildFirst = 0, buildSecond = 0;                      // player notes per build bar
-        std::array<ChartStats::NoteBars, 6> noteBars{};              // by SongForm::Section
-        double longestRest = 0;                                      // s
+        bool hasBuild = false;
+        std::array<ChartStats::NoteBars, 6> noteBars{}; // by SongForm::Section
+        double longestRest = 0;                         // s
         double playerNotesPerSecond = 0;
         int notes = 0, offEighth = 0;
         bool musicHasSixteenths = false;
@@ -81,6 +82,10 @@ public:
     // Measures every song of `songs` from the generated folder; a song whose chart or music is
     // missing or unreadable is logged and counts as a broken rule.
     static ContentReport Measure(const SongFolder& songs, const std::filesystem::path& generatedDir);
+    // One song's chart and music as the build wrote them under `generatedDir`; a file that is
+    // missing or unreadable is logged and leaves its figures out.
+    static SongFigures MeasureSong(const SongSource& source, const Style& style,
+                                   const std::filesystem::path& generatedDir);
     // The chart figures of charts made from the sources, without audio.
     static ContentReport FromSources(const SongFolder& songs);
     // A report of figures measured elsewhere (`withMusic`: the music rules apply too).

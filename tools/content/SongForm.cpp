@@ -5,20 +5,53 @@
 
 namespace content {
 
-SongForm::SongForm(const SongTiming& timing) : sections_(static_cast<size_t>(std::max(0, timing.Bars()))) {
+namespace {
+
+using Section = SongForm::Section;
+
+// The section of each phrase of a song with `phrases` phrases: verse, chorus, verse, chorus,
+// breakdown, chorus, again from the top. A song always ends on its chorus, the drop of the
+// breakdown before it: where the plan would end on a verse or a breakdown, its last phrase
+// becomes the chorus and the one before the breakdown that leads into it.
+std::vector<Section> PlanOf(int phrases) {
     static constexpr std::array<Section, 6> kPlan = {Section::Verse,  Section::Chorus,    Section::Verse,
                                                      Section::Chorus, Section::Breakdown, Section::Chorus};
+    std::vector<Section> plan(static_cast<size_t>(phrases));
+    for (size_t phrase = 0; phrase < plan.size(); ++phrase) plan[phrase] = kPlan[phrase % kPlan.size()];
+    if (plan.empty() || plan.back() == Section::Chorus) return plan;
+    plan.back() = Section::Chorus;
+    if (plan.size() < 2) return plan;
+    plan[plan.size() - 2] = Section::Breakdown;
+    // Never two breakdowns in a row.
+    if (plan.size() >= 3 && plan[plan.size() - 3] == Section::Breakdown) plan[plan.size() - 3] = Section::Verse;
+    return plan;
+}
+
+} // namespace
+
+SongForm::SongForm(const SongTiming& timing)
+    : sections_(static_cast<size_t>(std::max(0, timing.Bars()))), starts_(sections_.size(), 0) {
+    const int first = timing.FirstNoteBar();
+    const int noteBars = std::max(0, std::min(timing.EndNoteBar(), Bars()) - first);
+    // Phrases of eight bars from the first bar with notes; a tail shorter than half a phrase
+    // stays with the last one, so the song does not end on a stub of a section.
+    int phrases = noteBars / kBarsPerPhrase;
+    if (noteBars % kBarsPerPhrase >= kBarsPerPhrase / 2 || (phrases == 0 && noteBars > 0)) ++phrases;
+    const std::vector<Section> plan = PlanOf(phrases);
     for (int bar = 0; bar < Bars(); ++bar) {
         Section& section = sections_[static_cast<size_t>(bar)];
-        if (bar < timing.FirstNoteBar()) {
+        int& start = starts_[static_cast<size_t>(bar)];
+        if (bar < first) {
             section = Section::Intro;
-        } else if (bar >= timing.EndNoteBar()) {
+            start = 0;
+        } else if (bar >= first + noteBars) {
             section = Section::Outro;
+            start = first + noteBars;
         } else {
-            const int fromNotes = bar - timing.FirstNoteBar();
-            section = kPlan[static_cast<size_t>(fromNotes / kBarsPerPhrase) % kPlan.size()];
-            if (section == Section::Breakdown && fromNotes % kBarsPerPhrase >= kBarsPerPhrase - kBuildBars)
-                section = Section::Build;
+            const int phrase = std::min((bar - first) / kBarsPerPhrase, phrases - 1);
+            section = plan[static_cast<size_t>(phrase)];
+            start = first + phrase * kBarsPerPhrase;
+            if (section == Section::Breakdown && bar - start >= kBarsPerPhrase - kBuildBars) section = Section::Build;
         }
     }
     for (int bar = Bars() - 1; bar >= 0; --bar) {
@@ -34,16 +67,8 @@ SongForm::Section SongForm::SectionOf(int bar) const {
 }
 
 int SongForm::SectionStart(int bar) const {
-    // A build belongs to its breakdown.
-    auto same = [&](Section a, Section b) {
-        auto base = [](Section s) { return s == Section::Build ? Section::Breakdown : s; };
-        return base(a) == base(b);
-    };
-    int start = std::clamp(bar, 0, Bars() - 1);
-    // Sections of one kind follow each other only across a phrase boundary (verse, verse never
-    // happens in the plan), so a run of one kind is one section, at most a phrase long.
-    while (start > 0 && same(SectionOf(start - 1), SectionOf(bar)) && bar - (start - 1) < kBarsPerPhrase) --start;
-    return start;
+    if (starts_.empty()) return 0;
+    return starts_[static_cast<size_t>(std::clamp(bar, 0, Bars() - 1))];
 }
 
 bool SongForm::InLastChorus(int bar) const {

@@ -2,8 +2,10 @@
 // The form of a generated song: which section each bar belongs to. The intro runs until the
 // first bar with notes, the outro from the bar after the last one; between them the song goes
 // in phrases of eight bars: verse, chorus, verse, chorus, breakdown (its last two bars build
-// up into the drop) and chorus, again from the top in a long song. The chart generator sets its
-// density by it and the arranger its parts, so what is played and what is heard change together.
+// up into the drop) and chorus, again from the top in a long song, and it always ends on a
+// chorus that a breakdown leads into (the last phrase may be longer or shorter than eight
+// bars). The chart generator sets its density by it and the arranger its parts, so what is
+// played and what is heard change together.
 
 #include "tools/content/SongTiming.h"
 
@@ -32,6 +34,7 @@ public:
 
 private:
     std::vector<Section> sections_;
+    std::vector<int> starts_; // first bar of each bar's section (a build's is its breakdown's)
     int lastChorusStart_ = -1;
 };
 
