@@ -27,15 +27,17 @@ struct DesktopOptions {
     std::string screenshot;
     int64_t tapAt = -1;
     std::string record;
-    std::string window;  // "WxH"; empty: the remembered size
+    std::string window; // "WxH"; empty: the remembered size
 };
 
 // A window size "WxH" (e.g. 720x1280), each side 1..16000 pixels.
 std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text) {
     int width = 0, height = 0;
     char x = 0, rest = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &rest) != 3 || (x != 'x' && x != 'X')) return std::nullopt;
-    if (width < 1 || height < 1 || width > engine::WindowPlacement::kLargest || height > engine::WindowPlacement::kLargest)
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &rest) != 3 || (x != 'x' && x != 'X'))
+        return std::nullopt;
+    if (width < 1 || height < 1 || width > engine::WindowPlacement::kLargest ||
+        height > engine::WindowPlacement::kLargest)
         return std::nullopt;
     return std::pair{width, height};
 }
@@ -63,8 +65,9 @@ CLI::Validator FrameCount() {
 
 // Scripted input (--script) and the recording of the run (--record), fed and written between
 // frames; false when the run cannot start with them (the reason is printed).
-bool SetUpScriptAndRecording(engine::DesktopHost& host, const app::LaunchOptions& options, const DesktopOptions& desktop,
-                             std::unique_ptr<engine::ScriptPlayer>& player, std::unique_ptr<engine::InputRecorder>& recorder) {
+bool SetUpScriptAndRecording(engine::DesktopHost& host, const app::LaunchOptions& options,
+                             const DesktopOptions& desktop, std::unique_ptr<engine::ScriptPlayer>& player,
+                             std::unique_ptr<engine::InputRecorder>& recorder) {
     bool failed = false;
     player = app::LoadScript(options.script, failed);
     if (failed) return false;
@@ -97,11 +100,14 @@ int main(int argc, char** argv) {
     app::LaunchOptions options;
     DesktopOptions desktop;
     app::AddLaunchOptions(app, options);
-    app.add_option("--frames", desktop.frames, "Quit after this many frames (smoke runs; at least 1)")->check(FrameCount());
+    app.add_option("--frames", desktop.frames, "Quit after this many frames (smoke runs; at least 1)")
+        ->check(FrameCount());
     app.add_option("--screenshot", desktop.screenshot, "Save the last frame as a PNG (with --frames; works offscreen)");
     app.add_option("--tap-at", desktop.tapAt, "Tap the middle of the screen at this frame (e.g. to start a level)");
-    app.add_option("--record", desktop.record, "Write every input of the run and each frame's step and music time to this file");
-    app.add_option("--window", desktop.window, "Open the window at this size (WIDTHxHEIGHT, e.g. 720x1280) instead of the remembered one")
+    app.add_option("--record", desktop.record,
+                   "Write every input of the run and each frame's step and music time to this file");
+    app.add_option("--window", desktop.window,
+                   "Open the window at this size (WIDTHxHEIGHT, e.g. 720x1280) instead of the remembered one")
         ->check(WindowSize());
     CLI11_PARSE(app, argc, argv);
     if (options.debugLog) engine::Log::SetMinimumEchoLevel(engine::LogLevel::Debug);
@@ -123,8 +129,8 @@ int main(int argc, char** argv) {
     engine::DesktopHost host(hostOptions);
     if (!host.IsOpen()) return 1;
     engine::Engine& engine = host.GetEngine();
-    app::InstallServices(engine, folder, settings);
-    host.OpenWindow();  // at the size the store remembers
+    app::InstallServices(engine, folder, settings, options);
+    host.OpenWindow(); // at the size the store remembers
     if (desktop.tapAt >= 0) host.ScheduleTap(desktop.tapAt, engine.GetInput().ScreenSize() * 0.5f);
     std::unique_ptr<game::WallClock> wallClock = app::MakeWallClock(start, engine.Time().RealClock());
     engine::ServiceScope<game::WallClock> wallClockScope(*wallClock);

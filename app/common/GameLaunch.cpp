@@ -5,6 +5,7 @@
 #include "game/catalogue/SongFinder.h"
 #include "game/common/DateTimeText.h"
 #include "game/common/RunningWallClock.h"
+#include "game/common/Strings.h"
 #include "game/common/SystemWallClock.h"
 #include "game/menu/StartRequest.h"
 
@@ -18,6 +19,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Haptics.h"
+#include "engine/platform/SystemLocale.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/store/SqliteStore.h"
 
@@ -51,14 +53,20 @@ void InstallAdNetworks(engine::Engine& engine, const engine::Settings& settings)
 } // namespace
 
 void AddLaunchOptions(CLI::App& app, LaunchOptions& options) {
-    app.add_option("--data", options.dataFolder, "Folder of saved progress and downloads (default: the XDG data folder)");
-    app.add_option("--remote-base", options.remoteBase, "Base address of the song archives (a file server's Android/ folder)");
+    app.add_option("--data", options.dataFolder,
+                   "Folder of saved progress and downloads (default: the XDG data folder)");
+    app.add_option("--remote-base", options.remoteBase,
+                   "Base address of the song archives (a file server's Android/ folder)");
     app.add_option("--song", options.song, "Start a level of this song (its name, e.g. \"Sunny Sidewalk\")");
     app.add_option("--difficulty", options.difficulty, "easy, normal or hard (with --song)");
     app.add_option("--now", options.now,
                    "Start the wall clock at this local moment (YYYY-MM-DDTHH:MM:SS, zone of TZ); it then runs on");
-    app.add_option("--script", options.script,
-                   "Feed this input script (JSON lines or an array of steps: taps by button label, keys, pointer) into the game");
+    app.add_option(
+        "--script", options.script,
+        "Feed this input script (JSON lines or an array of steps: taps by button label, keys, pointer) into the game");
+    app.add_option(
+        "--language", options.language,
+        "Play as if the system's language were this one (en, es or de); a language picked in Settings still wins");
     app.add_flag("--debug-log", options.debugLog, "Also print the game's debug traces on stderr");
 }
 
@@ -66,6 +74,10 @@ bool ApplyLaunchOptions(const LaunchOptions& options, std::optional<int64_t>& st
     std::optional<game::DifficultType> difficulty = ParseDifficulty(options.difficulty);
     if (!difficulty) {
         std::fprintf(stderr, "error: unknown difficulty \"%s\" (easy, normal or hard)\n", options.difficulty.c_str());
+        return false;
+    }
+    if (!options.language.empty() && !game::Strings::Find(options.language)) {
+        std::fprintf(stderr, "error: unknown language \"%s\" (en, es or de)\n", options.language.c_str());
         return false;
     }
     if (!options.song.empty()) {
@@ -77,7 +89,8 @@ bool ApplyLaunchOptions(const LaunchOptions& options, std::optional<int64_t>& st
     }
     startUtcTicks = options.now.empty() ? std::nullopt : ParseNow(options.now);
     if (!options.now.empty() && !startUtcTicks) {
-        std::fprintf(stderr, "error: --now wants a local date-time YYYY-MM-DDTHH:MM:SS, not \"%s\"\n", options.now.c_str());
+        std::fprintf(stderr, "error: --now wants a local date-time YYYY-MM-DDTHH:MM:SS, not \"%s\"\n",
+                     options.now.c_str());
         return false;
     }
     return true;
@@ -90,7 +103,8 @@ void FileStartRequest(const LaunchOptions& options) {
     game::PendingStartRequest() = game::StartRequest{options.song, *difficulty};
 }
 
-void InstallServices(engine::Engine& engine, const engine::WritableFolder& folder, const engine::Settings& settings) {
+void InstallServices(engine::Engine& engine, const engine::WritableFolder& folder, const engine::Settings& settings,
+                     const LaunchOptions& options) {
     auto store = std::make_unique<engine::SqliteStore>(engine::SqliteStore::PathIn(folder.Path()));
     store->KeepBackup();
     engine.SetStore(std::move(store));
@@ -101,8 +115,12 @@ void InstallServices(engine::Engine& engine, const engine::WritableFolder& folde
     }
     engine.SetAudio(std::make_unique<engine::Audio>(std::move(audio)));
     engine.SetAnalytics(std::make_unique<engine::JsonLinesAnalytics>(folder.Path() / "analytics.jsonl"));
-    engine.SetHaptics(std::make_unique<engine::NoHaptics>());  // no haptic device on a desktop or in a page
+    engine.SetHaptics(std::make_unique<engine::NoHaptics>()); // no haptic device on a desktop or in a page
     engine.SetUrlOpener(std::make_unique<engine::SdlUrlOpener>());
+    if (options.language.empty())
+        engine.SetSystemLocale(std::make_unique<engine::PlatformSystemLocale>());
+    else
+        engine.SetSystemLocale(std::make_unique<engine::FixedSystemLocale>(std::vector<std::string>{options.language}));
     InstallAdNetworks(engine, settings);
 }
 

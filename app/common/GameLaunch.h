@@ -28,10 +28,11 @@ struct LaunchOptions {
     std::string difficulty = "easy";
     std::string now;
     std::string script;
+    std::string language; // a language tag standing in for the system's; empty asks the system
     bool debugLog = false;
 };
 
-// Adds --data, --remote-base, --song, --difficulty, --now, --script and --debug-log.
+// Adds --data, --remote-base, --song, --difficulty, --now, --script, --language and --debug-log.
 void AddLaunchOptions(CLI::App& app, LaunchOptions& options);
 
 // Checks the options; the UTC start of --now in `startUtcTicks`. False (with the reason
@@ -42,8 +43,10 @@ bool ApplyLaunchOptions(const LaunchOptions& options, std::optional<int64_t>& st
 // lives as long as its run), after ApplyLaunchOptions accepted the options.
 void FileStartRequest(const LaunchOptions& options);
 
-// The store, audio, analytics, haptics, address opener and ad networks of a real run.
-void InstallServices(engine::Engine& engine, const engine::WritableFolder& folder, const engine::Settings& settings);
+// The store, audio, analytics, haptics, address opener, system locale (--language's, else the
+// system's) and ad networks of a real run.
+void InstallServices(engine::Engine& engine, const engine::WritableFolder& folder, const engine::Settings& settings,
+                     const LaunchOptions& options);
 
 // The system's wall clock, or one that starts at `startUtcTicks` and runs on with real time.
 std::unique_ptr<game::WallClock> MakeWallClock(std::optional<int64_t> startUtcTicks, const engine::Clock& realClock);

@@ -58,8 +58,10 @@ public:
                 status["musicSeconds"] = game::SoundManager::Instance().MusicTime();
                 if (level->character) status["heroLane"] = level->character->Lane();
             }
-            if (Shown<game::WinPopup>()) result_ = "win";
-            else if (Shown<game::LosePopup>()) result_ = "lose";
+            if (Shown<game::WinPopup>())
+                result_ = "win";
+            else if (Shown<game::LosePopup>())
+                result_ = "lose";
         }
         if (const game::FakeLoading* loading = engine::ActiveScene().FindObjectOfType<game::FakeLoading>();
             loading && loading->percent)
@@ -100,7 +102,7 @@ int main(int argc, char** argv) {
     static engine::WebHost host({});
     if (!host.IsOpen()) return 1;
     engine::Engine& engine = host.GetEngine();
-    app::InstallServices(engine, folder, settings);
+    app::InstallServices(engine, folder, settings, options);
     static std::unique_ptr<game::WallClock> wallClock = app::MakeWallClock(start, engine.Time().RealClock());
     static engine::ServiceScope<game::WallClock> wallClockScope(*wallClock);
     bool failed = false;

@@ -5,6 +5,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Haptics.h"
+#include "engine/platform/SystemLocale.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -31,11 +32,22 @@ void Install(std::unique_ptr<T> service, std::unique_ptr<T>& owned, std::unique_
 
 void Engine::SetStore(std::unique_ptr<KeyValueStore> store) { Install(std::move(store), store_, storeScope_); }
 void Engine::SetAudio(std::unique_ptr<Audio> audio) { Install(std::move(audio), audio_, audioScope_); }
-void Engine::SetAnalytics(std::unique_ptr<Analytics> analytics) { Install(std::move(analytics), analytics_, analyticsScope_); }
+void Engine::SetAnalytics(std::unique_ptr<Analytics> analytics) {
+    Install(std::move(analytics), analytics_, analyticsScope_);
+}
 void Engine::SetHaptics(std::unique_ptr<Haptics> haptics) { Install(std::move(haptics), haptics_, hapticsScope_); }
-void Engine::SetUrlOpener(std::unique_ptr<UrlOpener> opener) { Install(std::move(opener), urlOpener_, urlOpenerScope_); }
-void Engine::SetMediationSdk(std::unique_ptr<MediationSdk> sdk) { Install(std::move(sdk), mediation_, mediationScope_); }
-void Engine::SetAdNetworkSdk(std::unique_ptr<AdNetworkSdk> sdk) { Install(std::move(sdk), adNetwork_, adNetworkScope_); }
+void Engine::SetUrlOpener(std::unique_ptr<UrlOpener> opener) {
+    Install(std::move(opener), urlOpener_, urlOpenerScope_);
+}
+void Engine::SetSystemLocale(std::unique_ptr<SystemLocale> locale) {
+    Install(std::move(locale), locale_, localeScope_);
+}
+void Engine::SetMediationSdk(std::unique_ptr<MediationSdk> sdk) {
+    Install(std::move(sdk), mediation_, mediationScope_);
+}
+void Engine::SetAdNetworkSdk(std::unique_ptr<AdNetworkSdk> sdk) {
+    Install(std::move(sdk), adNetwork_, adNetworkScope_);
+}
 
 // The frame, in this order and nowhere else decided:
 //  1. input: events queued by the host since the last frame are applied;

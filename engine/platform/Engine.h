@@ -6,10 +6,10 @@
 // once per frame. Main thread only.
 
 #include "engine/ads/AdScreen.h"
+#include "engine/anim/AnimationWorld.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Service.h"
-#include "engine/anim/AnimationWorld.h"
 #include "engine/input/Input.h"
 #include "engine/net/HttpClient.h"
 #include "engine/particles/ParticleWorld.h"
@@ -33,6 +33,7 @@ class MediationSdk;
 class Audio;
 class Haptics;
 class KeyValueStore;
+class SystemLocale;
 class UrlOpener;
 
 class Engine {
@@ -66,6 +67,7 @@ public:
     void SetAnalytics(std::unique_ptr<Analytics> analytics);
     void SetHaptics(std::unique_ptr<Haptics> haptics);
     void SetUrlOpener(std::unique_ptr<UrlOpener> opener);
+    void SetSystemLocale(std::unique_ptr<SystemLocale> locale);
     // The ad SDKs, chosen by the host (the simulated networks on the desktop); none by default,
     // and then the game shows no ads. Their full-screen ads go to Ads().
     void SetMediationSdk(std::unique_ptr<MediationSdk> sdk);
@@ -107,6 +109,8 @@ private:
     std::unique_ptr<ServiceScope<Haptics>> hapticsScope_;
     std::unique_ptr<UrlOpener> urlOpener_;
     std::unique_ptr<ServiceScope<UrlOpener>> urlOpenerScope_;
+    std::unique_ptr<SystemLocale> locale_;
+    std::unique_ptr<ServiceScope<SystemLocale>> localeScope_;
 
     ServiceScope<Engine> engineScope_{*this};
     ServiceScope<FrameTime> timeScope_{time_};

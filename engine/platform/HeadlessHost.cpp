@@ -1,8 +1,8 @@
 #include "engine/platform/HeadlessHost.h"
 
-#include "engine/core/Assert.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Random.h"
 #include "engine/store/MemoryStore.h"
 
@@ -26,6 +26,9 @@ HeadlessHost::HeadlessHost(Options options) {
     auto urls = std::make_unique<RecordingUrlOpener>();
     urls_ = urls.get();
     engine_.SetUrlOpener(std::move(urls));
+    auto locale = std::make_unique<FixedSystemLocale>();
+    locale_ = locale.get();
+    engine_.SetSystemLocale(std::move(locale));
 }
 
 void HeadlessHost::SetFramesPerSecond(double framesPerSecond) {

@@ -2,12 +2,14 @@
 // Runs the engine with no window: a manual real-time clock advanced by a fixed step per frame
 // (1/60 s unless told otherwise), injected input, an in-memory store (replace it with
 // GetEngine().SetStore to run on a real file), null audio whose music position follows the
-// real-time clock exactly, and analytics, haptics and an address opener that record.
+// real-time clock exactly, analytics, haptics and an address opener that record, and a system
+// locale the test sets (English unless told otherwise).
 // Tests and tools drive it with Step(n) and StepUntil(predicate, maxFrames) and never sleep.
 
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Engine.h"
 #include "engine/platform/Haptics.h"
+#include "engine/platform/SystemLocale.h"
 #include "engine/platform/UrlOpener.h"
 
 #include <functional>
@@ -18,9 +20,9 @@ namespace engine {
 class HeadlessHost {
 public:
     struct Options {
-        double framesPerSecond = 60;        // real time per frame = 1 / framesPerSecond
-        uint32_t seed = 1;                  // engine::Random
-        Vector2 screenSize{1080, 1920};     // pixels
+        double framesPerSecond = 60;    // real time per frame = 1 / framesPerSecond
+        uint32_t seed = 1;              // engine::Random
+        Vector2 screenSize{1080, 1920}; // pixels
     };
 
     HeadlessHost() : HeadlessHost(Options{}) {}
@@ -33,6 +35,7 @@ public:
     RecordingAnalytics& Analytics() { return *analytics_; }
     RecordingHaptics& Haptics() { return *haptics_; }
     RecordingUrlOpener& Urls() { return *urls_; }
+    FixedSystemLocale& Locale() { return *locale_; }
 
     // Frame k (from 0) runs at real time (k + 1) / framesPerSecond, computed from the frame
     // count so that steps never drift; every frame, the first included, advances one step.
@@ -62,9 +65,10 @@ private:
     RecordingAnalytics* analytics_;
     RecordingHaptics* haptics_;
     RecordingUrlOpener* urls_;
+    FixedSystemLocale* locale_;
     double stepNanos_;
     Nanos stepBase_ = 0;        // real time when the step was last set
-    int64_t stepBaseFrame_ = 0;  // frames run when the step was last set
+    int64_t stepBaseFrame_ = 0; // frames run when the step was last set
     Nanos realNow_ = 0;
     int64_t frames_ = 0;
     bool releaseAfterFrame_ = false;
