@@ -1,12 +1,12 @@
 #include "game/ads/AdOverlay.h"
 
+#include "game/common/Strings.h"
+
 #include "engine/ads/AdScreen.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-
-#include <fmt/format.h>
 
 #include <cmath>
 
@@ -14,10 +14,12 @@ namespace game {
 
 std::string AdOverlay::CountdownText(bool rewarded, double remaining) {
     const int seconds = static_cast<int>(std::ceil(remaining));
-    return rewarded ? fmt::format("Reward in {} s", seconds) : fmt::format("Ad ends in {} s", seconds);
+    return Strings::Format(rewarded ? "ad.rewardIn" : "ad.endsIn", seconds);
 }
 
-std::string AdOverlay::CloseText(bool rewarded) { return rewarded ? "Close without reward" : "Close"; }
+std::string AdOverlay::CloseText(bool rewarded) {
+    return std::string(Strings::Get(rewarded ? "ad.closeWithoutReward" : "common.close"));
+}
 
 void AdOverlay::Awake() {
     if (AdOverlay* live = instance_.Get(); live && live != this) {
@@ -52,8 +54,7 @@ void AdOverlay::ShowCard() {
     pressOnClose_ = false;
     const bool rewarded = ad.format == engine::AdFormat::Rewarded;
     if (headline) headline->SetText(promoted_);
-    if (kind)
-        kind->SetText(rewarded ? "Rewarded video" : "Advertisement");
+    if (kind) kind->SetText(Strings::Get(rewarded ? "ad.rewardedVideo" : "ad.advertisement"));
     if (closeLabel) closeLabel->SetText(CloseText(rewarded));
 }
 

@@ -1,7 +1,7 @@
 #include "game/ads/RewardedVideo.h"
 
 #include "game/ads/AdsManager.h"
-#include "game/common/PlayerTexts.h"
+#include "game/common/Strings.h"
 #include "game/common/Toast.h"
 
 #include "engine/ads/AdScreen.h"
@@ -14,7 +14,7 @@ bool RewardedVideo::Offer(engine::Action finished) {
         return false; // the facade ignores it too: one ad at a time
     AdsManager* ads = AdsManager::Instance();
     if (!ads || !ads->IsRewardedReady()) {
-        Toast::Show(texts::NoVideo);
+        Toast::Show(Strings::Get("toast.noVideo"));
         return false;
     }
     ads->ShowRewardedVideo(std::move(finished), nullptr);

@@ -1,7 +1,8 @@
 #pragma once
 // What each difficulty means outside the level's timing: points per struck arrow (the level
 // controller's score increment), the colour of its label (song menu, level HUD) and its
-// name. Values outside Easy..Hard give 0 points, white and no name.
+// name, in data and logs and in the player's language. Values outside Easy..Hard give 0
+// points, white and no name.
 
 #include "game/catalogue/DifficultType.h"
 
@@ -20,6 +21,8 @@ public:
 
     // "Easy", "Normal", "Hard"; empty for other values.
     static std::string_view GetName(DifficultType type);
+    // The name in the player's language (Strings); empty for other values.
+    static std::string_view GetShownName(DifficultType type);
     // The type named exactly (case-sensitive), or nullopt.
     static std::optional<DifficultType> FromName(std::string_view name);
 };

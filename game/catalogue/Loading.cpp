@@ -1,18 +1,10 @@
 #include "game/catalogue/Loading.h"
 
-#include "game/common/PlayerTexts.h"
+#include "game/common/Strings.h"
 
 #include <cmath>
-#include <fmt/format.h>
 
 namespace game {
-
-namespace {
-
-constexpr const char* kLoadingTitle = "Loading";
-constexpr const char* kFailedTitle = "Download failed";
-
-} // namespace
 
 void Loading::Awake() {
     // The buttons call whatever onClick and onRetry are when they are pressed.
@@ -34,8 +26,8 @@ UIPopup* Loading::Init(const PopupArgs& param) {
 void Loading::Show() {
     if (fill) fill->SetFillAmount(0);
     if (progressBar) progressBar->SetActive(true);
-    if (title) title->SetText(kLoadingTitle);
-    if (text) text->SetText("0%");
+    if (title) title->SetText(Strings::Get("loading.title"));
+    if (text) text->SetText(Strings::Format("common.percent", 0));
     if (message) message->SetText("");
     if (reason) reason->SetText("");
     if (retryButton) retryButton->GetGameObject().SetActive(false);
@@ -45,27 +37,27 @@ void Loading::Show() {
 void Loading::UpdatePercent(float f) {
     if (fill) fill->SetFillAmount(f);
     // std::round takes halves away from zero.
-    if (text) text->SetText(fmt::format("{}%", static_cast<long>(std::round(f * 100.0f))));
+    if (text) text->SetText(Strings::Format("common.percent", static_cast<long>(std::round(f * 100.0f))));
 }
 
 std::string_view Loading::FailureText(DownloadFailure why) {
     switch (why) {
-    case DownloadFailure::NoConnection: return "No connection. Check the internet and try again.";
-    case DownloadFailure::ServerError: return "The song server had a problem. Try again later.";
-    case DownloadFailure::NoSpace: return "Not enough space on this device to keep the song.";
+    case DownloadFailure::NoConnection: return Strings::Get("loading.noConnection");
+    case DownloadFailure::ServerError: return Strings::Get("loading.serverError");
+    case DownloadFailure::NoSpace: return Strings::Get("loading.noSpace");
     }
     return "";
 }
 
 void Loading::ShowFailure(DownloadFailure why) {
-    if (title) title->SetText(kFailedTitle);
+    if (title) title->SetText(Strings::Get("loading.downloadFailed"));
     if (text) text->SetText("");
     if (message) message->SetText(FailureText(why));
     if (retryButton) retryButton->GetGameObject().SetActive(true);
 }
 
 void Loading::ShowLoadFailure(std::string_view why) {
-    if (title) title->SetText(texts::LevelNotLoaded);
+    if (title) title->SetText(Strings::Get("loading.levelNotLoaded"));
     if (text) text->SetText("");
     if (progressBar) progressBar->SetActive(false);
     if (message) message->SetText("");

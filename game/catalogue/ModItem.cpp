@@ -1,6 +1,6 @@
 #include "game/catalogue/ModItem.h"
 
-#include "game/common/PlayerTexts.h"
+#include "game/common/Strings.h"
 #include "game/common/Toast.h"
 
 #include "engine/core/GameObject.h"
@@ -52,7 +52,7 @@ void ModItem::Start() {
         if (onClick) onClick();
     });
     // The pack that is not open yet says so instead of doing nothing.
-    button->onDimmedClick.AddListener([] { Toast::Show(texts::ComingSoon); });
+    button->onDimmedClick.AddListener([] { Toast::Show(Strings::Get("toast.comingSoon")); });
 }
 
 } // namespace game

@@ -6,6 +6,7 @@
 #include "game/catalogue/DifficultEx.h"
 #include "game/catalogue/LevelManager.h"
 #include "game/catalogue/SongMenu.h"
+#include "game/common/Strings.h"
 #include "game/progress/DataManager.h"
 #include "game/progress/DiamondLabel.h"
 #include "game/progress/FreeDiamondsPopup.h"
@@ -15,8 +16,6 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-
-#include <fmt/format.h>
 
 #include <array>
 #include <cctype>
@@ -92,9 +91,8 @@ void SongItem::Init(SongRef song, std::string_view mod, CoverPictures& covers) {
     if (nameSong) nameSong->SetText(songData->nameSong);
     ShowPicture(covers);
     if (score) {
-        char text[32];
-        const auto written = fmt::format_to_n(text, sizeof text, "BEST SCORE: {}", songData->Score());
-        score->SetText({text, written.size});
+        std::array<char, 96> text;
+        score->SetText(Strings::FormatInto(text, "songs.bestScore", songData->Score()));
     }
     // A stored value out of range (an edited store) shows and stores Easy rather than nothing.
     const auto stored = static_cast<int32_t>(songData->CurrentDifficult());
@@ -131,7 +129,7 @@ void SongItem::ChangeDiffText() {
     songData->SetCurrentDifficult(type);
     const DifficultType stored = songData->CurrentDifficult();
     if (!diff) return;
-    diff->SetText(DifficultEx::GetName(stored));
+    diff->SetText(DifficultEx::GetShownName(stored));
     diff->SetColor(DifficultEx::GetColor(stored));
 }
 

@@ -2,12 +2,11 @@
 
 #include "game/common/DateTime.h"
 #include "game/common/NoticePopup.h"
+#include "game/common/Strings.h"
 #include "game/common/UIManager.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
-
-#include <fmt/format.h>
 
 #include <optional>
 
@@ -17,14 +16,16 @@ void SavingNotice::Update() {
     engine::KeyValueStore& store = engine::Store();
     if (!damageTold_) {
         if (std::optional<engine::KeyValueStore::Recovery> recovery = store.LostProgress()) {
-            Tell({std::string(DamageTitle), RecoveryForPlayer(*recovery), ""}, &SavingNotice::damageTold_);
+            Tell({std::string(Strings::Get(DamageTitleKey)), RecoveryForPlayer(*recovery), ""},
+                 &SavingNotice::damageTold_);
             return;
         }
     }
     if (acknowledged_) return;
     std::string_view problem = store.SavingProblem();
     if (problem.empty()) return;
-    Tell({std::string(Title), std::string(Meaning), ReasonForPlayer(problem)}, &SavingNotice::acknowledged_);
+    Tell({std::string(Strings::Get(TitleKey)), std::string(Strings::Get(MeaningKey)), ReasonForPlayer(problem)},
+         &SavingNotice::acknowledged_);
 }
 
 void SavingNotice::Tell(std::vector<std::string> lines, bool SavingNotice::*told) {
@@ -41,22 +42,22 @@ void SavingNotice::Tell(std::vector<std::string> lines, bool SavingNotice::*told
 }
 
 std::string SavingNotice::ReasonForPlayer(std::string_view storeProblem) {
-    if (storeProblem.find("full") != std::string_view::npos) return "The disk is full.";
-    if (storeProblem.find("readonly") != std::string_view::npos || storeProblem.find("read-only") != std::string_view::npos)
-        return "The save folder is read-only.";
-    return "The save folder cannot be used.";
+    if (storeProblem.find("full") != std::string_view::npos) return std::string(Strings::Get("saving.diskFull"));
+    if (storeProblem.find("readonly") != std::string_view::npos ||
+        storeProblem.find("read-only") != std::string_view::npos)
+        return std::string(Strings::Get("saving.readOnly"));
+    return std::string(Strings::Get("saving.unusable"));
 }
 
 std::string SavingNotice::RecoveryForPlayer(const engine::KeyValueStore::Recovery& recovery) {
-    if (!recovery.restored) return "No backup could restore it: the game starts afresh.";
+    if (!recovery.restored) return std::string(Strings::Get("saving.notRestored"));
     // A backup's time comes from its file; a file of no known time says so.
     std::optional<DateTime> made;
     if (recovery.backupUnixSeconds > 0)
         made = DateTime::FromUtcTicks(DateTime::UnixEpochTicks + recovery.backupUnixSeconds * DateTime::TicksPerSecond);
-    if (!made) return "Restored from its last backup.";
+    if (!made) return std::string(Strings::Get("saving.restored"));
     const DateTime::Parts at = made->Breakdown();
-    return fmt::format("Restored as it was on {:04}-{:02}-{:02} at {:02}:{:02}.", at.year, at.month,
-                       at.day, at.hour, at.minute);
+    return Strings::Format("saving.restoredAt", at.year, at.month, at.day, at.hour, at.minute);
 }
 
 } // namespace game

@@ -29,9 +29,10 @@ public:
     // date and time of the wall clock's zone), or lost.
     static std::string RecoveryForPlayer(const engine::KeyValueStore::Recovery& recovery);
 
-    static constexpr std::string_view Title = "Progress not saved";
-    static constexpr std::string_view Meaning = "Nothing you win this run will be kept.";
-    static constexpr std::string_view DamageTitle = "Saved progress was damaged";
+    // Keys of the string table.
+    static constexpr std::string_view TitleKey = "saving.title";
+    static constexpr std::string_view MeaningKey = "saving.meaning";
+    static constexpr std::string_view DamageTitleKey = "saving.damageTitle";
 
 private:
     // Shows `lines` in the active scene's NoticePopup unless it is up already; `told` becomes

@@ -2,8 +2,8 @@
 
 #include "game/catalogue/DifficultEx.h"
 #include "game/catalogue/LevelManager.h"
-#include "game/common/PlayerTexts.h"
 #include "game/common/SoundManager.h"
+#include "game/common/Strings.h"
 #include "game/common/Timer.h"
 #include "game/common/TimingSettings.h"
 #include "game/common/UIManager.h"
@@ -64,7 +64,7 @@ void GameManager::StartStep() {
         difficult = song->CurrentDifficult();
     }
     if (!song) {
-        FailLoading(texts::NoSongChosen, "the song", "no song was chosen");
+        FailLoading("loading.noSongChosen", "the song", "no song was chosen");
         return;
     }
     engine::StartRoutine(*this, StartSong());
@@ -75,7 +75,7 @@ void GameManager::StartStep() {
     UpdateScore();
 }
 
-void GameManager::FailLoading(std::string_view reason, const std::string& asset, const std::string& why) {
+void GameManager::FailLoading(std::string_view reasonKey, const std::string& asset, const std::string& why) {
     loadError_ = "Cannot load " + asset + (song ? " of \"" + song->nameSong + "\"" : "") + ": " + why;
     engine::Log::Error("level: {}", loadError_);
     // A level that cannot start asks for no drag.
@@ -83,7 +83,7 @@ void GameManager::FailLoading(std::string_view reason, const std::string& asset,
     Loading* popup = UIManager::Instance().ShowPopup<Loading>({song ? song->nameSong : std::string()});
     loading = popup;
     if (!popup) return;
-    popup->ShowLoadFailure(reason);
+    popup->ShowLoadFailure(Strings::Get(reasonKey));
     popup->InitBack([] {
         GameManager::Instance().Stop();
         LevelManager::Instance().LoadToSceneMenu();
@@ -102,23 +102,24 @@ bool GameManager::LoadSongAssets(engine::AudioClip& music) {
     music = song->music.LoadObject<engine::AudioClip>(song->music.remotePath + ".mp3");
     if (music.Length() <= 0) {
         song->music.DiscardCache("its music does not play");
-        FailLoading(texts::MusicNotPlayable, "the music", song->music.GetName());
+        FailLoading("loading.musicNotPlayable", "the music", song->music.GetName());
         return false;
     }
     const std::string chartPath = "Json/" + song->nameJson + "-easy";
     std::optional<std::string> chart = engine::Resources::LoadText(chartPath);
     if (!chart) {
-        FailLoading(texts::NotesNotRead, "the chart", chartPath);
+        FailLoading("loading.notesNotRead", "the chart", chartPath);
         return false;
     }
     if (song->enemyAnimator) {
-        nlohmann::json set = song->enemyAnimator->LoadObject<nlohmann::json>(song->enemyAnimator->remotePath + ".overrideController");
+        nlohmann::json set =
+            song->enemyAnimator->LoadObject<nlohmann::json>(song->enemyAnimator->remotePath + ".overrideController");
         auto controller = set.is_null() ? nullptr
-                                        : engine::AnimatorOverrideController::FromJson(set, song->enemyAnimator->GetName(),
-                                                                                       LoadControllerResource);
+                                        : engine::AnimatorOverrideController::FromJson(
+                                              set, song->enemyAnimator->GetName(), LoadControllerResource);
         if (!controller) {
             song->enemyAnimator->DiscardCache("its opponent animation set does not load");
-            FailLoading(texts::OpponentNotRead, "the opponent's animations", song->enemyAnimator->GetName());
+            FailLoading("loading.opponentNotRead", "the opponent's animations", song->enemyAnimator->GetName());
             return false;
         }
         if (enemy) {
@@ -132,19 +133,19 @@ bool GameManager::LoadSongAssets(engine::AudioClip& music) {
         engine::PrefabRef level = song->customLevel->LoadObject<engine::PrefabRef>();
         if (!level) {
             song->customLevel->DiscardCache("its custom stage does not load");
-            FailLoading(texts::StageNotRead, "the custom stage", song->customLevel->GetName());
+            FailLoading("loading.stageNotRead", "the custom stage", song->customLevel->GetName());
             return false;
         }
         engine::Instantiate(*level);
     }
     std::optional<Song::Difficult> record = song->GetDifficult(difficult);
     if (!record) {
-        FailLoading(texts::DifficultyMissing, "the difficulty", std::string(DifficultEx::GetName(difficult)));
+        FailLoading("loading.difficultyMissing", "the difficulty", std::string(DifficultEx::GetName(difficult)));
         return false;
     }
     bool optimize = difficult == DifficultType::Easy && song->nameSong != kTutorialName;
     if (std::optional<std::string> error = ArrowManager::Instance().Init(*record, std::move(*chart), optimize)) {
-        FailLoading(texts::NotesNotRead, "the chart", chartPath + ": " + *error);
+        FailLoading("loading.notesNotRead", "the chart", chartPath + ": " + *error);
         return false;
     }
     if (tutorialHints && ArrowManager::Instance().isTutorial)
@@ -155,7 +156,7 @@ bool GameManager::LoadSongAssets(engine::AudioClip& music) {
 
 engine::Routine GameManager::StartSong() {
     percentDown.clear();
-    if (!LoadSongAssets(music_)) co_return;  // the level stays in its loading state
+    if (!LoadSongAssets(music_)) co_return; // the level stays in its loading state
     if (prepareSr) prepareSr->GetGameObject().SetActive(false);
     co_await engine::WaitForSeconds(BeforeTapSeconds);
     waitingForTap_ = true;
@@ -207,9 +208,12 @@ void GameManager::Update() {
         if (character) character->Win();
         if (road) road->Pause();
         ArrowManager::Instance().isStart = false;
-        Timer::DelayedCall(WinDelaySeconds, [self = engine::Handle<GameManager>(this)] {
-            if (GameManager* manager = self.Get()) manager->WinStep();
-        }, false, this);
+        Timer::DelayedCall(
+            WinDelaySeconds,
+            [self = engine::Handle<GameManager>(this)] {
+                if (GameManager* manager = self.Get()) manager->WinStep();
+            },
+            false, this);
     }
     if (mainPopup) mainPopup->UpdateTime(total - t);
     ratioSongPlayed_ = total > 0 ? t / total : 0;
@@ -229,8 +233,7 @@ void GameManager::WinStep() {
     engine::Store().Commit(won);
     EndPause();
     resultShown_ = true;
-    const LevelResult result{currentScore, struckNotes, PlayerNoteCount(),
-                             std::max(best, currentScore), newBest};
+    const LevelResult result{currentScore, struckNotes, PlayerNoteCount(), std::max(best, currentScore), newBest};
     UIManager::Instance().ShowPopup<WinPopup>(result.WithLead(reward));
     SoundManager& sound = SoundManager::Instance();
     sound.PlayMusic(sound.GetSoundTable().win, true);
@@ -250,9 +253,12 @@ void GameManager::Lose() {
     SoundManager& sound = SoundManager::Instance();
     engine::Log::Info("level: lost at {:.2f} s of music with score {}", sound.MusicTime(), currentScore);
     SoundEx::Play(sound.GetSoundTable().soundDeath, 1);
-    Timer::DelayedCall(LoseDelaySeconds, [self = engine::Handle<GameManager>(this)] {
-        if (GameManager* manager = self.Get()) manager->LoseStep();
-    }, false, this);
+    Timer::DelayedCall(
+        LoseDelaySeconds,
+        [self = engine::Handle<GameManager>(this)] {
+            if (GameManager* manager = self.Get()) manager->LoseStep();
+        },
+        false, this);
     if (road) road->Pause();
     if (buc) buc->Pause();
     sound.PauseMusic();
@@ -345,13 +351,15 @@ bool GameManager::StartPressed() const {
     const engine::Input& input = engine::GetInput();
     if (input.PointerWentDown()) return true;
     using engine::Key, engine::PadButton;
-    return !paused_ && (input.KeyWentDown(Key::Return) || input.KeyWentDown(Key::Space) || input.PadWentDown(PadButton::A));
+    return !paused_ &&
+           (input.KeyWentDown(Key::Return) || input.KeyWentDown(Key::Space) || input.PadWentDown(PadButton::A));
 }
 
 bool GameManager::PausePressed() {
     const engine::Input& input = engine::GetInput();
     using engine::PadButton;
-    return input.KeyWentDown(engine::Key::Escape) || input.PadWentDown(PadButton::Start) || input.PadWentDown(PadButton::B);
+    return input.KeyWentDown(engine::Key::Escape) || input.PadWentDown(PadButton::Start) ||
+           input.PadWentDown(PadButton::B);
 }
 
 void GameManager::TogglePauseByKey() {

@@ -56,7 +56,7 @@ public:
     static constexpr float WinDelaySeconds = 1.0f;
     static constexpr float LoseDelaySeconds = 3.0f;
     static constexpr float CountDownStepSeconds = 0.75f;
-    static constexpr float CountDownHoldSeconds = 0.5f;  // a number stays opaque this long
+    static constexpr float CountDownHoldSeconds = 0.5f; // a number stays opaque this long
     static constexpr float BeforeTapSeconds = 0.5f;
     static constexpr int CountInSteps = 3;            // 3, 2, 1
     static constexpr float CountInStepSeconds = 0.5f; // app time
@@ -65,15 +65,15 @@ public:
     SongRef song;                                  // replaced by the menu's choice
     engine::Handle<Loading> loading;               // shows why a level cannot start
     std::vector<engine::AudioClip> beginSound;     // count-down sounds
-    DifficultType difficult = DifficultType::Easy;  // replaced by the song's stored difficulty
+    DifficultType difficult = DifficultType::Easy; // replaced by the song's stored difficulty
     Character* character = nullptr;
     Enemy* enemy = nullptr;
     Road* road = nullptr;
     Buc* buc = nullptr;
     engine::SpriteRenderer* prepareSr = nullptr;
-    std::vector<engine::SpriteRef> prepareSprite;  // image k shows with count-down sound k + 1
+    std::vector<engine::SpriteRef> prepareSprite; // image k shows with count-down sound k + 1
     engine::GameObject* textDrag = nullptr;
-    TutorialHints* tutorialHints = nullptr;        // the first-run level's lessons
+    TutorialHints* tutorialHints = nullptr; // the first-run level's lessons
 
     std::vector<float> percentDown;
     std::vector<float> percentLoad;
@@ -81,9 +81,9 @@ public:
     bool isPlay = false;
     engine::SpriteRef playerIcon;
     engine::SpriteRef enemyIcon;
-    std::string opponentIcon = "Art/icon-opponent-default.svg";  // the stage's opponent's picture (the scene sets it)
+    std::string opponentIcon = "Art/icon-opponent-default.svg"; // the stage's opponent's picture (the scene sets it)
     int currentScore = 0;
-    int struckNotes = 0;  // player notes struck this level
+    int struckNotes = 0; // player notes struck this level
 
     float RatioSongPlayed() const { return ratioSongPlayed_; }
     // Why the level could not start; empty while all is well.
@@ -116,7 +116,7 @@ public:
     // Progress helpers for loading code (the level flow itself does not use them): downloads
     // fill the first half of the loading bar, asset loads the second.
     struct LoadOperation {
-        engine::SmallFunction<float()> progress;  // 0..1
+        engine::SmallFunction<float()> progress; // 0..1
         engine::SmallFunction<bool()> isDone;
     };
     void AddToDownload(const AssetPath& assetPath);
@@ -135,8 +135,8 @@ private:
     engine::Routine TrackLoad(LoadOperation operation, size_t index);
     // Loads what the song needs; false (with the reason recorded) when something is missing.
     bool LoadSongAssets(engine::AudioClip& music);
-    // `reason` for the player; `asset` and `why` for the log.
-    void FailLoading(std::string_view reason, const std::string& asset, const std::string& why);
+    // `reasonKey` names the player's text (Strings); `asset` and `why` are for the log.
+    void FailLoading(std::string_view reasonKey, const std::string& asset, const std::string& why);
     void WinStep();
     void LoseStep();
     // Shows count-down image `index` opaque for most of a step of `stepSeconds`, then fades it

@@ -1,6 +1,6 @@
 #include "game/gameplay/LevelResult.h"
 
-#include <fmt/format.h>
+#include "game/common/Strings.h"
 
 namespace game {
 
@@ -10,8 +10,8 @@ LevelResult LevelResult::FromArgs(const PopupArgs& args) {
     return {args.Get<int>(1), args.Get<int>(2), args.Get<int>(3), args.Get<int>(4), args.Get<bool>(5)};
 }
 
-std::string LevelResult::Summary() const { return fmt::format("Score {}   Notes {}/{}", score, struck, total); }
+std::string LevelResult::Summary() const { return Strings::Format("level.summary", score, struck, total); }
 
-std::string LevelResult::Best() const { return newBest ? fmt::format("New best! {}", best) : fmt::format("Best {}", best); }
+std::string LevelResult::Best() const { return Strings::Format(newBest ? "level.newBest" : "level.best", best); }
 
 } // namespace game

@@ -3,10 +3,8 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/RewardedVideo.h"
 #include "game/catalogue/LevelManager.h"
-#include "game/common/PlayerTexts.h"
+#include "game/common/Strings.h"
 #include "game/gameplay/GameManager.h"
-
-#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +12,7 @@
 namespace game {
 
 std::string LosePopup::PlayedText(float played) {
-    return fmt::format(texts::SharePlayed, std::lround(std::clamp(played, 0.0f, 1.0f) * 100.0f));
+    return Strings::Format("lose.played", std::lround(std::clamp(played, 0.0f, 1.0f) * 100.0f));
 }
 
 UIPopup* LosePopup::Init(const PopupArgs& param) {

@@ -31,7 +31,7 @@ public:
     void Revive();
     void NoThanks();
 
-    // "<played × 100, rounded>% of the song played" (texts::SharePlayed).
+    // "<played × 100, rounded>% of the song played" ("lose.played" of the string table).
     static std::string PlayedText(float played);
 };
 

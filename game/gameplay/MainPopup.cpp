@@ -1,6 +1,7 @@
 #include "game/gameplay/MainPopup.h"
 
 #include "game/catalogue/DifficultEx.h"
+#include "game/common/Strings.h"
 #include "game/common/UIManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/PausePopup.h"
@@ -16,7 +17,7 @@ UIPopup* MainPopup::Init(const PopupArgs& param) {
     if (levelText) levelText->SetText(param.ToText(0));
     const DifficultType type = param.Get<DifficultType>(1);
     if (difficult) {
-        difficult->SetText(DifficultEx::GetName(type));
+        difficult->SetText(DifficultEx::GetShownName(type));
         difficult->SetColor(DifficultEx::GetColor(type));
     }
     if (playerIcon) playerIcon->SetSprite(param.Get<engine::SpriteRef>(2));
@@ -26,7 +27,7 @@ UIPopup* MainPopup::Init(const PopupArgs& param) {
 }
 
 void MainPopup::UpdateScore(int score) {
-    if (scoreText) scoreText->SetText(fmt::format("Score: {}", score));
+    if (scoreText) scoreText->SetText(Strings::Format("level.score", score));
 }
 
 void MainPopup::UpdateFill(float amount) {
@@ -48,7 +49,7 @@ void MainPopup::UpdateTime(float timeLeft) {
 
 void MainPopup::ClickPause() {
     GameManager& level = GameManager::Instance();
-    if (!level.CanPause()) return;  // a result popup is up: the level is over or held
+    if (!level.CanPause()) return; // a result popup is up: the level is over or held
     UIManager::Instance().ShowPopup<PausePopup>();
     level.Pause();
 }

@@ -1,6 +1,7 @@
 #include "game/gameplay/TutorialHints.h"
 
 #include "game/common/SoundManager.h"
+#include "game/common/Strings.h"
 
 #include "engine/core/GameObject.h"
 
@@ -48,9 +49,11 @@ size_t FirstAfter(const std::vector<NoteData>& notes, float spawn, float flight)
 std::vector<TutorialHints::Step> TutorialHints::Plan(const std::vector<NoteData>& notes, float flight) {
     const float strike = FirstSpawn(notes, 0, flight, true);
     const float avoid = FirstSpawn(notes, 0, flight, false);
-    const float both = avoid < kNever ? FirstTogether(notes, FirstAfter(notes, avoid, flight), flight, TogetherSeconds) : kNever;
+    const float both =
+        avoid < kNever ? FirstTogether(notes, FirstAfter(notes, avoid, flight), flight, TogetherSeconds) : kNever;
     // Steering is taught until the first arrow shows (a hint's time when none ever does).
-    std::vector<Step> steps{{0, std::max(std::min(strike, avoid) < kNever ? std::min(strike, avoid) : 0.0f, HintSeconds), Steer}};
+    std::vector<Step> steps{
+        {0, std::max(std::min(strike, avoid) < kNever ? std::min(strike, avoid) : 0.0f, HintSeconds), Steer}};
     if (strike < kNever) steps.push_back({strike, strike + HintSeconds, Strike});
     if (avoid < kNever) steps.push_back({avoid, avoid + HintSeconds, Avoid});
     if (both < kNever) steps.push_back({both, both + HintSeconds, Both});
@@ -62,7 +65,7 @@ std::vector<TutorialHints::Step> TutorialHints::Plan(const std::vector<NoteData>
 }
 
 void TutorialHints::Begin(const std::vector<NoteData>& notes, float flight) {
-    Show(nullptr);  // the shown step points into the plan it replaces
+    Show(nullptr); // the shown step points into the plan it replaces
     steps_ = Plan(notes, flight);
 }
 
@@ -80,7 +83,7 @@ void TutorialHints::Update() {
 void TutorialHints::Show(const Step* step) {
     current_ = step;
     if (!label) return;
-    if (step) label->SetText(step->text);  // only when the step changes: no text is built per frame
+    if (step) label->SetText(Strings::Get(step->text)); // only when the step changes: no text is built per frame
     label->GetGameObject().SetActive(step != nullptr);
 }
 

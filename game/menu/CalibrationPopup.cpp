@@ -1,7 +1,7 @@
 #include "game/menu/CalibrationPopup.h"
 
-#include "game/common/PlayerTexts.h"
 #include "game/common/SoundManager.h"
+#include "game/common/Strings.h"
 #include "game/common/TimingSettings.h"
 #include "game/common/UIManager.h"
 #include "game/menu/SettingPopup.h"
@@ -13,8 +13,6 @@
 #include "engine/time/FrameTime.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-
-#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -119,12 +117,13 @@ void CalibrationPopup::Finish() {
         marks[i]->SetActive(true);
     }
     if (resultLabel)
-        resultLabel->SetText(proposal_ ? fmt::format("{:+} ms", *proposal_) : std::string(texts::TapsTooUneven));
+        resultLabel->SetText(proposal_ ? Strings::Format("settings.milliseconds", *proposal_)
+                                       : std::string(Strings::Get("calibration.tapsTooUneven")));
     if (acceptButton) acceptButton->SetActive(proposal_.has_value());
 }
 
 void CalibrationPopup::ShowCount() {
-    if (countLabel) countLabel->SetText(fmt::format("Tap on the beat: {} / {}", errors_.size(), kTaps));
+    if (countLabel) countLabel->SetText(Strings::Format("calibration.count", errors_.size(), kTaps));
 }
 
 } // namespace game

@@ -1,5 +1,6 @@
 #include "game/menu/FakeLoading.h"
 
+#include "game/common/Strings.h"
 #include "game/common/Timer.h"
 
 #include "engine/audio/Audio.h"
@@ -8,8 +9,6 @@
 #include "engine/routine/RoutineRunner.h"
 #include "engine/time/FrameTime.h"
 #include "engine/tween/TweenManager.h"
-
-#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -34,24 +33,32 @@ void FakeLoading::Invoke(float time, engine::Action onComplete) {
     engine::Handle<FakeLoading> self(this);
     const engine::Object* owner = &GetGameObject();
     for (size_t i = 0; i < steps; ++i)
-        Timer::DelayedCall(static_cast<float>(i + 1) * time, [self, i] {
-            FakeLoading* loading = self.Get();
-            if (loading && i < loading->sequence.size() && loading->sequence[i]) loading->sequence[i]();
-        }, false, owner);
+        Timer::DelayedCall(
+            static_cast<float>(i + 1) * time,
+            [self, i] {
+                FakeLoading* loading = self.Get();
+                if (loading && i < loading->sequence.size() && loading->sequence[i]) loading->sequence[i]();
+            },
+            false, owner);
     const float total = static_cast<float>(steps) * time;
-    Timer::DelayedCall(total, [self] {
-        if (FakeLoading* loading = self.Get()) loading->sequence.clear();
-    }, false, owner);
+    Timer::DelayedCall(
+        total,
+        [self] {
+            if (FakeLoading* loading = self.Get()) loading->sequence.clear();
+        },
+        false, owner);
 
     auto complete = std::make_shared<engine::Action>(std::move(onComplete));
     engine::Tweens()
-        .Value(0, max.x * 0.5f, total, [self](float width) {
-            if (FakeLoading* loading = self.Get()) loading->ShowFirstHalf(width);
-        })
+        .Value(0, max.x * 0.5f, total,
+               [self](float width) {
+                   if (FakeLoading* loading = self.Get()) loading->ShowFirstHalf(width);
+               })
         .SetEase(engine::Ease::InOutQuad)
         .SetTarget(GetGameObject())
         .OnComplete([self, complete] {
-            if (FakeLoading* loading = self.Get()) engine::StartRoutine(*loading, loading->WaitForAd(std::move(*complete)));
+            if (FakeLoading* loading = self.Get())
+                engine::StartRoutine(*loading, loading->WaitForAd(std::move(*complete)));
         });
 }
 
@@ -65,7 +72,7 @@ void FakeLoading::ShowAdWait(float x) {
 
 void FakeLoading::ShowBar(float width, int shownPercent) {
     if (sr) sr->SetSizeDelta({width, max.y});
-    if (percent) percent->SetText(fmt::format("{}%", shownPercent));
+    if (percent) percent->SetText(Strings::Format("common.percent", shownPercent));
 }
 
 engine::Routine FakeLoading::WaitForAd(engine::Action onComplete) {
@@ -80,7 +87,7 @@ engine::Routine FakeLoading::WaitForAd(engine::Action onComplete) {
     // A browser plays no sound before the player touches the page: the menu's music and the
     // tutorial's level wait for that touch, which unlocks the audio.
     if (AudioLockedUntilGesture()) {
-        if (percent) percent->SetText(TapToStartText);
+        if (percent) percent->SetText(Strings::Get(TapToStartKey));
         while (AudioLockedUntilGesture()) co_await engine::WaitNextFrame();
     }
     if (onComplete) onComplete();

@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 namespace game {
@@ -26,11 +27,11 @@ namespace game {
 class FakeLoading : public engine::Component {
 public:
     static constexpr float AdWaitSeconds = 7;
-    static constexpr const char* TapToStartText = "Tap to start";
+    static constexpr std::string_view TapToStartKey = "loading.tapToStart"; // in the string table
 
-    std::vector<engine::Action> sequence;  // filled before Invoke; emptied after the last slot
-    engine::RectTransform* sr = nullptr;   // the bar; its width shows the progress
-    engine::Vector2 max{800, 44};          // x: the bar's full width; y: its height, kept
+    std::vector<engine::Action> sequence; // filled before Invoke; emptied after the last slot
+    engine::RectTransform* sr = nullptr;  // the bar; its width shows the progress
+    engine::Vector2 max{800, 44};         // x: the bar's full width; y: its height, kept
     engine::Text* percent = nullptr;
     // Whether an app-open ad is ready; set by the scene (the app-open ads' readiness). Unset,
     // the wait always lasts AdWaitSeconds.

@@ -1,7 +1,7 @@
 #include "game/menu/RatePopup.h"
 
 #include "game/ads/AdsManager.h"
-#include "game/common/PlayerTexts.h"
+#include "game/common/Strings.h"
 #include "game/common/Toast.h"
 
 #include "engine/core/Log.h"
@@ -25,7 +25,7 @@ bool RatePopup::IsAllowedLink(std::string_view link) {
 
 bool RatePopup::OnRateClick() {
     const bool opened = OpenLink();
-    if (!opened) Toast::Show(texts::StorePageNotOpened);
+    if (!opened) Toast::Show(Strings::Get("toast.storePageNotOpened"));
     return opened;
 }
 

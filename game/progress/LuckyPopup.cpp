@@ -3,6 +3,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/RewardedVideo.h"
 #include "game/common/ClickSound.h"
+#include "game/common/Strings.h"
 #include "game/common/Utils.h"
 #include "game/common/WallClock.h"
 #include "game/progress/DataManager.h"
@@ -28,7 +29,7 @@ DateTime Now() { return engine::Service<WallClock>::Get().Now(); }
 
 int64_t SecondsUntil(DateTime moment) {
     const int64_t ticks = moment.Ticks() - Now().Ticks();
-    return ticks / DateTime::TicksPerSecond;  // whole seconds, as a clock face shows them
+    return ticks / DateTime::TicksPerSecond; // whole seconds, as a clock face shows them
 }
 
 } // namespace
@@ -62,9 +63,11 @@ void LuckyPopup::UpdateFreeLabel() {
     if (!freeLabel) return;
     const std::optional<int64_t> shown =
         nextTime <= Now() ? std::nullopt : std::optional<int64_t>(SecondsUntil(nextTime));
-    if (shown == shownSecondsLeft_ && !freeLabel->GetText().empty()) return;
+    const uint32_t revision = Strings::Instance().Revision();
+    if (shown == shownSecondsLeft_ && revision == shownRevision_ && !freeLabel->GetText().empty()) return;
     shownSecondsLeft_ = shown;
-    freeLabel->SetText(shown ? CountdownText(*shown) : "Free");
+    shownRevision_ = revision;
+    freeLabel->SetText(shown ? CountdownText(*shown) : std::string(Strings::Get("common.free")));
 }
 
 void LuckyPopup::Play() {

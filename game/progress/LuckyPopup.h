@@ -27,7 +27,7 @@ namespace engine {
 class GameObject;
 class Text;
 class AudioClip;
-}
+} // namespace engine
 
 namespace game {
 
@@ -40,17 +40,17 @@ public:
     static constexpr int kMaxTurns = 5;
 
     struct Data {
-        int32_t coin = 0;    // diamonds paid when the spin ends on this segment
-        float angle = 0.0f;  // wheel rotation about z (degrees) that puts the segment at the pointer
+        int32_t coin = 0;   // diamonds paid when the spin ends on this segment
+        float angle = 0.0f; // wheel rotation about z (degrees) that puts the segment at the pointer
     };
 
-    std::vector<Data> data;               // the segments, in order around the wheel
-    engine::GameObject* wheel = nullptr;  // turned about its z axis
-    bool canPlay = true;                  // false while a spin runs
-    std::vector<engine::Ease> ease;       // each spin draws one
-    engine::Text* freeLabel = nullptr;    // "Free" or the time left, "h:m:s"
-    DateTime nextTime;                    // when the next free spin is allowed
-    engine::GameObject* flyingPos = nullptr;  // where paid diamonds start their flight
+    std::vector<Data> data;                  // the segments, in order around the wheel
+    engine::GameObject* wheel = nullptr;     // turned about its z axis
+    bool canPlay = true;                     // false while a spin runs
+    std::vector<engine::Ease> ease;          // each spin draws one
+    engine::Text* freeLabel = nullptr;       // "Free" or the time left, "h:m:s"
+    DateTime nextTime;                       // when the next free spin is allowed
+    engine::GameObject* flyingPos = nullptr; // where paid diamonds start their flight
 
     // Whether the stored free spin is due now (the menu's badge asks).
     static bool IsFreeSpinDue();
@@ -77,10 +77,11 @@ private:
     void TurnTo(float angle);
     void UpdateFreeLabel();
 
-    float angle_ = 0.0f;           // the wheel's unwrapped angle, degrees
-    int ticksPassed_ = 0;          // segment borders passed since the spin began
+    float angle_ = 0.0f;  // the wheel's unwrapped angle, degrees
+    int ticksPassed_ = 0; // segment borders passed since the spin began
     float spinStart_ = 0.0f;
-    std::optional<int64_t> shownSecondsLeft_;  // what freeLabel shows; nullopt: "Free" or unset
+    std::optional<int64_t> shownSecondsLeft_; // what freeLabel shows; nullopt: "Free" or unset
+    uint32_t shownRevision_ = 0;              // the language (Strings::Revision) it is shown in
 };
 
 } // namespace game

@@ -1,6 +1,6 @@
 #include "game/progress/ShopItem.h"
 
-#include "game/common/PlayerTexts.h"
+#include "game/common/Strings.h"
 
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
@@ -15,8 +15,8 @@ void ShopItem::Start() {
     if (button) button->onClick.AddListener([this] { Click(); });
 }
 
-void ShopItem::Init(engine::SpriteRef sprite, int32_t value, bool isUnLock, engine::Action onUnlocked, engine::Action onUse,
-                    bool forceUse) {
+void ShopItem::Init(engine::SpriteRef sprite, int32_t value, bool isUnLock, engine::Action onUnlocked,
+                    engine::Action onUse, bool forceUse) {
     value_ = value;
     if (imagePreview) imagePreview->SetSprite(std::move(sprite));
     if (lockLabel) lockLabel->SetActive(!isUnLock);
@@ -33,7 +33,7 @@ void ShopItem::ShowPrice() {
     if (isLock)
         price->SetText("<sprite=0>" + std::to_string(value_));
     else
-        price->SetText(inUse_ ? texts::InUse : texts::Owned);
+        price->SetText(Strings::Get(inUse_ ? "shop.inUse" : "shop.owned"));
 }
 
 void ShopItem::Click() {
@@ -61,7 +61,7 @@ void ShopItem::Unlock() {
 }
 
 void ShopItem::Shake() {
-    engine::Tweens().Kill(GetGameObject(), true);  // a running shake ends where it began
+    engine::Tweens().Kill(GetGameObject(), true); // a running shake ends where it began
     engine::Tweens().ShakePosition(GetGameObject(), kShakeSeconds, {18, 0, 0}, 30, 0);
 }
 

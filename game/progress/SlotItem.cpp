@@ -1,5 +1,6 @@
 #include "game/progress/SlotItem.h"
 
+#include "game/common/Strings.h"
 #include "game/common/WallClock.h"
 #include "game/progress/DataManager.h"
 #include "game/progress/DiamondLabel.h"
@@ -30,7 +31,7 @@ void SlotItem::OnSetup(int32_t index, int32_t coin, bool getReward, bool isToday
     valueCoin = coin;
     indexLogin = index;
     engine::Log::Info("{}", index);
-    if (txtDay) txtDay->SetText("Day " + std::to_string(index + 1));
+    if (txtDay) txtDay->SetText(Strings::Format("daily.day", index + 1));
     if (txtCoin) txtCoin->SetText(std::to_string(coin));
     if (picture) picture->SetSprite(spriteOff);
     if (!getReward) {

@@ -1,5 +1,7 @@
 #include "game/scenes/DailyPopupsBuilder.h"
 
+#include "game/common/Strings.h"
+
 #include "game/common/ClaimBadge.h"
 #include "game/progress/LuckyPopup.h"
 #include "game/progress/SlotItem.h"
@@ -23,7 +25,8 @@ constexpr float kWheelSize = 760;
 constexpr float kWheelLabelRadius = 262;
 
 SlotItem& BuildSlot(UiFactory& ui, engine::GameObject& panel, int day, engine::Vector2 position) {
-    engine::Image& picture = ui.Picture("Day" + std::to_string(day + 1), panel, position, kSlotSize, "Art/slot-off.svg");
+    engine::Image& picture =
+        ui.Picture("Day" + std::to_string(day + 1), panel, position, kSlotSize, "Art/slot-off.svg");
     picture.SetRaycastTarget(true);
     engine::GameObject& object = picture.GetGameObject();
     SlotItem& slot = object.AddComponent<SlotItem>();
@@ -42,22 +45,23 @@ SlotItem& BuildSlot(UiFactory& ui, engine::GameObject& panel, int day, engine::V
 UIRewardLogin& BuildRewardLogin(UiFactory& ui, engine::GameObject& canvas) {
     UIRewardLogin& popup = ui.PopupRoot<UIRewardLogin>(canvas, "UIRewardLogin");
     engine::GameObject& panel = ui.Panel("Panel", popup.GetGameObject(), {0, 0}, {960, 1400}).GetGameObject();
-    ui.Label("Title", panel, {0, 590}, {800, 100}, "Daily Reward", 72, kGold);
-    ui.Label("Hint", panel, {0, 505}, {860, 60}, "Come back every day for more diamonds", 36, kSoft);
-    const engine::Vector2 positions[SlotItem::kDays] = {{-290, 290}, {0, 290}, {290, 290}, {-290, -20},
+    ui.Label("Title", panel, {0, 590}, {800, 100}, Tr("daily.title"), 72, kGold);
+    ui.Label("Hint", panel, {0, 505}, {860, 60}, Tr("daily.hint"), 36, kSoft);
+    const engine::Vector2 positions[SlotItem::kDays] = {{-290, 290}, {0, 290},   {290, 290}, {-290, -20},
                                                         {0, -20},    {290, -20}, {0, -330}};
     for (int day = 0; day < SlotItem::kDays; ++day) {
         popup.lsSlotItems.push_back(&BuildSlot(ui, panel, day, positions[day]));
         popup.configsDailyLogin.push_back({DailyPopupsBuilder::kDayCoins[day]});
     }
-    ui.MakeCancelButton("CloseButton", panel, {0, -580}, {420, 120}, "Close", "Art/button-red.svg")
+    ui.MakeCancelButton("CloseButton", panel, {0, -580}, {420, 120}, Tr("common.close"), "Art/button-red.svg")
         .onClick.AddListener([&popup] { popup.Hide(); });
     popup.GetGameObject().SetActive(false);
     return popup;
 }
 
 void BuildWheel(UiFactory& ui, engine::GameObject& panel, LuckyPopup& popup) {
-    engine::GameObject& wheel = ui.Picture("Wheel", panel, {0, 110}, {kWheelSize, kWheelSize}, "Art/wheel.svg").GetGameObject();
+    engine::GameObject& wheel =
+        ui.Picture("Wheel", panel, {0, 110}, {kWheelSize, kWheelSize}, "Art/wheel.svg").GetGameObject();
     popup.wheel = &wheel;
     constexpr int kSegments = static_cast<int>(std::size(DailyPopupsBuilder::kWheelCoins));
     for (int i = 0; i < kSegments; ++i) popup.data.push_back({DailyPopupsBuilder::kWheelCoins[i], 0.0f});
@@ -73,23 +77,23 @@ void BuildWheel(UiFactory& ui, engine::GameObject& panel, LuckyPopup& popup) {
     }
     ui.Picture("Pointer", panel, {0, 110 + kWheelSize / 2 + 10}, {104, 130}, "Art/wheel-pointer.svg");
     popup.flyingPos = &wheel;
-    popup.ease = {engine::Ease::OutQuad, engine::Ease::OutCubic, engine::Ease::OutQuart, engine::Ease::OutExpo,
+    popup.ease = {engine::Ease::OutQuad, engine::Ease::OutCubic,  engine::Ease::OutQuart,  engine::Ease::OutExpo,
                   engine::Ease::OutSine, engine::Ease::InOutQuad, engine::Ease::InOutCubic};
 }
 
 LuckyPopup& BuildLucky(UiFactory& ui, engine::GameObject& canvas) {
     LuckyPopup& popup = ui.PopupRoot<LuckyPopup>(canvas, "LuckyPopup");
     engine::GameObject& panel = ui.Panel("Panel", popup.GetGameObject(), {0, 0}, {1000, 1560}).GetGameObject();
-    ui.Label("Title", panel, {0, 670}, {800, 100}, "Lucky Wheel", 72, kGold);
+    ui.Label("Title", panel, {0, 670}, {800, 100}, Tr("lucky.title"), 72, kGold);
     BuildWheel(ui, panel, popup);
     engine::Button& spin = ui.MakeButton("SpinButton", panel, {-235, -420}, {420, 140}, "", "Art/button-green.svg");
     spin.onClick.AddListener([&popup] { popup.Play(); });
-    popup.freeLabel = &ui.Caption(spin, "Free", "Free", 58);
+    popup.freeLabel = &ui.Caption(spin, "Free", Strings::Get("common.free"), 58); // or the wait for it
     engine::Button& ad = ui.MakeButton("AdSpinButton", panel, {235, -420}, {420, 140}, "", "Art/button.svg");
     ad.onClick.AddListener([&popup] { popup.PlayWithAds(); });
     ui.Picture("AdIcon", ad.GetGameObject(), {-130, 0}, {96, 96}, "Art/icon-ad.svg");
-    ui.Caption(ad, "AdSpin", "Spin", 58, -100);
-    ui.MakeCancelButton("CloseButton", panel, {0, -620}, {420, 120}, "Close", "Art/button-red.svg")
+    ui.Caption(ad, "AdSpin", Tr("lucky.spin"), 58, -100);
+    ui.MakeCancelButton("CloseButton", panel, {0, -620}, {420, 120}, Tr("common.close"), "Art/button-red.svg")
         .onClick.AddListener([&popup] { popup.Hide(); });
     popup.GetGameObject().SetActive(false);
     return popup;
@@ -101,14 +105,16 @@ DailyPopups DailyPopupsBuilder::Build(UiFactory& ui, engine::GameObject& canvas)
     DailyPopups daily;
     daily.rewardLogin = &BuildRewardLogin(ui, canvas);
     daily.lucky = &BuildLucky(ui, canvas);
-    daily.popups = {UIManager::PopupProperty::InScene(*daily.rewardLogin), UIManager::PopupProperty::InScene(*daily.lucky)};
+    daily.popups = {UIManager::PopupProperty::InScene(*daily.rewardLogin),
+                    UIManager::PopupProperty::InScene(*daily.lucky)};
     return daily;
 }
 
 void DailyPopupsBuilder::AddBadge(UiFactory& ui, engine::Button& button, std::function<bool()> isClaimable) {
     engine::GameObject& object = button.GetGameObject();
     const engine::Vector2 size = object.GetComponent<engine::RectTransform>()->SizeDelta();
-    engine::GameObject& badge = ui.Picture("Badge", object, {size.x / 2 - 18, size.y / 2 - 18}, {64, 64}, "Art/badge.svg").GetGameObject();
+    engine::GameObject& badge =
+        ui.Picture("Badge", object, {size.x / 2 - 18, size.y / 2 - 18}, {64, 64}, "Art/badge.svg").GetGameObject();
     ClaimBadge& claim = object.AddComponent<ClaimBadge>();
     claim.badge = &badge;
     claim.isClaimable = std::move(isClaimable);

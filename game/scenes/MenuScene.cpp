@@ -7,7 +7,6 @@
 #include "game/catalogue/SongTable.h"
 #include "game/common/EasySetting.h"
 #include "game/common/HoldRepeat.h"
-#include "game/common/PlayerTexts.h"
 #include "game/common/UIAnimation.h"
 #include "game/common/UIManager.h"
 #include "game/common/mainMenuPopup.h"
@@ -52,6 +51,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -126,9 +126,9 @@ T& ScenePopup(UiFactory& ui, GameObject& canvas, const char* name, float backdro
 }
 
 engine::Button& MenuButton(UiFactory& ui, GameObject& parent, const char* name, Vector2 position, Vector2 size,
-                           const char* caption, const char* art = "Art/button.svg") {
+                           std::string_view captionKey, const char* art = "Art/button.svg") {
     engine::Button& button = ui.MakeButton(name, parent, position, size, "", art);
-    ui.Caption(button, fmt::format("{} Caption", name), caption, kButtonFont);
+    ui.Caption(button, fmt::format("{} Caption", name), Tr(captionKey), kButtonFont);
     return button;
 }
 
@@ -147,16 +147,16 @@ MainMenuButtons BuildMainMenu(UiFactory& ui, mainMenuPopup& menu) {
     // A dark copy behind the title keeps it readable over the bright sun of the backdrop.
     ui.Label("TitleShadow", root, {8, 712}, {1000, 140}, "beatroad", 120, kShadow);
     ui.Label("Title", root, {0, 720}, {1000, 140}, "beatroad", 120, Color::White());
-    ui.Label("SubtitleShadow", root, {4, 616}, {1000, 60}, "run the road, strike the beat", 40, kShadow);
-    ui.Label("Subtitle", root, {0, 620}, {1000, 60}, "run the road, strike the beat", 40);
+    ui.Label("SubtitleShadow", root, {4, 616}, {1000, 60}, Tr("menu.subtitle"), 40, kShadow);
+    ui.Label("Subtitle", root, {0, 620}, {1000, 60}, Tr("menu.subtitle"), 40);
     MainMenuButtons buttons{};
-    buttons.play = &MenuButton(ui, root, "PlayButton", {0, -300}, {620, 170}, "Play", "Art/button-green.svg");
-    buttons.shop = &MenuButton(ui, root, "ShopButton", {-350, -500}, {320, 130}, "Shop");
-    buttons.reward = &MenuButton(ui, root, "DailyRewardButton", {0, -500}, {320, 130}, "Daily reward");
-    buttons.lucky = &MenuButton(ui, root, "LuckyWheelButton", {350, -500}, {320, 130}, "Lucky wheel");
-    buttons.rate = &MenuButton(ui, root, "RateButton", {-350, -660}, {320, 130}, "Rate");
-    buttons.settings = &MenuButton(ui, root, "SettingsButton", {0, -660}, {320, 130}, "Settings");
-    buttons.freeCoin = &MenuButton(ui, root, "FreeCoinButton", {350, -660}, {320, 130}, "Free +100");
+    buttons.play = &MenuButton(ui, root, "PlayButton", {0, -300}, {620, 170}, "menu.play", "Art/button-green.svg");
+    buttons.shop = &MenuButton(ui, root, "ShopButton", {-350, -500}, {320, 130}, "menu.shop");
+    buttons.reward = &MenuButton(ui, root, "DailyRewardButton", {0, -500}, {320, 130}, "menu.dailyReward");
+    buttons.lucky = &MenuButton(ui, root, "LuckyWheelButton", {350, -500}, {320, 130}, "menu.luckyWheel");
+    buttons.rate = &MenuButton(ui, root, "RateButton", {-350, -660}, {320, 130}, "menu.rate");
+    buttons.settings = &MenuButton(ui, root, "SettingsButton", {0, -660}, {320, 130}, "menu.settings");
+    buttons.freeCoin = &MenuButton(ui, root, "FreeCoinButton", {350, -660}, {320, 130}, "menu.freeDiamonds");
     ui.Picture("FreeCoinIcon", buttons.freeCoin->GetGameObject(), {130, 40}, {56, 56}, "Art/icon-ad.svg");
     buttons.freeCoin->GetGameObject().AddComponent<FreeCoin>();
     return buttons;
@@ -172,9 +172,23 @@ constexpr float kSettingNameX = -190; // centre of the names' column; 420 wide, 
 constexpr engine::Vector2 kSettingNameSize{420, 90};
 constexpr float kSettingNameFont = 48;
 
+// A row's name in the string table: "settings." and the row's name in lower camel case
+// ("Audio offset" → "settings.audioOffset"); its objects keep the English name.
+std::string SettingKey(std::string_view caption) {
+    std::string name;
+    bool wordStart = false;
+    for (const char c : caption) {
+        const auto letter = static_cast<unsigned char>(c);
+        if (c != ' ')
+            name += static_cast<char>(name.empty() ? std::tolower(letter) : wordStart ? std::toupper(letter) : c);
+        wordStart = c == ' ';
+    }
+    return "settings." + name;
+}
+
 void SettingName(UiFactory& ui, GameObject& panel, std::string_view caption, float y) {
-    ui.Label(fmt::format("{} Label", caption), panel, {kSettingNameX, y}, kSettingNameSize, caption, kSettingNameFont,
-             Color::White(), engine::TextAlignment::MiddleLeft);
+    ui.Label(fmt::format("{} Label", caption), panel, {kSettingNameX, y}, kSettingNameSize, Tr(SettingKey(caption)),
+             kSettingNameFont, Color::White(), engine::TextAlignment::MiddleLeft);
 }
 
 engine::Toggle& SettingToggle(UiFactory& ui, GameObject& panel, const char* caption, EasySetting::Type type, float y) {
@@ -232,7 +246,7 @@ void BuildSettings(UiFactory& ui, SettingPopup& popup) {
     root.AddComponent<UIAnimation>();
     engine::Image& panel = ui.Panel("Panel", root, {0, 0}, {900, kSettingsPanelHeight});
     GameObject& box = panel.GetGameObject();
-    ui.Label("Title", box, {0, 760}, {700, 100}, "Settings", 72, kGold);
+    ui.Label("Title", box, {0, 760}, {700, 100}, Tr("settings.title"), 72, kGold);
     SettingToggle(ui, box, "Sound", EasySetting::Type::Sfx, SettingRowY(0));
     SettingToggle(ui, box, "Music", EasySetting::Type::Music, SettingRowY(1));
     SettingToggle(ui, box, "Vibration", EasySetting::Type::Vibrate, SettingRowY(2));
@@ -254,16 +268,18 @@ void BuildSettings(UiFactory& ui, SettingPopup& popup) {
         &ChoiceRow(ui, box, "FrameCapButton", "Frame cap", SettingRowY(5), on(&SettingPopup::NextFrameCap));
     popup.lowPowerLabel =
         &ChoiceRow(ui, box, "LowPowerButton", "Low power", SettingRowY(6), on(&SettingPopup::ToggleLowPower));
-    popup.colorBlindLabel = &ChoiceRow(ui, box, "ColorBlindButton", texts::ColorBlindSetting, SettingRowY(7),
+    popup.colorBlindLabel = &ChoiceRow(ui, box, "ColorBlindButton", "Colour blind", SettingRowY(7),
                                        on(&SettingPopup::NextColorBlind));
-    popup.reducedMotionLabel = &ChoiceRow(ui, box, "ReducedMotionButton", texts::ReducedMotionSetting, SettingRowY(8),
+    popup.reducedMotionLabel = &ChoiceRow(ui, box, "ReducedMotionButton", "Reduced motion", SettingRowY(8),
                                           on(&SettingPopup::ToggleReducedMotion));
-    popup.largeTextLabel = &ChoiceRow(ui, box, "LargeTextButton", texts::LargeTextSetting, SettingRowY(9),
+    popup.largeTextLabel = &ChoiceRow(ui, box, "LargeTextButton", "Large text", SettingRowY(9),
                                       on(&SettingPopup::ToggleLargeText));
-    ui.MakeButton("CalibrateButton", box, {0, -430}, {520, 120}, "Calibrate audio", "Art/button-green.svg")
+    popup.languageLabel =
+        &ChoiceRow(ui, box, "LanguageButton", "Language", SettingRowY(10), on(&SettingPopup::NextLanguage));
+    ui.MakeButton("CalibrateButton", box, {0, -515}, {520, 120}, Tr("settings.calibrate"), "Art/button-green.svg")
         .onClick.AddListener(on(&SettingPopup::OpenCalibration));
-    popup.versionLabel = &ui.Label("Version", box, {0, -540}, {700, 60}, "", 36, Color(0.7f, 0.7f, 0.8f));
-    ui.MakeCancelButton("SettingsCloseButton", box, {0, -660}, {360, 120}, "Close", "Art/button-red.svg")
+    popup.versionLabel = &ui.Label("Version", box, {0, -615}, {700, 60}, "", 36, Color(0.7f, 0.7f, 0.8f));
+    ui.MakeCancelButton("SettingsCloseButton", box, {0, -725}, {360, 120}, Tr("common.close"), "Art/button-red.svg")
         .onClick.AddListener(on(&SettingPopup::Hide));
 }
 
@@ -273,14 +289,14 @@ void BuildRate(UiFactory& ui, RatePopup& popup) {
     popup.linkApp = engine::Settings::Current().GetString(RatePopup::LinkSetting, RatePopup::DefaultLink);
     engine::Image& panel = ui.Panel("Panel", root, {0, 0}, {820, 640});
     GameObject& box = panel.GetGameObject();
-    ui.Label("Title", box, {0, 210}, {700, 100}, "Enjoying beatroad?", 64, kGold);
-    ui.Label("Message", box, {0, 80}, {700, 120}, "A rating in the store helps a lot!", 40);
+    ui.Label("Title", box, {0, 210}, {700, 100}, Tr("rate.title"), 64, kGold);
+    ui.Label("Message", box, {0, 80}, {700, 120}, Tr("rate.message"), 40);
     engine::Handle<RatePopup> self(popup);
-    ui.MakeButton("RateNowButton", box, {0, -60}, {460, 130}, "Rate now", "Art/button-green.svg")
+    ui.MakeButton("RateNowButton", box, {0, -60}, {460, 130}, Tr("rate.now"), "Art/button-green.svg")
         .onClick.AddListener([self] {
             if (RatePopup* live = self.Get()) live->OnRateClick();
         });
-    ui.MakeCancelButton("RateLaterButton", box, {0, -220}, {360, 110}, "Later", "Art/button-red.svg")
+    ui.MakeCancelButton("RateLaterButton", box, {0, -220}, {360, 110}, Tr("rate.later"), "Art/button-red.svg")
         .onClick.AddListener([self] {
             if (RatePopup* live = self.Get()) live->Hide();
         });
@@ -376,7 +392,7 @@ void MenuScene::Build(engine::Scene& scene) {
     DailyPopups daily = DailyPopupsBuilder::Build(ui, canvas);
     RainbowOffer rainbow = RainbowOfferBuilder::Build(ui, canvas, RainbowOfferBuilder::LoadRainbowSong());
     if (rainbow.popup) mainMenu.GetGameObject().AddComponent<RainbowTime>();
-    Loading& loading = LoadingBuilder::Build(ui, canvas, texts::Back);
+    Loading& loading = LoadingBuilder::Build(ui, canvas, "common.back");
     FakeLoading& fakeLoading = BuildFakeLoading(ui, canvas);
     NoticePopup& notice = NoticePopupBuilder::Build(ui, canvas);
     ToastBuilder::Build(ui);

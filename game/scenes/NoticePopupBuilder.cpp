@@ -19,9 +19,8 @@ NoticePopup& NoticePopupBuilder::Build(UiFactory& ui, engine::GameObject& canvas
     popup.title = &ui.Label("Title", panel, {0, 200}, {860, 100}, "", 64, kGold);
     popup.meaning = &ui.Label("Meaning", panel, {0, 70}, {860, 70}, "", 40);
     popup.reason = &ui.Label("Reason", panel, {0, -20}, {860, 70}, "", 40);
-    ui.MakeCancelButton("OkButton", panel, {0, -180}, {360, 130}, "OK", "Art/button-green.svg").onClick.AddListener([&popup] {
-        popup.Close();
-    });
+    ui.MakeCancelButton("OkButton", panel, {0, -180}, {360, 130}, Tr("common.ok"), "Art/button-green.svg")
+        .onClick.AddListener([&popup] { popup.Close(); });
     root.SetActive(false);
     return popup;
 }

@@ -20,15 +20,15 @@ RainbowPopup& BuildPopup(UiFactory& ui, engine::GameObject& canvas, SongRef song
     popup.song = song;
     engine::GameObject& panel = ui.Panel("Panel", root, {0, 0}, {920, 1180}).GetGameObject();
     ui.Picture("Rainbow", panel, {0, 300}, {640, 360}, "Art/rainbow-offer.svg");
-    ui.Label("Title", panel, {0, 60}, {840, 100}, "Rainbow Song!", 76, kGold);
+    ui.Label("Title", panel, {0, 60}, {840, 100}, Tr("rainbow.title"), 76, kGold);
     ui.Label("Song", panel, {0, -30}, {840, 70}, song->nameSong, 50);
-    ui.Label("Hint", panel, {0, -100}, {840, 60}, "Watch an ad and play it once for free", 36, kSoft);
+    ui.Label("Hint", panel, {0, -100}, {840, 60}, Tr("rainbow.hint"), 36, kSoft);
     popup.btnWatch = &ui.MakeButton("WatchButton", panel, {0, -240}, {560, 140}, "", "Art/button-green.svg");
     ui.Picture("AdIcon", popup.btnWatch->GetGameObject(), {-190, 0}, {96, 96}, "Art/icon-ad.svg");
-    ui.Caption(*popup.btnWatch, "Watch", "Watch & play", 54, -100);
-    popup.play = &ui.MakeButton("PlayButton", panel, {0, -240}, {560, 140}, "Play", "Art/button-green.svg");
-    popup.play->GetGameObject().SetActive(false);  // offered through the ad only
-    ui.MakeCancelButton("CloseButton", panel, {0, -430}, {420, 120}, "Close", "Art/button-red.svg")
+    ui.Caption(*popup.btnWatch, "Watch", Tr("rainbow.watch"), 54, -100);
+    popup.play = &ui.MakeButton("PlayButton", panel, {0, -240}, {560, 140}, Tr("menu.play"), "Art/button-green.svg");
+    popup.play->GetGameObject().SetActive(false); // offered through the ad only
+    ui.MakeCancelButton("CloseButton", panel, {0, -430}, {420, 120}, Tr("common.close"), "Art/button-red.svg")
         .onClick.AddListener([&popup] { popup.Close(); });
     root.SetActive(false);
     return popup;

@@ -2,7 +2,6 @@
 
 #include "game/common/DotPage.h"
 #include "game/common/Page.h"
-#include "game/common/PlayerTexts.h"
 #include "game/common/SwipeControl.h"
 #include "game/common/UIAnimation.h"
 #include "game/progress/CharacterShop.h"
@@ -96,12 +95,13 @@ void BuildList(UiFactory& ui, GameObject& list, Shop& shop, const char* const (&
 }
 
 // A tab: a button with a highlight over it while its list is open.
-engine::Button& Tab(UiFactory& ui, GameObject& parent, const char* name, const char* caption, float x, GameObject*& on) {
+engine::Button& Tab(UiFactory& ui, GameObject& parent, const char* name, std::string_view captionKey, float x,
+                    GameObject*& on) {
     engine::Button& tab = ui.MakeButton(name, parent, {x, 0}, {380, 120}, "");
     engine::Image& highlight = ui.Picture("On", tab.GetGameObject(), {0, 0}, {380, 120}, "");
     highlight.SetSprite(UiFactory::Art("Art/button-green.svg", {256, 128}, {56, 48, 56, 48}));
     highlight.SetType(engine::ImageType::Sliced);
-    ui.Caption(tab, "Caption", caption, 48);
+    ui.Caption(tab, "Caption", Tr(captionKey), 48);
     on = &highlight.GetGameObject();
     return tab;
 }
@@ -111,15 +111,15 @@ engine::Button& Tab(UiFactory& ui, GameObject& parent, const char* name, const c
 FreeDiamondsPopup& ShopBuilder::BuildFreeDiamonds(UiFactory& ui, GameObject& canvas) {
     FreeDiamondsPopup& popup = ui.PopupRoot<FreeDiamondsPopup>(canvas, "FreeDiamonds", 0.5f);
     GameObject& panel = ui.Panel("Panel", popup.GetGameObject(), {0, -80}, {840, 560}).GetGameObject();
-    ui.Label("Title", panel, {0, 170}, {760, 90}, texts::NotEnoughDiamonds, 60, kGold);
-    ui.Label("Hint", panel, {0, 80}, {760, 60}, texts::FreeDiamondsHint, 38);
+    ui.Label("Title", panel, {0, 170}, {760, 90}, Tr("diamonds.notEnough"), 60, kGold);
+    ui.Label("Hint", panel, {0, 80}, {760, 60}, Tr("diamonds.freeHint"), 38);
     engine::Button& free = ui.MakeButton("ShopFreeCoinButton", panel, {0, -50}, {520, 140}, "", "Art/button-green.svg");
     ui.Picture("AdIcon", free.GetGameObject(), {-180, 0}, {96, 96}, "Art/icon-ad.svg");
-    ui.Caption(free, "Free", texts::FreeDiamondsButton, 58, -110);
+    ui.Caption(free, "Free", Tr("diamonds.freeButton"), 58, -110);
     // Closed first: a video that cannot be shown says so over the screen below.
     free.onClick.AddListener([&popup] { popup.Hide(); });
     free.GetGameObject().AddComponent<FreeCoin>();
-    ui.MakeCancelButton("NotEnoughCloseButton", panel, {0, -200}, {360, 110}, texts::Close, "Art/button-red.svg")
+    ui.MakeCancelButton("NotEnoughCloseButton", panel, {0, -200}, {360, 110}, Tr("common.close"), "Art/button-red.svg")
         .onClick.AddListener([&popup] { popup.Hide(); });
     popup.GetGameObject().SetActive(false);
     return popup;
@@ -130,12 +130,12 @@ ShopUi ShopBuilder::Build(UiFactory& ui, GameObject& canvas) {
     Shop& shop = root.AddComponent<Shop>();
     shop.isInScene = true;
     root.AddComponent<UIAnimation>();
-    ui.PageTitle(root, "Shop");
+    ui.PageTitle(root, Tr("shop.title"));
     ui.PageBackButton("ShopBackButton", root).onClick.AddListener([&shop] { shop.Hide(); });
     ui.Panel("Panel", root, {0, kPanelY}, kPanel);
     GameObject& tabs = ui.Node("Tabs", root, {0, kTabsY}, {800, 120});
-    engine::Button& characterTab = Tab(ui, tabs, "CharactersTab", "Heroes", -200, shop.characterOn);
-    engine::Button& weaponTab = Tab(ui, tabs, "WeaponsTab", "Weapons", 200, shop.weaponOn);
+    engine::Button& characterTab = Tab(ui, tabs, "CharactersTab", "shop.heroes", -200, shop.characterOn);
+    engine::Button& weaponTab = Tab(ui, tabs, "WeaponsTab", "shop.weapons", 200, shop.weaponOn);
     characterTab.onClick.AddListener([&shop] { shop.ShowCharacters(); });
     weaponTab.onClick.AddListener([&shop] { shop.ShowWeapons(); });
     shop.character = &characterTab.GetGameObject();

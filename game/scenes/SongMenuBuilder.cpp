@@ -5,7 +5,6 @@
 #include "game/catalogue/SongItem.h"
 #include "game/catalogue/SongMenu.h"
 #include "game/catalogue/SongPreview.h"
-#include "game/common/PlayerTexts.h"
 #include "game/scenes/UiFactory.h"
 
 #include "engine/core/Prefab.h"
@@ -69,18 +68,18 @@ void BuildDifficultyRow(UiFactory& ui, engine::GameObject& card, SongItem& item)
 
 void BuildPriceButtons(UiFactory& ui, engine::GameObject& card, SongItem& item) {
     engine::GameObject& purchased = ui.Node("Purchased", card, {355, 0}, {240, 200});
-    ui.MakeButton("SongPlayButton", purchased, {0, 0}, {230, 110}, "Play", "Art/button-green.svg")
+    ui.MakeButton("SongPlayButton", purchased, {0, 0}, {230, 110}, Tr("songs.play"), "Art/button-green.svg")
         .onClick.AddListener([&item] { item.Play(); });
     item.purchased = &purchased;
 
     engine::GameObject& buy = ui.Node("Buy", card, {355, 0}, {kPriceButton.x, 200});
     engine::Button& buyButton = ui.MakeButton("BuyButton", buy, {0, 50}, kPriceButton, "");
     buyButton.onClick.AddListener([&item] { item.Buy(); });
-    ui.Caption(buyButton, "BuyCaption", texts::BuyForPrice, 36, kPriceIconRoom);
+    ui.Caption(buyButton, "BuyCaption", Tr("songs.buy"), 36, kPriceIconRoom);
     ui.Picture("BuyDiamond", buyButton.GetGameObject(), {kPriceIconX, 0}, {44, 44}, "Art/diamond.svg");
     engine::Button& tryButton = ui.MakeButton("TryButton", buy, {0, -52}, kPriceButton, "", "Art/button-red.svg");
     tryButton.onClick.AddListener([&item] { item.Try(); });
-    ui.Caption(tryButton, "TryCaption", texts::Try, 36, kPriceIconRoom);
+    ui.Caption(tryButton, "TryCaption", Tr("songs.try"), 36, kPriceIconRoom);
     ui.Picture("TryAdIcon", tryButton.GetGameObject(), {kPriceIconX, 0}, {56, 56}, "Art/icon-ad.svg");
     item.buy = &buy;
 }
@@ -131,7 +130,7 @@ engine::PrefabRef CardTemplate() {
 SongMenuPage SongMenuBuilder::Build(UiFactory& ui, engine::GameObject& parent, std::shared_ptr<SongTable> table) {
     SongMenuPage page;
     page.root = &ui.FullScreen("SongMenuPage", parent);
-    ui.PageTitle(*page.root, "Songs");
+    ui.PageTitle(*page.root, Tr("songs.title"));
     page.backButton = &ui.PageBackButton("SongsBackButton", *page.root);
 
     // The list's own panel behind it: the menu's hero and backdrop never show between cards.

@@ -2,6 +2,8 @@
 
 #include "game/common/AccessibilitySettings.h"
 #include "game/common/ClickSound.h"
+#include "game/common/LocalizedText.h"
+#include "game/common/Strings.h"
 
 #include "engine/core/Scene.h"
 
@@ -75,10 +77,16 @@ engine::Image& UiFactory::Panel(std::string name, engine::GameObject& parent, en
 }
 
 engine::Text& UiFactory::Label(std::string name, engine::GameObject& parent, engine::Vector2 position,
-                               engine::Vector2 size, std::string_view text, float fontSize, engine::Color color,
+                               engine::Vector2 size, UiText text, float fontSize, engine::Color color,
                                engine::TextAlignment alignment) {
     engine::Text& label = Node(std::move(name), parent, position, size).AddComponent<engine::Text>();
-    label.SetText(text);
+    if (text.isKey) {
+        LocalizedText& localized = label.GetGameObject().AddComponent<LocalizedText>();
+        localized.key = text.text;
+        localized.Apply();
+    } else {
+        label.SetText(text.text);
+    }
     label.SetFontSize(fontSize);
     label.SetColor(color);
     label.SetAlignment(alignment);
@@ -86,26 +94,26 @@ engine::Text& UiFactory::Label(std::string name, engine::GameObject& parent, eng
 }
 
 engine::Button& UiFactory::MakeButton(std::string name, engine::GameObject& parent, engine::Vector2 position,
-                                      engine::Vector2 size, std::string_view caption, std::string_view art) {
+                                      engine::Vector2 size, UiText caption, std::string_view art) {
     engine::GameObject& object = Node(name, parent, position, size);
     engine::Image& image = object.AddComponent<engine::Image>();
     image.SetSprite(Art(art, {256, 128}, kButtonBorder));
     image.SetType(engine::ImageType::Sliced);
     engine::Button& button = object.AddComponent<engine::Button>();
     object.AddComponent<ClickSound>();
-    if (!caption.empty()) Caption(button, name + " Caption", caption, size.y * 0.42f);
+    if (!caption.text.empty()) Caption(button, name + " Caption", caption, size.y * 0.42f);
     return button;
 }
 
 engine::Button& UiFactory::MakeCancelButton(std::string name, engine::GameObject& parent, engine::Vector2 position,
-                                            engine::Vector2 size, std::string_view caption, std::string_view art) {
+                                            engine::Vector2 size, UiText caption, std::string_view art) {
     engine::Button& button = MakeButton(std::move(name), parent, position, size, caption, art);
     button.SetCancel(true);
     return button;
 }
 
-engine::Text& UiFactory::Caption(engine::Button& button, std::string name, std::string_view text, float fontSize,
-                                 float iconRoom, engine::Color color) {
+engine::Text& UiFactory::Caption(engine::Button& button, std::string name, UiText text, float fontSize, float iconRoom,
+                                 engine::Color color) {
     engine::GameObject& object = button.GetGameObject();
     const engine::Vector2 size = object.GetComponent<engine::RectTransform>()->SizeDelta();
     const engine::Vector2 insets = engine::LabelFitCheck::FaceInsets(object.GetComponent<engine::Image>(), size.x);
@@ -114,7 +122,7 @@ engine::Text& UiFactory::Caption(engine::Button& button, std::string name, std::
     return Label(std::move(name), object, {(left - right) / 2, 0}, {width, size.y}, text, fontSize, color);
 }
 
-engine::Text& UiFactory::PageTitle(engine::GameObject& page, std::string_view text) {
+engine::Text& UiFactory::PageTitle(engine::GameObject& page, UiText text) {
     engine::Image& plate = Panel("TitlePlate", page, kPageTitleAt, {kPageTitleSize.x + 40, kPageTitleSize.y + 10});
     plate.SetColor(kPageTitlePlate);
     plate.SetRaycastTarget(false);
@@ -124,7 +132,8 @@ engine::Text& UiFactory::PageTitle(engine::GameObject& page, std::string_view te
 }
 
 engine::Button& UiFactory::PageBackButton(std::string name, engine::GameObject& page) {
-    return MakeCancelButton(std::move(name), page, {-400, kPageTitleAt.y}, {200, 100}, "Back", "Art/button-red.svg");
+    return MakeCancelButton(std::move(name), page, {-400, kPageTitleAt.y}, {200, 100}, Tr("common.back"),
+                            "Art/button-red.svg");
 }
 
 engine::Image& UiFactory::Bar(std::string name, engine::GameObject& parent, engine::Vector2 position,

@@ -23,6 +23,23 @@ class Scene;
 
 namespace game {
 
+// What a label shows: a text of the string table by its key, kept in the player's language
+// (Tr("menu.play")), or a text shown as it is (a song's name, a number, nothing yet).
+struct UiText {
+    UiText(const char* shown) : text(shown) {}
+    UiText(std::string_view shown) : text(shown) {}
+    UiText(const std::string& shown) : text(shown) {}
+
+    std::string_view text; // the key when isKey
+    bool isKey = false;
+};
+
+inline UiText Tr(std::string_view key) {
+    UiText text(key);
+    text.isKey = true;
+    return text;
+}
+
 class UiFactory {
 public:
     explicit UiFactory(engine::Scene& scene) : scene_(scene) {}
@@ -39,25 +56,24 @@ public:
     engine::Image& Backdrop(engine::GameObject& parent, float alpha = 0.6f);
     engine::Image& Panel(std::string name, engine::GameObject& parent, engine::Vector2 position, engine::Vector2 size);
     engine::Text& Label(std::string name, engine::GameObject& parent, engine::Vector2 position, engine::Vector2 size,
-                        std::string_view text, float fontSize, engine::Color color = engine::Color::White(),
+                        UiText text, float fontSize, engine::Color color = engine::Color::White(),
                         engine::TextAlignment alignment = engine::TextAlignment::MiddleCenter);
     // A button with its picture and caption (Caption, at 0.42 of its height); clicks make the
     // click sound.
     engine::Button& MakeButton(std::string name, engine::GameObject& parent, engine::Vector2 position,
-                               engine::Vector2 size, std::string_view caption, std::string_view art = "Art/button.svg");
+                               engine::Vector2 size, UiText caption, std::string_view art = "Art/button.svg");
     // The way out of a popup or page (Close, Back, Later): a red button that Escape or the
     // pad's B presses while it is on top.
     engine::Button& MakeCancelButton(std::string name, engine::GameObject& parent, engine::Vector2 position,
-                                     engine::Vector2 size, std::string_view caption,
-                                     std::string_view art = "Art/button-red.svg");
+                                     engine::Vector2 size, UiText caption, std::string_view art = "Art/button-red.svg");
     // A caption over a button's face, clear of its rounded ends, shrunk to fit there when too
     // long; `iconRoom` canvas units of the face are left free for an icon, on the right when
     // positive, on the left when negative.
-    engine::Text& Caption(engine::Button& button, std::string name, std::string_view text, float fontSize,
-                          float iconRoom = 0, engine::Color color = engine::Color::White());
+    engine::Text& Caption(engine::Button& button, std::string name, UiText text, float fontSize, float iconRoom = 0,
+                          engine::Color color = engine::Color::White());
     // The title of a menu page (the song list, the shop): gold letters with a dark shadow on a
     // dark plate at the top of the screen, readable over any backdrop, the same on every page.
-    engine::Text& PageTitle(engine::GameObject& page, std::string_view text);
+    engine::Text& PageTitle(engine::GameObject& page, UiText text);
     // The way back from a menu page, at the same place on every page.
     engine::Button& PageBackButton(std::string name, engine::GameObject& page);
     // A track with a fill image over it; returns the fill.

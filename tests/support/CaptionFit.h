@@ -1,8 +1,8 @@
 #pragma once
-// Every button caption of a scene checked with engine::LabelFitCheck, shown or not: the
-// captions that do not fit, each with the path of its object and what it needs. `textFor`
-// gives the text to measure in place of a label's own (a translation); by default its own.
-// Main thread only.
+// Every button caption of a scene (UnfitCaptions), or every label (UnfitLabels), checked with
+// engine::LabelFitCheck, shown or not: those that do not fit, each with the path of its object
+// and what it needs. `textFor` gives the text to measure in place of a label's own (a
+// translation); by default its own. Main thread only.
 //
 //   EXPECT_EQ(test::UnfitCaptions(scene, metrics), std::vector<std::string>{});
 
@@ -27,15 +27,16 @@ inline std::string ObjectPath(const engine::GameObject& object) {
     return path;
 }
 
-inline std::vector<std::string>
-UnfitCaptions(const engine::Scene& scene, const engine::TextMetrics& metrics,
-              const std::function<std::optional<std::string>(const engine::Text&)>& textFor = nullptr) {
+using TextFor = std::function<std::optional<std::string>(const engine::Text&)>;
+
+inline std::vector<std::string> UnfitTexts(const engine::Scene& scene, const engine::TextMetrics& metrics,
+                                           bool captionsOnly, const TextFor& textFor) {
     std::vector<engine::Text*> labels;
     scene.FindObjectsOfType(labels, true);
     const engine::LabelFitCheck check(metrics);
     std::vector<std::string> unfit;
     for (const engine::Text* label : labels) {
-        if (!engine::LabelFitCheck::ButtonOf(*label)) continue;
+        if (captionsOnly && !engine::LabelFitCheck::ButtonOf(*label)) continue;
         const std::optional<std::string> text = textFor ? textFor(*label) : std::nullopt;
         const std::string& shown = text ? *text : label->GetText();
         if (shown.empty()) continue;
@@ -43,6 +44,16 @@ UnfitCaptions(const engine::Scene& scene, const engine::TextMetrics& metrics,
         if (!fit.Fits()) unfit.push_back(ObjectPath(label->GetGameObject()) + " \"" + shown + "\": " + fit.Describe());
     }
     return unfit;
+}
+
+inline std::vector<std::string> UnfitCaptions(const engine::Scene& scene, const engine::TextMetrics& metrics,
+                                              const TextFor& textFor = nullptr) {
+    return UnfitTexts(scene, metrics, true, textFor);
+}
+
+inline std::vector<std::string> UnfitLabels(const engine::Scene& scene, const engine::TextMetrics& metrics,
+                                            const TextFor& textFor = nullptr) {
+    return UnfitTexts(scene, metrics, false, textFor);
 }
 
 } // namespace test

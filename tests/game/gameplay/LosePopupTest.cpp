@@ -1,12 +1,15 @@
 // The lose popup's line under its bar tells the share of the song played, as the bar fills it.
 #include "game/gameplay/LosePopup.h"
 
+#include "engine/platform/HeadlessHost.h"
+
 #include <gtest/gtest.h>
 
 namespace game {
 namespace {
 
 TEST(LosePopupTest, TheLineTellsTheShareOfTheSongPlayed) {
+    engine::HeadlessHost host; // the texts come from the string table of its run
     struct Case {
         float played;
         const char* text;

@@ -1,5 +1,7 @@
 #include "game/menu/FakeLoading.h"
 
+#include "game/common/Strings.h"
+
 #include "engine/audio/Audio.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Scene.h"
@@ -15,13 +17,14 @@
 namespace game {
 namespace {
 
-constexpr int kSecond = 60;  // frames
+constexpr int kSecond = 60; // frames
 
 struct LoadingFixture {
     engine::HeadlessHost host;
     engine::GameObject& root = host.GetScene().CreateObject("FakeLoading");
     FakeLoading& loading = root.AddComponent<FakeLoading>();
-    engine::RectTransform& bar = host.GetScene().CreateObject("Bar", &root.GetTransform()).AddComponent<engine::RectTransform>();
+    engine::RectTransform& bar =
+        host.GetScene().CreateObject("Bar", &root.GetTransform()).AddComponent<engine::RectTransform>();
     engine::Text& label = host.GetScene().CreateObject("Percent", &root.GetTransform()).AddComponent<engine::Text>();
     int completed = 0;
 
@@ -81,7 +84,7 @@ TEST(FakeLoadingTest, LockedAudioHoldsTheEndUntilItUnlocks) {
     f.Invoke(0);
     f.host.Step(10 * kSecond);
     EXPECT_EQ(f.completed, 0);
-    EXPECT_EQ(f.label.GetText(), FakeLoading::TapToStartText);
+    EXPECT_EQ(f.label.GetText(), Strings::Get(FakeLoading::TapToStartKey));
     audio.SetLockedUntilGesture(false);
     f.host.Step();
     EXPECT_EQ(f.completed, 1);

@@ -3,7 +3,7 @@
 #include "support/game/TestAds.h"
 
 #include "game/ads/AdsManager.h"
-#include "game/common/PlayerTexts.h"
+#include "game/common/Strings.h"
 #include "game/progress/DataManager.h"
 
 #include "engine/core/Log.h"
@@ -60,10 +60,8 @@ TEST(FreeCoinTest, OnlyAVideoWatchedToTheEndPaysAndItPaysOnce) {
         int32_t paid;
     };
     const Case cases[] = {
-        {"watched to the end", End::Watched, 100},
-        {"closed early", End::ClosedEarly, 0},
-        {"failed to display", End::NeverDisplayed, 0},
-        {"reward reported twice", End::ReportedTwice, 100},
+        {"watched to the end", End::Watched, 100},     {"closed early", End::ClosedEarly, 0},
+        {"failed to display", End::NeverDisplayed, 0}, {"reward reported twice", End::ReportedTwice, 100},
         {"no video ready", End::NotReady, 0},
     };
     for (const Case& c : cases) {
@@ -74,11 +72,11 @@ TEST(FreeCoinTest, OnlyAVideoWatchedToTheEndPaysAndItPaysOnce) {
         EXPECT_EQ(f.ads->rewardedShows, c.end == End::NotReady ? 0 : 1);
         EXPECT_EQ(DataManager::Diamond(), 500) << "nothing is paid while the video shows";
         switch (c.end) {
-            case End::Watched: f.ads->Close(true); break;
-            case End::ClosedEarly: f.ads->Close(false); break;
-            case End::ReportedTwice: f.ads->RewardTwice(); break;
-            case End::NeverDisplayed:
-            case End::NotReady: break;
+        case End::Watched: f.ads->Close(true); break;
+        case End::ClosedEarly: f.ads->Close(false); break;
+        case End::ReportedTwice: f.ads->RewardTwice(); break;
+        case End::NeverDisplayed:
+        case End::NotReady: break;
         }
         f.host.Step(2);
         EXPECT_EQ(DataManager::Diamond(), 500 + c.paid);
@@ -100,7 +98,8 @@ TEST(FreeCoinTest, WithoutAnAdFacadeATapPaysNothingAndSaysNoVideoIsReady) {
     ASSERT_EQ(AdsManager::Instance(), nullptr);
     engine::LogCapture log;
     ASSERT_TRUE(f.Tap());
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, std::string("notice: ") + std::string(texts::NoVideo)));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Info, std::string("notice: ") + std::string(Strings::Get("toast.noVideo"))));
     EXPECT_EQ(DataManager::Diamond(), 500);
 }
 

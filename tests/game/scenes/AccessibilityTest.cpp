@@ -6,7 +6,7 @@
 #include "SettingsMenu.h"
 
 #include "game/common/AccessibilitySettings.h"
-#include "game/common/PlayerTexts.h"
+#include "game/common/Strings.h"
 #include "game/common/TimingSettings.h"
 #include "game/gameplay/ArrowManager.h"
 #include "game/gameplay/ArrowModel.h"
@@ -65,9 +65,9 @@ TEST(AccessibilityTest, TheSettingsRowsChangeTheirSettingAndSurviveARestart) {
     {
         SettingsMenu m(folder);
         SettingPopup& popup = m.Settings();
-        EXPECT_EQ(popup.colorBlindLabel->GetText(), texts::Off);
-        EXPECT_EQ(popup.reducedMotionLabel->GetText(), texts::Off);
-        EXPECT_EQ(popup.largeTextLabel->GetText(), texts::Off);
+        EXPECT_EQ(popup.colorBlindLabel->GetText(), Strings::Get("common.off"));
+        EXPECT_EQ(popup.reducedMotionLabel->GetText(), Strings::Get("common.off"));
+        EXPECT_EQ(popup.largeTextLabel->GetText(), Strings::Get("common.off"));
         for (std::string_view key : {AccessibilitySettings::ColorBlindKey, AccessibilitySettings::ReducedMotionKey,
                                      AccessibilitySettings::LargeTextKey})
             EXPECT_FALSE(engine::Store().HasKey(key)) << key << ": nothing stored until the player changes it";
@@ -77,15 +77,15 @@ TEST(AccessibilityTest, TheSettingsRowsChangeTheirSettingAndSurviveARestart) {
             ColorBlindMode mode;
         };
         for (const Step& step :
-             {Step{texts::RedGreen, ColorBlindMode::RedGreen}, Step{texts::BlueYellow, ColorBlindMode::BlueYellow},
-              Step{texts::Off, ColorBlindMode::Off}, Step{texts::RedGreen, ColorBlindMode::RedGreen}}) {
+             {Step{Strings::Get("settings.redGreen"), ColorBlindMode::RedGreen}, Step{Strings::Get("settings.blueYellow"), ColorBlindMode::BlueYellow},
+              Step{Strings::Get("common.off"), ColorBlindMode::Off}, Step{Strings::Get("settings.redGreen"), ColorBlindMode::RedGreen}}) {
             ASSERT_TRUE(m.Tap("ColorBlindButton"));
             EXPECT_EQ(popup.colorBlindLabel->GetText(), step.shown);
             EXPECT_EQ(AccessibilitySettings::ColorBlind(), step.mode);
         }
 
         ASSERT_TRUE(m.Tap("ReducedMotionButton"));
-        EXPECT_EQ(popup.reducedMotionLabel->GetText(), texts::On);
+        EXPECT_EQ(popup.reducedMotionLabel->GetText(), Strings::Get("common.on"));
         EXPECT_FLOAT_EQ(engine::Particles().EmissionShare(), AccessibilitySettings::ReducedMotionParticleShare);
         ASSERT_TRUE(m.Tap("LowPowerButton"));
         EXPECT_FLOAT_EQ(engine::Particles().EmissionShare(),
@@ -94,14 +94,14 @@ TEST(AccessibilityTest, TheSettingsRowsChangeTheirSettingAndSurviveARestart) {
         ASSERT_TRUE(m.Tap("LowPowerButton"));
 
         ASSERT_TRUE(m.Tap("LargeTextButton"));
-        EXPECT_EQ(popup.largeTextLabel->GetText(), texts::On);
+        EXPECT_EQ(popup.largeTextLabel->GetText(), Strings::Get("common.on"));
         for (float scale : TextScales(m.host.GetScene())) EXPECT_FLOAT_EQ(scale, AccessibilitySettings::LargeTextScale);
         ASSERT_TRUE(m.Tap("SettingsCloseButton"));
     }
     SettingsMenu later(folder);
-    EXPECT_EQ(later.Settings().colorBlindLabel->GetText(), texts::RedGreen);
-    EXPECT_EQ(later.Settings().reducedMotionLabel->GetText(), texts::On);
-    EXPECT_EQ(later.Settings().largeTextLabel->GetText(), texts::On);
+    EXPECT_EQ(later.Settings().colorBlindLabel->GetText(), Strings::Get("settings.redGreen"));
+    EXPECT_EQ(later.Settings().reducedMotionLabel->GetText(), Strings::Get("common.on"));
+    EXPECT_EQ(later.Settings().largeTextLabel->GetText(), Strings::Get("common.on"));
     EXPECT_FLOAT_EQ(engine::Particles().EmissionShare(), AccessibilitySettings::ReducedMotionParticleShare);
     const std::vector<float> scales = TextScales(later.host.GetScene());
     ASSERT_FALSE(scales.empty());

@@ -4,8 +4,8 @@
 #include "SettingsMenu.h"
 #include "game/common/FixedWallClock.h"
 #include "game/common/HoldRepeat.h"
-#include "game/common/PlayerTexts.h"
 #include "game/common/SoundManager.h"
+#include "game/common/Strings.h"
 #include "game/common/TimingSettings.h"
 #include "game/menu/CalibrationPopup.h"
 #include "game/menu/FakeLoading.h"
@@ -123,7 +123,7 @@ TEST(CalibrationTest, RandomTapsProposeNothingAndSayTheyAreTooUneven) {
     }
     ASSERT_EQ(calibration.Errors().size(), static_cast<size_t>(CalibrationPopup::kTaps));
     EXPECT_FALSE(calibration.Proposal());
-    EXPECT_EQ(calibration.resultLabel->GetText(), texts::TapsTooUneven);
+    EXPECT_EQ(calibration.resultLabel->GetText(), Strings::Get("calibration.tapsTooUneven"));
     EXPECT_FALSE(calibration.acceptButton->ActiveInHierarchy());
     ASSERT_TRUE(m.Tap("RetryButton"));
     EXPECT_TRUE(calibration.Errors().empty());

@@ -3,8 +3,8 @@
 // behind a result popup, late arrows after a win, and what the result popups tell the player.
 #include "LevelFixture.h"
 
-#include "game/common/PlayerTexts.h"
 #include "game/common/SoundManager.h"
+#include "game/common/Strings.h"
 #include "game/common/Toast.h"
 #include "game/gameplay/ArrowManager.h"
 #include "game/gameplay/ArrowModel.h"
@@ -41,7 +41,7 @@ void DieAndPauseUntilTheLosePopup(LevelFixture& f) {
     ASSERT_TRUE(f.Click("PauseButton"));
     ASSERT_TRUE(f.Shown<PausePopup>());
     ASSERT_TRUE(f.host.StepUntil([&] { return f.Shown<LosePopup>(); }, 3 * kSecond));
-    f.host.Step(kSecond / 2);  // popups animate in and out
+    f.host.Step(kSecond / 2); // popups animate in and out
 }
 
 TEST(LevelEndingsTest, ResumingAfterADeathKeepsTheLevelLost) {
@@ -67,17 +67,19 @@ TEST(LevelEndingsTest, ResumingAfterADeathKeepsTheLevelLost) {
 TEST(LevelEndingsTest, TheLosePopupWaitsBehindAFullScreenAdWithTheTimeItHadLeft) {
     LevelFixture f;
     f.StartSong();
-    f.DieStandingStill();  // the lose popup is due 3 s from this frame
+    f.DieStandingStill(); // the lose popup is due 3 s from this frame
     f.host.Step(kSecond);
     engine::AdScreen& screen = f.host.GetEngine().Ads();
     engine::AdScreen::Presentation ad;
     ad.seconds = 4;
     ASSERT_TRUE(screen.Present(std::move(ad)));
     bool openedUnderTheAd = false;
-    ASSERT_TRUE(f.host.StepUntil([&] {
-        openedUnderTheAd = openedUnderTheAd || f.Shown<LosePopup>();
-        return !screen.IsShowing();
-    }, 5 * kSecond));
+    ASSERT_TRUE(f.host.StepUntil(
+        [&] {
+            openedUnderTheAd = openedUnderTheAd || f.Shown<LosePopup>();
+            return !screen.IsShowing();
+        },
+        5 * kSecond));
     EXPECT_FALSE(openedUnderTheAd);
     f.host.Step(2 * kSecond - 3);
     EXPECT_FALSE(f.Shown<LosePopup>()) << "the 2 s it had left run after the ad";
@@ -94,7 +96,7 @@ TEST(LevelEndingsTest, ALosePopupReplacesThePauseAndNoThanksLeavesAtFullSpeed) {
     ASSERT_EQ(f.host.GetEngine().Scenes().ActiveSceneName(), "Menu");
     EXPECT_EQ(f.TimeScale(), 1.0f);
 
-    LevelManager::Instance().ForcePlay(f.song);  // the next song opens normally
+    LevelManager::Instance().ForcePlay(f.song); // the next song opens normally
     f.host.Step(2);
     f.StartSong();
     EXPECT_TRUE(MusicPlays());
@@ -103,7 +105,7 @@ TEST(LevelEndingsTest, ALosePopupReplacesThePauseAndNoThanksLeavesAtFullSpeed) {
 TEST(LevelEndingsTest, AWinPopupReplacesThePauseAndBothClaimsLeaveAtFullSpeed) {
     struct Case {
         const char* button;
-        int paid;  // Easy: 20 diamonds, or five times that for the watched ad
+        int paid; // Easy: 20 diamonds, or five times that for the watched ad
     };
     for (const Case& c : {Case{"ClaimButton", 20}, Case{"ClaimX5Button", 100}}) {
         SCOPED_TRACE(c.button);
@@ -118,8 +120,8 @@ TEST(LevelEndingsTest, AWinPopupReplacesThePauseAndBothClaimsLeaveAtFullSpeed) {
         const int before = DataManager::Diamond();
         ASSERT_TRUE(f.Click(c.button));
         if (f.ads->IsShowing()) f.ads->Close(true);
-        ASSERT_TRUE(f.host.StepUntil([&] { return f.host.GetEngine().Scenes().ActiveSceneName() == "Menu"; },
-                                     3 * kSecond));
+        ASSERT_TRUE(
+            f.host.StepUntil([&] { return f.host.GetEngine().Scenes().ActiveSceneName() == "Menu"; }, 3 * kSecond));
         EXPECT_EQ(f.TimeScale(), 1.0f);
         EXPECT_EQ(DataManager::Diamond(), before + c.paid);
     }
@@ -146,7 +148,7 @@ TEST(LevelEndingsTest, AReviveAfterAPausedDeathRunsMusicArrowsAndRoadOnOneClock)
     EXPECT_NEAR(MusicTime() - music, 0.25f, 0.02f);
     EXPECT_NEAR(road.MainTextureOffset().y - offset, 0.25f * level.road->speed, 1e-3f);
     for (auto [arrow, z] : arrows) {
-        if (!arrow->GetGameObject().ActiveInHierarchy()) continue;  // struck meanwhile
+        if (!arrow->GetGameObject().ActiveInHierarchy()) continue; // struck meanwhile
         EXPECT_LT(arrow->GetTransform().Position().z, z) << "flies on";
     }
 }
@@ -165,7 +167,7 @@ TEST(LevelEndingsTest, WithNoVideoReadyReviveAndFiveTimesSaySoAndKeepTheirPopup)
         f.ads->rewardedReady = false;
         const int diamonds = DataManager::Diamond();
         ASSERT_TRUE(f.Click(lost ? "ReviveButton" : "ClaimX5Button"));
-        EXPECT_EQ(f.host.GetScene().FindObjectOfType<Toast>(true)->Shown(), texts::NoVideo);
+        EXPECT_EQ(f.host.GetScene().FindObjectOfType<Toast>(true)->Shown(), Strings::Get("toast.noVideo"));
         EXPECT_EQ(f.ads->rewardedShows, 0);
         f.host.Step(3 * kSecond);
         EXPECT_TRUE(lost ? f.Shown<LosePopup>() : f.Shown<WinPopup>()) << "the offer stays for another try";
@@ -199,13 +201,14 @@ TEST(LevelEndingsTest, ALateOpponentArrowChangesNothingAfterTheWin) {
     f.PlayToTheEnd();
     Character& hero = *f.Level().character;
     hero.invisibleTime = 0;
-    f.host.Step(kSecond / 2);  // the hero has walked to the middle of the road
+    f.host.Step(kSecond / 2); // the hero has walked to the middle of the road
     // An opponent arrow in the hero's lane, a quarter second from the hero's line.
     ArrowManager& arrows = ArrowManager::Instance();
     const DataArrow& lane = arrows.dataArrow[static_cast<size_t>(hero.Lane())];
     engine::GameObject& object =
         engine::GetPool().Spawn(*arrows.arrow, lane.pos->GetTransform().Position(), engine::Quaternion::Identity());
-    object.GetComponent<ArrowModel>()->Init(arrows.enemyHit.color, lane.opponentLook, lane.arrowDirection, false, 0.25f, 0);
+    object.GetComponent<ArrowModel>()->Init(arrows.enemyHit.color, lane.opponentLook, lane.arrowDirection, false, 0.25f,
+                                            0);
     ASSERT_TRUE(f.host.StepUntil([&] { return f.Shown<WinPopup>(); }, 2 * kSecond));
     f.host.Step(kSecond);
     EXPECT_FALSE(hero.isDead);
@@ -223,7 +226,7 @@ TEST(LevelEndingsTest, TheWinPopupShowsScoreNotesAndBestRaisedOrNot) {
         LevelFixture f;
         f.song->SetScore(c.storedBest);
         f.StartSong();
-        f.PlayToTheEnd();  // standing still, the hero strikes the player arrows of its lane
+        f.PlayToTheEnd(); // standing still, the hero strikes the player arrows of its lane
         ASSERT_TRUE(f.host.StepUntil([&] { return f.Shown<WinPopup>(); }, 2 * kSecond));
         const int score = f.Level().currentScore;
         ASSERT_GT(score, 0);

@@ -4,8 +4,8 @@
 #include "LevelFixture.h"
 
 #include "game/catalogue/Loading.h"
-#include "game/common/PlayerTexts.h"
 #include "game/common/SoundManager.h"
+#include "game/common/Strings.h"
 #include "game/gameplay/ArrowManager.h"
 #include "game/gameplay/ArrowModel.h"
 #include "game/gameplay/Enemy.h"
@@ -62,8 +62,8 @@ TEST(LevelFlowTest, TheOpponentOfABuiltInSongPosesToItsOwnSetWithNoDownload) {
 
 // The hint on screen each frame of a level's first `seconds` of music, with what flies then.
 struct HintLog {
-    std::vector<std::string> shown;  // each hint once, in order
-    std::vector<std::pair<bool, bool>> flying;  // a second into each hint: player arrows, opponent arrows
+    std::vector<std::string> shown;            // each hint once, in order
+    std::vector<std::pair<bool, bool>> flying; // a second into each hint: player arrows, opponent arrows
 };
 
 HintLog WatchHints(LevelFixture& f, float seconds) {
@@ -93,8 +93,8 @@ TEST(LevelFlowTest, TheFirstLevelTeachesInStepsWithAHintOnScreenAsEachKindOfArro
     LevelFixture f(DifficultType::Easy, false);
     ASSERT_TRUE(ArrowManager::Instance().isTutorial);
     HintLog log = WatchHints(f, 60);
-    const std::vector<std::string> lessons{std::string(TutorialHints::Steer), std::string(TutorialHints::Strike),
-                                           std::string(TutorialHints::Avoid), std::string(TutorialHints::Both)};
+    const std::vector<std::string> lessons{"Drag to steer", "Touch your coloured arrows", "Avoid the dark spiked ones",
+                                           "Now both together!"};
     ASSERT_EQ(log.shown, lessons);
     EXPECT_EQ(log.flying[0], std::make_pair(false, false)) << "steering comes before any arrow";
     EXPECT_EQ(log.flying[1], std::make_pair(true, false)) << "the first arrows are the player's";
@@ -167,7 +167,7 @@ TEST(LevelFlowTest, EveryStruckArrowScoresOneAndTheBestScoreOnlyRises) {
 TEST(LevelFlowTest, SongEndsWithTheWinPopupOneRealSecondLater) {
     LevelFixture f(DifficultType::Normal);
     f.StartSong();
-    f.Level().character->invisibleTime = 1e9f;  // no steering here: opponent arrows pass through
+    f.Level().character->invisibleTime = 1e9f; // no steering here: opponent arrows pass through
     engine::LogCapture log;
     ASSERT_TRUE(f.host.StepUntil([&] { return !f.Level().isPlay; }, 200 * kSecond));
     EXPECT_TRUE(log.Contains("win"));
@@ -175,7 +175,7 @@ TEST(LevelFlowTest, SongEndsWithTheWinPopupOneRealSecondLater) {
     EXPECT_LT(left, 0.1f);
     EXPECT_FALSE(ArrowManager::Instance().isStart);
     EXPECT_FALSE(f.Level().character->isRun);
-    f.host.GetEngine().Time().SetTimeScale(0);  // a pause does not hold the popup back
+    f.host.GetEngine().Time().SetTimeScale(0); // a pause does not hold the popup back
     f.host.Step(kSecond - 2);
     EXPECT_FALSE(f.Shown<WinPopup>());
     f.host.Step(2);
@@ -197,7 +197,7 @@ TEST(LevelFlowTest, DeathOpensTheLosePopupAfterThreeSecondsAndReviveGoesOnWithGr
     f.host.Step(5 * kSecond);
     f.Level().Lose();
     const float stoppedAt = SoundManager::Instance().MusicTime();
-    f.host.GetEngine().Time().SetTimeScale(0);  // the pause popup does not hold it back either
+    f.host.GetEngine().Time().SetTimeScale(0); // the pause popup does not hold it back either
     f.host.Step(3 * kSecond - 2);
     EXPECT_FALSE(f.Shown<LosePopup>());
     f.host.Step(2);
@@ -212,7 +212,7 @@ TEST(LevelFlowTest, DeathOpensTheLosePopupAfterThreeSecondsAndReviveGoesOnWithGr
     f.host.Step(kSecond);
     EXPECT_FALSE(f.Shown<LosePopup>());
 
-    f.Level().Lose();  // a second death
+    f.Level().Lose(); // a second death
     f.host.Step(3 * kSecond);
     EXPECT_TRUE(f.Shown<LosePopup>());
 }
@@ -343,7 +343,7 @@ void ExpectCannotStart(engine::HeadlessHost& host, std::string_view reason) {
     Loading* loading = host.GetScene().FindObjectOfType<Loading>();
     ASSERT_NE(loading, nullptr);
     ASSERT_TRUE(loading->GetGameObject().ActiveInHierarchy());
-    EXPECT_EQ(loading->title->GetText(), texts::LevelNotLoaded);
+    EXPECT_EQ(loading->title->GetText(), Strings::Get("loading.levelNotLoaded"));
     EXPECT_EQ(loading->reason->GetText(), reason);
     EXPECT_FALSE(loading->progressBar->ActiveSelf()) << "nothing is on its way";
     EXPECT_TRUE(loading->retryButton->GetGameObject().ActiveInHierarchy());
@@ -362,7 +362,7 @@ TEST(LevelFlowTest, ASongWhoseChartIsMissingSaysSoAndDoesNotStart) {
     GameManager& level = *host.GetScene().FindObjectOfType<GameManager>();
     EXPECT_NE(level.LoadError().find("Json/no-such-chart-easy"), std::string::npos) << level.LoadError();
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "level: Cannot load the chart"));
-    ExpectCannotStart(host, texts::NotesNotRead);
+    ExpectCannotStart(host, Strings::Get("loading.notesNotRead"));
     EXPECT_EQ(host.GetScene().FindObjectOfType<Loading>()->songName->GetText(), "Sunny Sidewalk");
     host.Tap({540, 1500});
     host.Step(5 * kSecond);
@@ -396,7 +396,7 @@ TEST(LevelFlowTest, ALevelWhoseStageDoesNotLoadOffersHomeAndARetryThatDownloadsI
 
         GameManager& level = *host.GetScene().FindObjectOfType<GameManager>();
         EXPECT_NE(level.LoadError().find("the custom stage"), std::string::npos) << level.LoadError();
-        ExpectCannotStart(host, texts::StageNotRead);
+        ExpectCannotStart(host, Strings::Get("loading.stageNotRead"));
         EXPECT_FALSE(song->customLevel->IsDownloaded()) << "the next try downloads the stage again";
         EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "moved aside"));
 

@@ -7,8 +7,8 @@
 #include "game/catalogue/LevelManager.h"
 #include "game/common/FixedWallClock.h"
 #include "game/common/GlobalData.h"
-#include "game/common/PlayerTexts.h"
 #include "game/common/SoundManager.h"
+#include "game/common/Strings.h"
 #include "game/common/Toast.h"
 #include "game/common/UIManager.h"
 #include "game/common/mainMenuPopup.h"
@@ -45,15 +45,15 @@
 namespace game {
 namespace {
 
-constexpr int kSecond = 60;  // frames
-constexpr float kFullWidth = 800;  // the loading bar's full width in the menu scene
+constexpr int kSecond = 60;       // frames
+constexpr float kFullWidth = 800; // the loading bar's full width in the menu scene
 
 // The in-out quadratic curve of the bar's first half, at t of 0..1.
 float InOutQuad(float t) { return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2; }
 
 struct MenuFixture {
     engine::HeadlessHost host;
-    FixedWallClock clock{DateTime::UnixEpochTicks + 20'000 * DateTime::TicksPerDay};  // a day in 2024
+    FixedWallClock clock{DateTime::UnixEpochTicks + 20'000 * DateTime::TicksPerDay}; // a day in 2024
     engine::ServiceScope<WallClock> clockScope{clock};
     std::vector<std::string> ads;
 
@@ -106,8 +106,8 @@ TEST(MenuFlowTest, LoadingScreenRunsItsStepsAndBarOverThreeSeconds) {
         bool managerReady, menuShown, heroShown;
         const char* label;
     };
-    for (const Slot& slot : {Slot{1, true, false, false, "11%"}, Slot{2, true, true, false, "39%"},
-                             Slot{3, true, true, true, "50%"}}) {
+    for (const Slot& slot :
+         {Slot{1, true, false, false, "11%"}, Slot{2, true, true, false, "39%"}, Slot{3, true, true, true, "50%"}}) {
         f.host.Step(kSecond);
         SCOPED_TRACE(slot.second);
         const float expected = kFullWidth * 0.5f * InOutQuad(static_cast<float>(slot.second) / 3);
@@ -209,7 +209,8 @@ TEST(MenuFlowTest, StartUpPaysTheDiamondsLeftPendingOnce) {
     ASSERT_TRUE(GlobalData::Instance().IsInit());
     EXPECT_EQ(DataManager::Diamond(), 130);
     EXPECT_EQ(DataManager::PendingDiamond(), 0);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "diamonds: 30 diamonds won when the game last ended are paid now"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Info, "diamonds: 30 diamonds won when the game last ended are paid now"));
     f.host.Step(kSecond);
     EXPECT_EQ(DiamondLabel::Current()->text->GetText(), "130");
 
@@ -236,7 +237,7 @@ TEST(MenuFlowTest, ReturnFromALevelOpensTheMainMenuAtOnce) {
     EXPECT_FALSE(f.Loading() && f.Loading()->GetGameObject().ActiveSelf()) << "no loading screen";
     EXPECT_TRUE(f.HeroShown());
     EXPECT_EQ(f.Count("ShowBanner"), 1);
-    f.host.Step(kSecond);  // the level's music fades out first
+    f.host.Step(kSecond); // the level's music fades out first
     EXPECT_TRUE(f.MusicPlays());
 }
 
@@ -287,8 +288,8 @@ TEST(MainMenuTest, PlayOpensTheSongMenuAndBackReturns) {
 TEST(MainMenuTest, PickingASongHidesTheHeroWhileItLoads) {
     MainMenuFixture f;
     ASSERT_TRUE(f.Click("PlayButton"));
-    f.host.Step();  // the song menu fills its lists when it starts
-    ASSERT_TRUE(f.Click("SongPlayButton"));  // the first song, owned by everyone
+    f.host.Step();                          // the song menu fills its lists when it starts
+    ASSERT_TRUE(f.Click("SongPlayButton")); // the first song, owned by everyone
     EXPECT_FALSE(f.HeroShown());
     EXPECT_TRUE(f.host.StepUntil([&] { return f.SceneName() == "Gameplay"; }, 5 * kSecond));
 }
@@ -296,7 +297,7 @@ TEST(MainMenuTest, PickingASongHidesTheHeroWhileItLoads) {
 TEST(MainMenuTest, SettingsToggleTheStoredMusicFlagAndShowTheVersion) {
     MainMenuFixture f;
     ASSERT_TRUE(f.Click("SettingsButton"));
-    f.host.Step(kSecond);  // the popup's show animation
+    f.host.Step(kSecond); // the popup's show animation
     ASSERT_TRUE(f.Shown<SettingPopup>());
     SettingPopup& popup = *f.host.GetScene().FindObjectOfType<SettingPopup>();
     EXPECT_EQ(popup.versionLabel->GetText(), SettingPopup::VersionText());
@@ -323,6 +324,49 @@ TEST(MainMenuTest, SettingsToggleTheStoredMusicFlagAndShowTheVersion) {
     EXPECT_FALSE(f.Shown<SettingPopup>());
 }
 
+TEST(MainMenuTest, TheLanguageRowSwitchesEveryScreenAtOnceAndIsStored) {
+    MainMenuFixture f; // the system speaks English
+    ASSERT_TRUE(f.Click("SettingsButton"));
+    f.host.Step(kSecond);
+    SettingPopup& popup = *f.host.GetScene().FindObjectOfType<SettingPopup>();
+    auto textIn = [](engine::GameObject& root, std::string_view object) {
+        std::vector<engine::Text*> labels;
+        root.GetComponentsInChildren(labels, true);
+        for (engine::Text* label : labels)
+            if (label->GetGameObject().Name() == object) return label->GetText();
+        return std::string("?");
+    };
+    auto text = [&](std::string_view object) { return textIn(popup.GetGameObject(), object); };
+    EXPECT_EQ(popup.languageLabel->GetText(), "System");
+    struct Step {
+        std::string_view stored, value, title, rowName, offset;
+    };
+    const Step steps[] = {
+        {"en", "English", "Settings", "Language", "+0 ms"},
+        {"es", "Español", "Ajustes", "Idioma", "+0 ms"},
+        {"de", "Deutsch", "Optionen", "Sprache", "+0 ms"},
+        {"", "System", "Settings", "Language", "+0 ms"},
+    };
+    for (const Step& step : steps) {
+        ASSERT_TRUE(f.Click("LanguageButton"));
+        f.host.Step(); // the labels follow in the next frame
+        EXPECT_EQ(engine::Store().GetString(Strings::LanguageKey), step.stored);
+        EXPECT_EQ(popup.languageLabel->GetText(), step.value);
+        EXPECT_EQ(text("Title"), step.title) << step.value;
+        EXPECT_EQ(text("Language Label"), step.rowName) << step.value;
+        EXPECT_EQ(popup.audioOffsetLabel->GetText(), step.offset) << step.value;
+    }
+    ASSERT_TRUE(f.Click("LanguageButton"));
+    ASSERT_TRUE(f.Click("LanguageButton")); // Español
+    ASSERT_TRUE(f.Click("SettingsCloseButton"));
+    f.host.Step(kSecond);
+    engine::GameObject& canvas = *f.host.GetScene().FindObject("Canvas");
+    EXPECT_EQ(textIn(canvas, "PlayButton Caption"), "Jugar") << "the main menu under the popup follows too";
+    ASSERT_TRUE(f.Click("PlayButton"));
+    f.host.Step(2);
+    EXPECT_EQ(textIn(canvas, "SongPlayButton Caption"), "Jugar") << "and the song list's cards";
+}
+
 TEST(MainMenuTest, RateOpensTheStorePageAndClosingShowsAnInterstitial) {
     MainMenuFixture f;
     ASSERT_TRUE(f.Click("RateButton"));
@@ -345,7 +389,7 @@ TEST(MainMenuTest, RateNowWithALinkThatCannotBeOpenedSaysSo) {
     f.host.GetScene().FindObjectOfType<RatePopup>()->linkApp = "file:///etc/passwd";
     ASSERT_TRUE(f.Click("RateNowButton"));
     EXPECT_TRUE(f.host.Urls().Opened().empty());
-    EXPECT_EQ(f.host.GetScene().FindObjectOfType<Toast>(true)->Shown(), texts::StorePageNotOpened);
+    EXPECT_EQ(f.host.GetScene().FindObjectOfType<Toast>(true)->Shown(), Strings::Get("toast.storePageNotOpened"));
     EXPECT_TRUE(f.Shown<RatePopup>()) << "Later still closes it";
 }
 
@@ -365,7 +409,7 @@ TEST(MainMenuTest, DailyRewardAndLuckyWheelOpenOverTheMainMenu) {
 TEST(MainMenuTest, ADueRainbowOfferOpensASecondAfterTheMainMenu) {
     MenuFixture f(true, true);
     f.Loading()->adReady = [] { return true; };
-    f.host.Step(2 * kSecond);  // the main menu opens at 2 s, under the loading screen
+    f.host.Step(2 * kSecond); // the main menu opens at 2 s, under the loading screen
     f.host.Step(kSecond - 1);
     EXPECT_FALSE(f.Shown<RainbowPopup>());
     f.host.Step(2);
@@ -376,7 +420,7 @@ TEST(MainMenuTest, FreeDiamondsAskForARewardedVideoOrSayThatNoneIsReady) {
     MainMenuFixture f;
     ASSERT_TRUE(f.Click("FreeCoinButton"));
     EXPECT_EQ(f.Count("ShowRewardedVideo"), 0);
-    EXPECT_EQ(f.host.GetScene().FindObjectOfType<Toast>(true)->Shown(), texts::NoVideo);
+    EXPECT_EQ(f.host.GetScene().FindObjectOfType<Toast>(true)->Shown(), Strings::Get("toast.noVideo"));
 
     static_cast<test::TestAds*>(f.host.GetScene().FindObjectOfType<AdsManager>()->_direct.get())->rewardedReady = true;
     ASSERT_TRUE(f.Click("FreeCoinButton"));

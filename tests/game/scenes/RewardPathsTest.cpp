@@ -7,7 +7,7 @@
 #include "game/catalogue/LevelManager.h"
 #include "game/common/FixedWallClock.h"
 #include "game/common/GlobalData.h"
-#include "game/common/PlayerTexts.h"
+#include "game/common/Strings.h"
 #include "game/common/Toast.h"
 #include "game/menu/StartRequest.h"
 #include "game/progress/DataManager.h"
@@ -35,17 +35,17 @@
 namespace game {
 namespace {
 
-constexpr int kSecond = 60;  // frames
+constexpr int kSecond = 60; // frames
 
 enum class Viewing { Watched, ClosedEarly, FailsToShow, NotReady, PressedTwice };
 
 const char* Name(Viewing v) {
     switch (v) {
-        case Viewing::Watched: return "watched to the end";
-        case Viewing::ClosedEarly: return "closed early";
-        case Viewing::FailsToShow: return "fails to show";
-        case Viewing::NotReady: return "not ready";
-        case Viewing::PressedTwice: return "pressed twice";
+    case Viewing::Watched: return "watched to the end";
+    case Viewing::ClosedEarly: return "closed early";
+    case Viewing::FailsToShow: return "fails to show";
+    case Viewing::NotReady: return "not ready";
+    case Viewing::PressedTwice: return "pressed twice";
     }
     return "";
 }
@@ -75,7 +75,7 @@ struct AdMenu {
         GlobalData::Instance().SetIsInit(true);
         GameScenes::Register(host.GetEngine());
         host.GetEngine().Scenes().LoadSceneNow("Menu");
-        host.Step(2 * kSecond);  // the rainbow offer, when due, opens after a second
+        host.Step(2 * kSecond); // the rainbow offer, when due, opens after a second
     }
     bool Tap(const std::string& button) {
         const bool tapped = ::test::UiTest::ClickButton(host, button);
@@ -88,9 +88,9 @@ struct AdMenu {
 struct Reward {
     const char* name;
     bool rainbowDue;
-    const char* open;    // the menu button that opens its popup, or none
-    const char* button;  // the button that asks for the ad
-    std::function<int64_t()> measure;  // what the reward raises
+    const char* open;                 // the menu button that opens its popup, or none
+    const char* button;               // the button that asks for the ad
+    std::function<int64_t()> measure; // what the reward raises
 };
 
 TEST(RewardPathsTest, EachMenuRewardIsPaidOnceAndOnlyForAWatchedAd) {
@@ -101,17 +101,19 @@ TEST(RewardPathsTest, EachMenuRewardIsPaidOnceAndOnlyForAWatchedAd) {
          [] { return static_cast<int64_t>(LevelManager::Instance().Generation()); }},
     };
     for (const Reward& reward : rewards) {
-        for (Viewing viewing : {Viewing::Watched, Viewing::ClosedEarly, Viewing::FailsToShow, Viewing::NotReady,
-                                Viewing::PressedTwice}) {
+        for (Viewing viewing :
+             {Viewing::Watched, Viewing::ClosedEarly, Viewing::FailsToShow, Viewing::NotReady, Viewing::PressedTwice}) {
             SCOPED_TRACE(std::string(reward.name) + ", " + Name(viewing));
             AdMenu m(viewing != Viewing::NotReady, reward.rainbowDue);
-            m.host.Step(kSecond);  // the ads load
+            m.host.Step(kSecond); // the ads load
             if (reward.open) {
                 ASSERT_TRUE(m.Tap(reward.open));
             }
             m.host.Step(kSecond / 2);
-            if (viewing == Viewing::ClosedEarly) m.mediation->Supply().ScriptShow(engine::AdFormat::Rewarded, {false, 1.0});
-            if (viewing == Viewing::FailsToShow) m.mediation->Supply().ScriptShow(engine::AdFormat::Rewarded, {true, {}});
+            if (viewing == Viewing::ClosedEarly)
+                m.mediation->Supply().ScriptShow(engine::AdFormat::Rewarded, {false, 1.0});
+            if (viewing == Viewing::FailsToShow)
+                m.mediation->Supply().ScriptShow(engine::AdFormat::Rewarded, {true, {}});
             const int64_t start = reward.measure();
             if (viewing == Viewing::PressedTwice) {
                 // A double click: both presses land before the ad covers the game.
@@ -125,9 +127,9 @@ TEST(RewardPathsTest, EachMenuRewardIsPaidOnceAndOnlyForAWatchedAd) {
             }
             const Toast* notice = m.host.GetScene().FindObjectOfType<Toast>(true);
             ASSERT_NE(notice, nullptr);
-            EXPECT_EQ(notice->Shown(), viewing == Viewing::NotReady ? texts::NoVideo : "")
+            EXPECT_EQ(notice->Shown(), viewing == Viewing::NotReady ? Strings::Get("toast.noVideo") : "")
                 << "no video: the tap says so";
-            m.host.Step(8 * kSecond);  // the ad ends; a spin turns and pays
+            m.host.Step(8 * kSecond); // the ad ends; a spin turns and pays
             EXPECT_FALSE(m.AdOnScreen());
             const int64_t gained = reward.measure() - start;
             const bool paid = viewing == Viewing::Watched || viewing == Viewing::PressedTwice;
@@ -150,7 +152,7 @@ TEST(RewardPathsTest, EachMenuRewardIsPaidOnceAndOnlyForAWatchedAd) {
 // A press that begins in the ad's first half second never closes it; a later one does.
 TEST(RewardPathsTest, ASecondTapSoonAfterTheWheelsAdButtonDoesNotCloseTheAd) {
     struct Case {
-        int secondTapFrame;  // frames after the first tap went down
+        int secondTapFrame; // frames after the first tap went down
         bool closes;
     };
     for (const Case& c : {Case{3, false}, Case{28, false}, Case{40, true}}) {
@@ -162,7 +164,7 @@ TEST(RewardPathsTest, ASecondTapSoonAfterTheWheelsAdButtonDoesNotCloseTheAd) {
         engine::Button* adSpin = ::test::UiTest::FindButton("AdSpinButton");
         ASSERT_NE(adSpin, nullptr);
         const engine::Vector2 at = *::test::UiTest::ScreenCenter(*adSpin);
-        m.host.Tap(at);  // down in this frame, up in the next: the ad is asked for on the release
+        m.host.Tap(at); // down in this frame, up in the next: the ad is asked for on the release
         m.host.Step(c.secondTapFrame);
         ASSERT_TRUE(m.AdOnScreen());
         AdOverlay& overlay = *m.host.GetScene().FindObjectOfType<AdOverlay>();
@@ -171,7 +173,7 @@ TEST(RewardPathsTest, ASecondTapSoonAfterTheWheelsAdButtonDoesNotCloseTheAd) {
         m.host.Tap(at);
         m.host.Step(3);
         EXPECT_EQ(m.AdOnScreen(), !c.closes);
-        m.host.Step(8 * kSecond);  // the ad ends; a spin turns and pays
+        m.host.Step(8 * kSecond); // the ad ends; a spin turns and pays
         EXPECT_EQ(DataManager::Diamond() > 0, !c.closes) << "a watched ad pays its spin";
     }
 }
@@ -183,7 +185,7 @@ TEST(RewardPathsTest, ASpinRewardArrivingAfterTheMenuIsGoneTouchesNothing) {
     m.host.Step(kSecond / 2);
     ASSERT_TRUE(m.Tap("AdSpinButton"));
     ASSERT_TRUE(m.AdOnScreen());
-    m.host.GetEngine().Scenes().LoadScene("Menu");  // the menu is built anew under the ad
+    m.host.GetEngine().Scenes().LoadScene("Menu"); // the menu is built anew under the ad
     m.host.Step(8 * kSecond);
     EXPECT_FALSE(m.AdOnScreen());
     EXPECT_EQ(DataManager::Diamond(), 0) << "the wheel that asked is gone: nothing spins or pays";

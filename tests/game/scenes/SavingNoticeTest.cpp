@@ -1,21 +1,22 @@
 // The player is told once, in the active scene, that progress will not be saved this run:
 // the game's real scenes from start-up on, on a store that cannot be opened.
-#include "game/common/NoticePopup.h"
 #include "game/common/SavingNotice.h"
+#include "game/common/NoticePopup.h"
+#include "game/common/Strings.h"
 #include "game/gameplay/GameManager.h"
 #include "game/menu/StartRequest.h"
 #include "game/progress/DataManager.h"
 #include "game/progress/ShopItem.h"
 #include "game/scenes/GameScenes.h"
 
+#include "MainMenuStart.h"
 #include "engine/core/Log.h"
 #include "engine/platform/HeadlessHost.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/StoreFaults.h"
+#include "game/common/TimeZoneScope.h"
 #include "support/TempDir.h"
 #include "support/UiTest.h"
-#include "MainMenuStart.h"
-#include "game/common/TimeZoneScope.h"
 
 #include <gtest/gtest.h>
 
@@ -56,8 +57,8 @@ TEST(SavingNoticeTest, TheMenuTellsOnceAndOkClosesItForTheRun) {
     ASSERT_TRUE(s.host.StepUntil([&] { return s.Shown() != nullptr; }, 10 * 60));
     ASSERT_EQ(s.Scene(), "Menu");
     NoticePopup* popup = s.Shown();
-    EXPECT_EQ(popup->title->GetText(), SavingNotice::Title);
-    EXPECT_EQ(popup->meaning->GetText(), SavingNotice::Meaning);
+    EXPECT_EQ(popup->title->GetText(), Strings::Get(SavingNotice::TitleKey));
+    EXPECT_EQ(popup->meaning->GetText(), Strings::Get(SavingNotice::MeaningKey));
     EXPECT_EQ(popup->reason->GetText(), "The save folder cannot be used.");
 
     ASSERT_TRUE(::test::UiTest::ClickButton(s.host, "OkButton"));
@@ -98,7 +99,9 @@ TEST(SavingNoticeTest, APurchaseOrClaimThatCannotBeSavedShowsNothingDone) {
     auto shopSlot = [](const char* name) { return ::test::UiTest::FindButton(name)->GetComponent<ShopItem>(); };
     const Case cases[] = {
         {"ShopButton", "Slot surfer",
-         [&] { return !shopSlot("Slot surfer")->lockLabel->ActiveSelf() || shopSlot("Slot surfer")->outline->ActiveSelf(); }},
+         [&] {
+             return !shopSlot("Slot surfer")->lockLabel->ActiveSelf() || shopSlot("Slot surfer")->outline->ActiveSelf();
+         }},
         {"DailyRewardButton", "Day1", [] { return !::test::UiTest::FindButton("Day1")->IsInteractable(); }},
     };
     for (const Case& c : cases) {
@@ -138,7 +141,8 @@ TEST(SavingNoticeTest, AStoreDamagedBeyondSavingIsRestoredFromItsBackupAndThePla
         backup = store.BackupPath();
     }
     // The backup was made on 2026-03-12 at 09:30 in Berlin (08:30 UTC).
-    fs::last_write_time(backup, std::chrono::file_clock::from_sys(std::chrono::sys_seconds{std::chrono::seconds{1773304200}}));
+    fs::last_write_time(backup,
+                        std::chrono::file_clock::from_sys(std::chrono::sys_seconds{std::chrono::seconds{1773304200}}));
     std::string bytes(100, 'X');
     std::fstream(file, std::ios::in | std::ios::out | std::ios::binary).write(bytes.data(), 100);
 
@@ -153,7 +157,7 @@ TEST(SavingNoticeTest, AStoreDamagedBeyondSavingIsRestoredFromItsBackupAndThePla
     ASSERT_TRUE(host.StepUntil([&] { return shown() != nullptr; }, 10 * 60));
     EXPECT_EQ(DataManager::Diamond(), 500);
     EXPECT_TRUE(DataManager::Tutorial());
-    EXPECT_EQ(shown()->title->GetText(), SavingNotice::DamageTitle);
+    EXPECT_EQ(shown()->title->GetText(), Strings::Get(SavingNotice::DamageTitleKey));
     EXPECT_EQ(shown()->meaning->GetText(), "Restored as it was on 2026-03-12 at 09:30.");
     ASSERT_TRUE(::test::UiTest::ClickButton(host, "OkButton"));
     host.Step(60);
@@ -163,11 +167,13 @@ TEST(SavingNoticeTest, AStoreDamagedBeyondSavingIsRestoredFromItsBackupAndThePla
 }
 
 TEST(SavingNoticeTest, DamagedProgressIsToldInOneLine) {
+    engine::HeadlessHost host; // the texts come from the string table of its run
     EXPECT_EQ(SavingNotice::RecoveryForPlayer({false, 0}), "No backup could restore it: the game starts afresh.");
     EXPECT_EQ(SavingNotice::RecoveryForPlayer({true, 0}), "Restored from its last backup.");
 }
 
 TEST(SavingNoticeTest, ReasonsAreInThePlayersWords) {
+    engine::HeadlessHost host;
     const std::pair<const char*, const char*> cases[] = {
         {"database or disk is full", "The disk is full."},
         {"attempt to write a readonly database", "The save folder is read-only."},

@@ -4,7 +4,7 @@
 #include "MainMenuStart.h"
 #include "game/catalogue/LevelManager.h"
 #include "game/common/FixedWallClock.h"
-#include "game/common/PlayerTexts.h"
+#include "game/common/Strings.h"
 #include "game/common/SwipeControl.h"
 
 #include "engine/ui/EventSystem.h"
@@ -44,7 +44,7 @@
 namespace game {
 namespace {
 
-constexpr int kSecond = 60;  // frames
+constexpr int kSecond = 60; // frames
 
 struct ShopScene {
     engine::HeadlessHost host;
@@ -102,10 +102,10 @@ TEST(ShopSceneTest, OnAFreshInstallOnlyTheFirstItemsAreOwnedAndInUse) {
 
 TEST(ShopSceneTest, BuyingWithExactlyThePriceDressesThePreviewAtOnce) {
     ShopScene s(150);
-    EXPECT_EQ(s.Slot("default").price->GetText(), texts::InUse);
+    EXPECT_EQ(s.Slot("default").price->GetText(), Strings::Get("shop.inUse"));
     ASSERT_TRUE(s.Tap("Slot surfer"));
-    EXPECT_EQ(s.Slot("surfer").price->GetText(), texts::InUse) << "bought and worn";
-    EXPECT_EQ(s.Slot("default").price->GetText(), texts::Owned);
+    EXPECT_EQ(s.Slot("surfer").price->GetText(), Strings::Get("shop.inUse")) << "bought and worn";
+    EXPECT_EQ(s.Slot("default").price->GetText(), Strings::Get("shop.owned"));
     EXPECT_EQ(DataManager::Diamond(), 0);
     EXPECT_FALSE(s.Locked("surfer"));
     EXPECT_TRUE(s.InUse("surfer"));
@@ -121,7 +121,7 @@ TEST(ShopSceneTest, TooFewDiamondsShakeTheSlotAndOfferFreeDiamonds) {
     ShopScene s(299);
     engine::GameObject& offer = s.host.GetScene().FindObjectOfType<FreeDiamondsPopup>(true)->GetGameObject();
     const float restX = s.Slot("ninja").GetTransform().LocalPosition().x;
-    ASSERT_TRUE(s.Tap("Slot ninja"));  // 300
+    ASSERT_TRUE(s.Tap("Slot ninja")); // 300
     s.host.Step(5);
     EXPECT_NE(s.Slot("ninja").GetTransform().LocalPosition().x, restX) << "the slot shakes";
     EXPECT_EQ(DataManager::Diamond(), 299);
@@ -185,7 +185,8 @@ TEST(ShopSceneTest, ANewCharacterKeepsTheWeaponAndTheNextLevelWearsBoth) {
     EXPECT_EQ(s.RightHandArt(), "Art/weapon-mic.svg") << "the new model holds the same weapon";
 
     LevelManager::Instance().ForcePlay(std::make_shared<Song>(*Song::Load("Song/sunny-sidewalk")));
-    ASSERT_TRUE(s.host.StepUntil([&] { return s.host.GetScene().FindObjectOfType<Character>() != nullptr; }, 5 * kSecond));
+    ASSERT_TRUE(
+        s.host.StepUntil([&] { return s.host.GetScene().FindObjectOfType<Character>() != nullptr; }, 5 * kSecond));
     s.host.Step(2);
     std::vector<engine::SpriteRenderer*> parts;
     s.host.GetScene().FindObjectOfType<Character>()->GetGameObject().GetComponentsInChildren(parts);
@@ -221,7 +222,7 @@ TEST(ShopSceneTest, KeysMoveThroughTheGridAndTurnThePageAtItsEdge) {
         engine::FocusNavigator& focus = engine::EventSystem::Current()->Focus();
         return focus.IsShown() && focus.Focused() ? focus.Focused()->GetGameObject().Name() : "(none)";
     };
-    press(engine::Key::Down);  // shows the frame
+    press(engine::Key::Down); // shows the frame
     for (int i = 0; i < 6 && focused().rfind("Slot", 0) != 0; ++i) press(engine::Key::Down);
     ASSERT_EQ(focused().rfind("Slot", 0), 0u) << "at " << focused();
     for (int i = 0; i < 3 && pager._currentPageIndex == 0; ++i) press(engine::Key::Right);

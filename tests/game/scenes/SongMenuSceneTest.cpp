@@ -9,8 +9,8 @@
 #include "game/catalogue/SongMenu.h"
 #include "game/catalogue/SongPreview.h"
 #include "game/common/FixedWallClock.h"
-#include "game/common/PlayerTexts.h"
 #include "game/common/SoundManager.h"
+#include "game/common/Strings.h"
 #include "game/common/Toast.h"
 #include "game/gameplay/GameManager.h"
 #include "game/menu/FakeLoading.h"
@@ -52,11 +52,11 @@ engine::GameObject* FindUnder(engine::GameObject& root, std::string_view name) {
 }
 
 struct SongMenuScene {
-    ::test::TempDir data;  // the device: nothing downloaded yet
+    ::test::TempDir data; // the device: nothing downloaded yet
     engine::WritableFolder folder{data.Path()};
     engine::ServiceScope<engine::WritableFolder> folderScope{folder};
     engine::HeadlessHost host;
-    FixedWallClock clock{DateTime::UnixEpochTicks + 20'000 * DateTime::TicksPerDay};  // a day in 2024
+    FixedWallClock clock{DateTime::UnixEpochTicks + 20'000 * DateTime::TicksPerDay}; // a day in 2024
     engine::ServiceScope<WallClock> clockScope{clock};
 
     // The game from its first scene to the main menu, then Play.
@@ -67,7 +67,7 @@ struct SongMenuScene {
     }
     void OpenSongs() {
         EXPECT_TRUE(::test::UiTest::ClickButton(host, "PlayButton"));
-        host.Step(2);  // the tabs made when the song menu starts start in the next frame
+        host.Step(2); // the tabs made when the song menu starts start in the next frame
     }
     // Back to the menu as from a level: the main menu opens at once.
     void Reopen() {
@@ -78,7 +78,9 @@ struct SongMenuScene {
     SongMenu& Songs() { return *host.GetScene().FindObjectOfType<SongMenu>(); }
     ModMenu& Mods() { return *host.GetScene().FindObjectOfType<ModMenu>(); }
     SongItem& Card(int index) { return *Songs().scroll->ViewAt(index)->GetComponent<SongItem>(); }
-    const Song& SongOf(int mod, int index) { return *Songs().songTable->mod[static_cast<size_t>(mod)].songs[static_cast<size_t>(index)]; }
+    const Song& SongOf(int mod, int index) {
+        return *Songs().songTable->mod[static_cast<size_t>(mod)].songs[static_cast<size_t>(index)];
+    }
     // Taps a button of a card (or any object) by its name, as a player does.
     bool Tap(engine::GameObject& root, std::string_view button) {
         engine::GameObject* object = FindUnder(root, button);
@@ -134,7 +136,7 @@ TEST(SongMenuSceneTest, BuyingWithTooFewDiamondsOffersFreeDiamonds) {
     ASSERT_TRUE(::test::UiTest::ClickButton(menu.host, "ShopFreeCoinButton"));
     menu.host.Step(30);
     EXPECT_FALSE(menu.Shown<FreeDiamondsPopup>());
-    EXPECT_EQ(menu.Notice(), texts::NoVideo);
+    EXPECT_EQ(menu.Notice(), Strings::Get("toast.noVideo"));
     EXPECT_EQ(DataManager::Diamond(), 199);
 
     ASSERT_TRUE(menu.Tap(menu.Card(1).GetGameObject(), "BuyButton"));
@@ -173,7 +175,7 @@ TEST(SongMenuSceneTest, TryingWithNoVideoReadySaysSoAndStartsNothing) {
     AdsManager::Instance()->mediationSupport = false;
     LevelManager::Instance().currentSong = nullptr;
     ASSERT_TRUE(menu.Tap(menu.Card(1).GetGameObject(), "TryButton"));
-    EXPECT_EQ(menu.Notice(), texts::NoVideo);
+    EXPECT_EQ(menu.Notice(), Strings::Get("toast.noVideo"));
     EXPECT_EQ(LevelManager::Instance().currentSong, nullptr);
     menu.host.Step(static_cast<int>((Toast::HoldSeconds + Toast::FadeSeconds) * 60) + 1);
     EXPECT_EQ(menu.Notice(), "") << "the notice goes by itself";
@@ -189,7 +191,7 @@ TEST(SongMenuSceneTest, ThePackStillToComeSaysComingSoonAndIsNeverChosen) {
     ASSERT_TRUE(tab.button->IsDimmed());
     menu.host.Tap(*::test::UiTest::ScreenCenter(*tab.button));
     menu.host.Step(2);
-    EXPECT_EQ(menu.Notice(), texts::ComingSoon);
+    EXPECT_EQ(menu.Notice(), Strings::Get("toast.comingSoon"));
     EXPECT_EQ(menu.Mods().activeIndex, 0);
     EXPECT_FALSE(tab.check->ActiveSelf());
 }
@@ -200,14 +202,15 @@ TEST(SongMenuSceneTest, ADragThatStartsOnBuyOrPlayNeitherBuysNorStarts) {
     struct Case {
         int card;
         const char* button;
-        engine::Vector2 move;  // screen pixels
+        engine::Vector2 move; // screen pixels
     };
     const Case cases[] = {
-        {1, "BuyButton", {40, 0}}, {1, "BuyButton", {0, -15}}, {1, "BuyButton", {0, -300}},
+        {1, "BuyButton", {40, 0}},      {1, "BuyButton", {0, -15}},      {1, "BuyButton", {0, -300}},
         {0, "SongPlayButton", {40, 0}}, {0, "SongPlayButton", {0, -15}}, {0, "SongPlayButton", {0, -300}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.button) + " moved by " + std::to_string(static_cast<int>(c.move.x)) + ", " + std::to_string(static_cast<int>(c.move.y)));
+        SCOPED_TRACE(std::string(c.button) + " moved by " + std::to_string(static_cast<int>(c.move.x)) + ", " +
+                     std::to_string(static_cast<int>(c.move.y)));
         SongMenuScene menu(450);
         LevelManager::Instance().currentSong = nullptr;
         engine::GameObject* button = FindUnder(menu.Card(c.card).GetGameObject(), c.button);
@@ -235,7 +238,7 @@ TEST(SongMenuSceneTest, TheChosenDifficultyIsStoredPerSongAndShownAfterARestart)
 TEST(SongMenuSceneTest, TabsListTheirSongsAndTheNewHotListScrollsByDragAndFling) {
     SongMenuScene menu;
     engine::RecyclingScrollList& row = *menu.Mods().scroll;
-    ASSERT_TRUE(menu.Tap(*row.ViewAt(1), "ModButton"));  // "New Hot"
+    ASSERT_TRUE(menu.Tap(*row.ViewAt(1), "ModButton")); // "New Hot"
     EXPECT_EQ(menu.Songs().scroll->ItemCount(), 20);
     EXPECT_EQ(menu.Card(0).songData.get(), &menu.SongOf(1, 0));
 
@@ -280,10 +283,11 @@ TEST(SongMenuSceneTest, PlayingAnOwnedSongOpensTheLoadingOfItsLevel) {
 // card, and the card still shows it when the player comes home.
 TEST(SongMenuSceneTest, ADifficultyChosenOnTheCardIsPlayedAndStillShownAfterTheLevel) {
     SongMenuScene menu;
-    ASSERT_TRUE(menu.Tap(menu.Card(0).GetGameObject(), "EasierButton"));  // Easy wraps to Hard
+    ASSERT_TRUE(menu.Tap(menu.Card(0).GetGameObject(), "EasierButton")); // Easy wraps to Hard
     ASSERT_EQ(menu.Card(0).diff->GetText(), "Hard");
     ASSERT_TRUE(menu.Tap(menu.Card(0).GetGameObject(), "SongPlayButton"));
-    ASSERT_TRUE(menu.host.StepUntil([&] { return menu.host.GetScene().FindObjectOfType<GameManager>() != nullptr; }, 600));
+    ASSERT_TRUE(
+        menu.host.StepUntil([&] { return menu.host.GetScene().FindObjectOfType<GameManager>() != nullptr; }, 600));
     menu.host.Step(2);
     EXPECT_EQ(menu.host.GetScene().FindObjectOfType<GameManager>()->difficult, DifficultType::Hard);
 
@@ -325,7 +329,7 @@ TEST(SongPreviewSceneTest, TappingAPictureFadesTheChorusInUnderTheDuckedMenuMusi
     EXPECT_FLOAT_EQ(menu.MusicDuck(), SongPreview::DuckedMusic);
 
     const float length = static_cast<float>(std::min<double>(stretch.seconds, menu.Preview().Clip().Length()));
-    menu.Seconds(length - 1.25 - 0.25);  // a quarter second before the first play ends
+    menu.Seconds(length - 1.25 - 0.25); // a quarter second before the first play ends
     EXPECT_NEAR(menu.Preview().Level(), 0.5f, 0.05f) << "fading out at the end of its first play";
     menu.Seconds(0.5);
     EXPECT_NEAR(menu.Preview().Level(), 0.5f, 0.05f) << "and in again for the second";
@@ -338,7 +342,7 @@ TEST(SongPreviewSceneTest, TappingAPictureFadesTheChorusInUnderTheDuckedMenuMusi
 
 TEST(SongPreviewSceneTest, ASongNotDownloadedIsHeardFromItsShippedClipAndADownloadedOneFromItsMusic) {
     PreviewScene menu;
-    const int remoteMod = 2;  // Neon Nights: downloaded songs
+    const int remoteMod = 2; // Neon Nights: downloaded songs
     ASSERT_TRUE(menu.Tap(*menu.Mods().scroll->ViewAt(remoteMod), "ModButton"));
     const Song& song = menu.SongOf(remoteMod, 0);
     ASSERT_FALSE(song.music.isLocal);
@@ -361,7 +365,7 @@ TEST(SongPreviewSceneTest, ASongNotDownloadedIsHeardFromItsShippedClipAndADownlo
 
 TEST(SongPreviewSceneTest, AFlickChoosesTheCardThatComesToRestInTheMiddle) {
     PreviewScene menu;
-    ASSERT_TRUE(menu.Tap(*menu.Mods().scroll->ViewAt(1), "ModButton"));  // New Hot: 20 songs
+    ASSERT_TRUE(menu.Tap(*menu.Mods().scroll->ViewAt(1), "ModButton")); // New Hot: 20 songs
     engine::RecyclingScrollList& list = *menu.Songs().scroll;
     ::test::UiTest::Drag(menu.host, {540, 1500}, {540, 900}, 5);
     EXPECT_EQ(menu.Preview().Playing(), nullptr) << "nothing while the list still moves";
@@ -371,7 +375,7 @@ TEST(SongPreviewSceneTest, AFlickChoosesTheCardThatComesToRestInTheMiddle) {
     ASSERT_GT(middle, 3);
     EXPECT_EQ(menu.Preview().Playing(), &menu.SongOf(1, middle));
     EXPECT_TRUE(menu.Card(middle).highlight->ActiveInHierarchy());
-    list.SetPosition(0);  // scrolled by code: no choice made
+    list.SetPosition(0); // scrolled by code: no choice made
     menu.host.Step(2);
     EXPECT_EQ(menu.Preview().Playing(), &menu.SongOf(1, middle));
 }
@@ -384,7 +388,7 @@ TEST(SongPreviewSceneTest, LeavingTheMenuFadesItOutAndStartingALevelOrAnAdSilenc
         EXPECT_FLOAT_EQ(menu.Preview().Level(), 1.0f);
     };
     choose(2);
-    SongPreview& preview = menu.Preview();  // the page it stands beside closes
+    SongPreview& preview = menu.Preview(); // the page it stands beside closes
     ASSERT_TRUE(::test::UiTest::ClickButton(menu.host, "SongsBackButton"));
     menu.Seconds(0.25);
     EXPECT_NEAR(preview.Level(), 0.5f, 0.06f) << "Back fades it out";
