@@ -93,7 +93,8 @@ void SettingPopup::ShowAccessibility() {
     if (colorBlindLabel) colorBlindLabel->SetText(ColorBlindText(AccessibilitySettings::ColorBlind()));
     if (reducedMotionLabel)
         reducedMotionLabel->SetText(Strings::Get(AccessibilitySettings::ReducedMotion() ? "common.on" : "common.off"));
-    if (largeTextLabel) largeTextLabel->SetText(Strings::Get(AccessibilitySettings::LargeText() ? "common.on" : "common.off"));
+    if (largeTextLabel)
+        largeTextLabel->SetText(Strings::Get(AccessibilitySettings::LargeText() ? "common.on" : "common.off"));
 }
 
 void SettingPopup::ShowValues() {

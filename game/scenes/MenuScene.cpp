@@ -268,12 +268,12 @@ void BuildSettings(UiFactory& ui, SettingPopup& popup) {
         &ChoiceRow(ui, box, "FrameCapButton", "Frame cap", SettingRowY(5), on(&SettingPopup::NextFrameCap));
     popup.lowPowerLabel =
         &ChoiceRow(ui, box, "LowPowerButton", "Low power", SettingRowY(6), on(&SettingPopup::ToggleLowPower));
-    popup.colorBlindLabel = &ChoiceRow(ui, box, "ColorBlindButton", "Colour blind", SettingRowY(7),
-                                       on(&SettingPopup::NextColorBlind));
+    popup.colorBlindLabel =
+        &ChoiceRow(ui, box, "ColorBlindButton", "Colour blind", SettingRowY(7), on(&SettingPopup::NextColorBlind));
     popup.reducedMotionLabel = &ChoiceRow(ui, box, "ReducedMotionButton", "Reduced motion", SettingRowY(8),
                                           on(&SettingPopup::ToggleReducedMotion));
-    popup.largeTextLabel = &ChoiceRow(ui, box, "LargeTextButton", "Large text", SettingRowY(9),
-                                      on(&SettingPopup::ToggleLargeText));
+    popup.largeTextLabel =
+        &ChoiceRow(ui, box, "LargeTextButton", "Large text", SettingRowY(9), on(&SettingPopup::ToggleLargeText));
     popup.languageLabel =
         &ChoiceRow(ui, box, "LanguageButton", "Language", SettingRowY(10), on(&SettingPopup::NextLanguage));
     ui.MakeButton("CalibrateButton", box, {0, -515}, {520, 120}, Tr("settings.calibrate"), "Art/button-green.svg")

@@ -76,9 +76,10 @@ TEST(AccessibilityTest, TheSettingsRowsChangeTheirSettingAndSurviveARestart) {
             std::string_view shown;
             ColorBlindMode mode;
         };
-        for (const Step& step :
-             {Step{Strings::Get("settings.redGreen"), ColorBlindMode::RedGreen}, Step{Strings::Get("settings.blueYellow"), ColorBlindMode::BlueYellow},
-              Step{Strings::Get("common.off"), ColorBlindMode::Off}, Step{Strings::Get("settings.redGreen"), ColorBlindMode::RedGreen}}) {
+        for (const Step& step : {Step{Strings::Get("settings.redGreen"), ColorBlindMode::RedGreen},
+                                 Step{Strings::Get("settings.blueYellow"), ColorBlindMode::BlueYellow},
+                                 Step{Strings::Get("common.off"), ColorBlindMode::Off},
+                                 Step{Strings::Get("settings.redGreen"), ColorBlindMode::RedGreen}}) {
             ASSERT_TRUE(m.Tap("ColorBlindButton"));
             EXPECT_EQ(popup.colorBlindLabel->GetText(), step.shown);
             EXPECT_EQ(AccessibilitySettings::ColorBlind(), step.mode);
