@@ -64,8 +64,9 @@ TEST(SongForm, EndsOnAChorusThatABreakdownLeadsInto) {
         EXPECT_TRUE(form.InLastChorus(last)) << c.noteBars;
         EXPECT_EQ(form.SectionStart(last), timing.FirstNoteBar() + (static_cast<int>(phrases.size()) - 1) * 8)
             << c.noteBars << ": the last chorus starts on its phrase";
-        if (phrases.size() >= 3 && phrases[phrases.size() - 2] == 'B')
+        if (phrases.size() >= 3 && phrases[phrases.size() - 2] == 'B') {
             EXPECT_EQ(form.SectionOf(form.SectionStart(last) - 1), Section::Build) << c.noteBars;
+        }
     }
 }
 
