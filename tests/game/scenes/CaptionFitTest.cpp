@@ -2,7 +2,8 @@
 // every language the game speaks: a caption inside its button's face (clear of its rounded
 // ends), any other label inside its rectangle, shrunk no further than is readable. The menu is
 // checked with the song list filled, the shop's slots made and the settings, daily reward and
-// lucky wheel shown; the level with its pause, lose and win popups shown and the loading panel.
+// lucky wheel shown, then again with large text; the level with its pause, lose and win
+// popups shown and the loading panel.
 #include "LevelFixture.h"
 #include "MainMenuStart.h"
 
@@ -57,6 +58,12 @@ TEST_P(CaptionFitTest, EveryLabelOfTheMenuFitsItsRoom) {
     Open(host, "PlayButton", "");               // the cards are made as they show
     ASSERT_TRUE(metrics.IsOpen());
     EXPECT_EQ(::test::UnfitLabels(host.GetScene(), metrics), std::vector<std::string>{});
+    ASSERT_TRUE(::test::UiTest::ClickButton(host, "SongsBackButton"));
+    host.Step(60);
+    Open(host, "SettingsButton", "");
+    ASSERT_TRUE(::test::UiTest::ClickButton(host, "LargeTextButton"));
+    host.Step();
+    EXPECT_EQ(::test::UnfitLabels(host.GetScene(), metrics), std::vector<std::string>{}) << "with large text";
 }
 
 TEST_P(CaptionFitTest, EveryLabelOfTheLevelFitsItsRoom) {
