@@ -14,6 +14,7 @@
 #include "game/gameplay/LosePopup.h"
 #include "game/gameplay/WinPopup.h"
 
+#include "engine/core/Log.h"
 #include "engine/platform/HeadlessHost.h"
 #include "engine/render/TextMetrics.h"
 #include "support/CaptionFit.h"
@@ -45,6 +46,7 @@ protected:
 };
 
 TEST_P(CaptionFitTest, EveryLabelOfTheMenuFitsItsRoom) {
+    engine::LogCapture log;
     engine::HeadlessHost host;
     host.Locale().Set({std::string(GetParam().code)});
     FixedWallClock clock{DateTime::UnixEpochTicks + 20'000 * DateTime::TicksPerDay};
@@ -64,9 +66,11 @@ TEST_P(CaptionFitTest, EveryLabelOfTheMenuFitsItsRoom) {
     ASSERT_TRUE(::test::UiTest::ClickButton(host, "LargeTextButton"));
     host.Step();
     EXPECT_EQ(::test::UnfitLabels(host.GetScene(), metrics), std::vector<std::string>{}) << "with large text";
+    EXPECT_FALSE(log.Contains("strings: ")) << "every text the menu asked for is in the table";
 }
 
 TEST_P(CaptionFitTest, EveryLabelOfTheLevelFitsItsRoom) {
+    engine::LogCapture log;
     const std::string_view code = GetParam().code;
     test::LevelFixture f(DifficultType::Hard, true, [code](engine::Scene&) { Strings::Instance().SetChoice(code); });
     ASSERT_EQ(Strings::Instance().Current(), GetParam().code);
@@ -83,6 +87,7 @@ TEST_P(CaptionFitTest, EveryLabelOfTheLevelFitsItsRoom) {
     UIManager::Instance().ShowPopup<WinPopup>(LevelResult{999'999, 9'999, 9'999, 999'999, true}.WithLead(250));
     f.host.Step(60);
     EXPECT_EQ(::test::UnfitLabels(f.host.GetScene(), metrics), std::vector<std::string>{}) << "won";
+    EXPECT_FALSE(log.Contains("strings: ")) << "every text the level asked for is in the table";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CaptionFitTest, testing::ValuesIn(Strings::Languages),
