@@ -51,7 +51,10 @@ bool PressedOverUi() {
 
 } // namespace
 
-void Character::Awake() { Dress(); }
+void Character::Awake() {
+    steadyCamera_ = AccessibilitySettings::ReducedMotion();
+    Dress();
+}
 
 void Character::Dress() {
     ratioScreen = ReferenceScreenWidth / std::max(engine::GetInput().ScreenWidth(), 1.0f);
@@ -267,11 +270,10 @@ void Character::OnArrow(ArrowModel& arrow) {
 }
 
 // A shake still running is completed first: it puts the camera back exactly where it stood,
-// so shakes that overlap never leave the camera displaced. With reduced motion the camera
-// never shakes.
+// so shakes that overlap never leave the camera displaced.
 void Character::ShakeCamera(float seconds, float strength) {
     engine::Camera* camera = engine::Camera::Main();
-    if (!camera || AccessibilitySettings::ReducedMotion()) return;
+    if (!camera || steadyCamera_) return;
     cameraShake_.Kill(true);
     cameraShake_ = engine::Tweens().ShakePosition(camera->GetGameObject(), seconds, strength, kShakeVibrato,
                                                   kShakeRandomness, true);

@@ -25,6 +25,9 @@
 // that lane's arrows can touch it and no position is out of every lane's reach. Once the hero
 // has won, contacts change nothing.
 //
+// Strikes and hits shake the camera, unless the player chose reduced motion (read when the hero
+// is created).
+//
 // Created when the level scene is built (Awake): it dresses itself with the current character
 // and weapon. The level controller then calls Begin, Init, Run, Win and Revive and reads
 // isDead. Main thread only: Update, contacts from the physics step, tween callbacks.
@@ -49,18 +52,18 @@ class CheckCollider;
 
 class Character : public engine::Component {
 public:
-    static constexpr float ReferenceScreenWidth = 1080;  // pixels
-    static constexpr float SmoothingRate = 20;           // per second: how fast the smoothed finger follows
+    static constexpr float ReferenceScreenWidth = 1080; // pixels
+    static constexpr float SmoothingRate = 20;          // per second: how fast the smoothed finger follows
     static constexpr float GraceSeconds = 3;
-    static constexpr float EffectBack = 0.5f;             // effects stand this far towards -z of the arrow
+    static constexpr float EffectBack = 0.5f; // effects stand this far towards -z of the arrow
     static constexpr int EffectWarmCount = 4;
-    static constexpr float KeyStepSpeed = 12;             // world units per second of game time
+    static constexpr float KeyStepSpeed = 12; // world units per second of game time
 
     // Set by the scene.
     float speed = 0;                                       // steering gain
     engine::Vector2 clamp;                                 // lowest and highest world x
     engine::GameObject* hitEffectHolder = nullptr;         // moved up by the character's height
-    std::array<engine::ParticleSystem*, 3> splashEffect{};  // swing effect per combo step
+    std::array<engine::ParticleSystem*, 3> splashEffect{}; // swing effect per combo step
     engine::GameObject* right = nullptr;                   // the right hand's weapon pose
     engine::GameObject* left = nullptr;                    // the left hand's weapon pose
     CheckCollider* checkCollider = nullptr;                // on a child of the hero
@@ -69,14 +72,14 @@ public:
     std::vector<float> laneX;                              // world x of the lanes, left to right
 
     // State.
-    engine::Animator* animator = nullptr;  // the model's
+    engine::Animator* animator = nullptr; // the model's
     CharacterModel* model = nullptr;
-    float combo = 0;                       // step of the next swing: 0, 1 or 2
+    float combo = 0; // step of the next swing: 0, 1 or 2
     float ratioScreen = 1;
-    engine::Vector2 currentPositon;        // pointer, screen pixels
-    engine::Vector2 lastPositon;           // smoothed pointer, screen pixels
+    engine::Vector2 currentPositon; // pointer, screen pixels
+    engine::Vector2 lastPositon;    // smoothed pointer, screen pixels
     engine::Vector2 deltaPositon;
-    float invisibleTime = 0;               // seconds of grace left
+    float invisibleTime = 0; // seconds of grace left
     bool isDead = false;
     bool isRun = false;
 
@@ -107,11 +110,12 @@ private:
     int NearestLane(float x) const;
     void ShakeCamera(float seconds, float strength);
 
-    bool pressOnUi_ = false;  // the press being held started on the UI
+    bool pressOnUi_ = false; // the press being held started on the UI
     bool won_ = false;
-    engine::Vector3 sensorRest_;       // local position the scene gave the sensor (a child of the hero)
-    std::optional<float> laneTarget_;  // world x a lane key or the stick sends the hero to
+    engine::Vector3 sensorRest_;      // local position the scene gave the sensor (a child of the hero)
+    std::optional<float> laneTarget_; // world x a lane key or the stick sends the hero to
     engine::TweenHandle cameraShake_;
+    bool steadyCamera_ = false; // reduced motion: strikes and hits never shake the camera
 };
 
 } // namespace game
