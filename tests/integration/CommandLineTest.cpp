@@ -12,8 +12,8 @@ namespace {
 const std::string kTool = BEATROAD_TOOL_PATH;
 // Offscreen and silent; Mesa's OpenGL driver keeps some of its memory to the end, so no leak
 // check of the game itself.
-const std::string kGame = std::string("ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") +
-                          BEATROAD_GAME_PATH;
+const std::string kGame =
+    std::string("ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") + BEATROAD_GAME_PATH;
 
 bool Says(const test::ShellRun& run, const std::string& text) { return run.out.find(text) != std::string::npos; }
 
@@ -65,7 +65,8 @@ TEST(CommandLineTest, TheGameRefusesFrameCountsBelowOne) {
     for (const std::string frames : {"-5", "0", "2.5", "many"}) {
         test::ShellRun game = test::RunShell(kGame + " --frames " + frames);
         EXPECT_NE(game.exitCode, 0) << frames;
-        EXPECT_TRUE(Says(game, "--frames: a number of frames is a whole number of at least 1, not " + frames)) << game.out;
+        EXPECT_TRUE(Says(game, "--frames: a number of frames is a whole number of at least 1, not " + frames))
+            << game.out;
     }
 }
 
@@ -79,7 +80,8 @@ TEST(CommandLineTest, TheWindowOpensAtAGivenSizeAndRefusesSizesThatAreNone) {
     for (const std::string size : {"0x960", "540x", "540x960x2", "16001x100", "big", "-5x-5"}) {
         test::ShellRun refused = test::RunShell(kGame + folder + " --window " + size + " --frames 1");
         EXPECT_NE(refused.exitCode, 0) << size;
-        EXPECT_TRUE(Says(refused, "a window size is WIDTHxHEIGHT in pixels, each 1 to 16000, not " + size)) << refused.out;
+        EXPECT_TRUE(Says(refused, "a window size is WIDTHxHEIGHT in pixels, each 1 to 16000, not " + size))
+            << refused.out;
     }
 }
 
@@ -87,7 +89,9 @@ TEST(CommandLineTest, TheToolNamesAnUnknownSubcommandAndListsTheKnownOnes) {
     for (const std::string line : {" bogus", " --now 2026-12-24T10:00:00 bogus --data x"}) {
         test::ShellRun run = test::RunShell(kTool + line);
         EXPECT_EQ(run.exitCode, 1) << line;
-        EXPECT_TRUE(Says(run, "error: unknown subcommand \"bogus\" (known: catalogue, chart, pack, side-by-side, simulate, songs, store)"))
+        EXPECT_TRUE(Says(
+            run,
+            "error: unknown subcommand \"bogus\" (known: catalogue, chart, pack, side-by-side, simulate, songs, store)"))
             << run.out;
     }
     test::ShellRun none = test::RunShell(kTool);
@@ -98,9 +102,9 @@ TEST(CommandLineTest, TheToolNamesAnUnknownSubcommandAndListsTheKnownOnes) {
 TEST(CommandLineTest, WithoutASoundCardOnlyTheGamesOwnWarningIsPrinted) {
     test::TempDir data;
     // The game's own choice of driver: the real device first (none on a test machine, or one).
-    test::ShellRun game = test::RunShell("env -u SDL_AUDIODRIVER ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen " +
-                                         std::string(BEATROAD_GAME_PATH) + " --data '" + data.Path().string() +
-                                         "' --frames 2");
+    test::ShellRun game =
+        test::RunShell("env -u SDL_AUDIODRIVER ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen " +
+                       std::string(BEATROAD_GAME_PATH) + " --data '" + data.Path().string() + "' --frames 2");
     EXPECT_EQ(game.exitCode, 0) << game.out;
     EXPECT_FALSE(Says(game, "ALSA lib")) << game.out;
 }
