@@ -1,7 +1,7 @@
+#include "game/catalogue/SongMenu.h"
 #include "game/catalogue/ModItem.h"
 #include "game/catalogue/ModMenu.h"
 #include "game/catalogue/SongItem.h"
-#include "game/catalogue/SongMenu.h"
 
 #include "game/ads/AdsManager.h"
 #include "game/catalogue/DifficultEx.h"
@@ -10,20 +10,24 @@
 #include "game/common/FixedWallClock.h"
 #include "game/progress/DataManager.h"
 #include "game/progress/DiamondLabel.h"
+#include "support/TempDir.h"
 #include "support/game/TestAds.h"
 
+#include "engine/assets/ResourceRoots.h"
+#include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/HeadlessHost.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/RecyclingScrollList.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RecyclingScrollList.h"
 #include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,7 +40,7 @@ SongRef MakeSong(const std::string& name) {
     song.SetName(name);
     song.nameJson = name;
     song.nameSong = "Song " + name;
-    song.music.isLocal = true;  // nothing to download when a test starts it
+    song.music.isLocal = true; // nothing to download when a test starts it
     return std::make_shared<const Song>(std::move(song));
 }
 
@@ -113,7 +117,7 @@ struct SongMenuFixture {
     // Loads the menu scene anew, as a return to the menu or a restart of the game does.
     void OpenMenu() {
         host.GetEngine().Scenes().LoadSceneNow("Menu");
-        host.Step(2);  // the tabs made in the first frame start in the second
+        host.Step(2); // the tabs made in the first frame start in the second
     }
 
     void Build(engine::Scene& scene) {
@@ -199,7 +203,7 @@ TEST(SongMenuTest, ALongModNameBreaksAtTheSpaceNearestItsMiddle) {
 
 TEST(SongMenuTest, ChoosingATabMovesTheMarkAndTheLastTabCannotBeChosen) {
     SongMenuFixture f;
-    f.ModRow().SetPosition(f.ModRow().MaxPosition());  // bring the last tab into sight
+    f.ModRow().SetPosition(f.ModRow().MaxPosition()); // bring the last tab into sight
     ModItem& last = f.Tab(4);
     EXPECT_EQ(last.nameText->GetText(), "Soon");
     EXPECT_FALSE(last.button->Interactable());
@@ -221,20 +225,20 @@ TEST(SongMenuTest, ChoosingATabMovesTheMarkAndTheLastTabCannotBeChosen) {
 
 TEST(SongMenuTest, AModWithAsManySongsRefillsTheViewsAndAnotherCountRebuildsTheList) {
     SongMenuFixture f;
-    f.SongList().SetPosition(600);  // songs 2 to 4 in sight
+    f.SongList().SetPosition(600); // songs 2 to 4 in sight
     ASSERT_EQ(f.ShownSongs(), (std::vector<std::string>{"s2", "s3", "s4"}));
 
-    f.ChooseTab(2);  // "Neon": 8 songs, as many as "Starter"
+    f.ChooseTab(2); // "Neon": 8 songs, as many as "Starter"
     EXPECT_EQ(f.SongList().Position(), 600) << "a refill keeps the place in the list";
     EXPECT_EQ(f.ShownSongs(), (std::vector<std::string>{"n2", "n3", "n4"}));
 
-    f.ChooseTab(1);  // "New Hot": 20 songs
+    f.ChooseTab(1); // "New Hot": 20 songs
     EXPECT_EQ(f.SongList().ItemCount(), 20);
     EXPECT_EQ(f.SongList().Position(), 0) << "a new count starts the list over at its top";
     const std::vector<SongRef>& newHot = f.modMenu->songTable->mod[1].songs;
     EXPECT_EQ(f.ShownSongs(), (std::vector<std::string>{newHot[0]->Name(), newHot[1]->Name()}));
 
-    f.modMenu->LoadMod(3);  // "Lounge", without choosing its tab
+    f.modMenu->LoadMod(3); // "Lounge", without choosing its tab
     EXPECT_EQ(f.ShownSongs(), (std::vector<std::string>{"l0", "l1"}));
     EXPECT_EQ(f.modMenu->activeIndex, 1);
 }
@@ -249,11 +253,11 @@ TEST(SongMenuTest, NewHotIsKeptThroughTheDayAndDrawnAgainTheNextDay) {
     const std::vector<std::string> first = newHot();
     ASSERT_EQ(first.size(), 20u);
 
-    f.clock.AdvanceSeconds(8 * 3600);  // 18:00 the same day
+    f.clock.AdvanceSeconds(8 * 3600); // 18:00 the same day
     f.OpenMenu();
     EXPECT_EQ(newHot(), first);
 
-    f.clock.AdvanceSeconds(8 * 3600);  // 02:00 the next day
+    f.clock.AdvanceSeconds(8 * 3600); // 02:00 the next day
     f.OpenMenu();
     EXPECT_NE(newHot(), first);
     EXPECT_EQ(newHot().size(), 20u);
@@ -274,9 +278,47 @@ TEST(SongMenuTest, ACardShowsTheStoredValuesOfItsSongAndAGeneratedCoverWithoutAP
     EXPECT_EQ(card.previewImage->GetSprite(), nullptr);
     EXPECT_EQ(card.previewImage->GetColor(), SongItem::CoverColor("Song s1"));
     EXPECT_EQ(card.coverInitials->GetText(), "SS");
-    EXPECT_EQ(card.backgroundImage->GetSprite(), card.background[static_cast<size_t>(SongItem::BackgroundIndex("Song s1"))]);
+    EXPECT_EQ(card.backgroundImage->GetSprite(),
+              card.background[static_cast<size_t>(SongItem::BackgroundIndex("Song s1"))]);
     // Showing a song writes its difficulty, also when nothing changed.
     EXPECT_TRUE(engine::Store().HasKey(f.starter[0]->CurrentDifficultKey()));
+}
+
+// Songs with covers, as the game's have: a card shows its song's picture, a card refilled for
+// that song later shows the same sprite (made once), and a missing picture gives the generated
+// cover and a warning.
+TEST(SongMenuTest, ACardShowsItsSongsPictureMadeOnceForEveryShowing) {
+    ::test::TempDir art;
+    engine::ResourceRoots roots{{art.Path()}};
+    engine::ServiceScope<engine::ResourceRoots> rootsScope{roots};
+    for (int i = 0; i < 8; ++i) {
+        if (i == 1) continue;
+        std::ofstream(art / ("n" + std::to_string(i) + ".svg")) << R"(<svg xmlns="http://www.w3.org/2000/svg"/>)";
+    }
+    SongMenuFixture f;
+    for (size_t i = 0; i < f.neon.size(); ++i) {
+        Song song = *f.neon[i];
+        song.icon = "n" + std::to_string(i); // n1 has no file
+        f.neon[i] = std::make_shared<const Song>(std::move(song));
+    }
+    engine::LogCapture log;
+    f.OpenMenu();
+    f.ChooseTab(2);
+    f.host.Step();
+    const engine::SpriteRef first = f.Card(0).previewImage->GetSprite();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->path, "n0");
+    EXPECT_EQ(f.Card(0).previewImage->GetColor(), engine::Color::White());
+    EXPECT_EQ(f.Card(0).coverInitials->GetText(), "") << "a picture needs no initials";
+    EXPECT_EQ(f.Card(1).previewImage->GetSprite(), nullptr);
+    EXPECT_EQ(f.Card(1).previewImage->GetColor(), SongItem::CoverColor("Song n1"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "catalogue: song \"Song n1\" has no picture at \"n1\""));
+
+    engine::GameObject* firstView = f.SongList().ViewAt(0);
+    f.SongList().SetPosition(f.SongList().MaxPosition());
+    ASSERT_NE(firstView->GetComponent<SongItem>()->songData, f.neon[0]) << "its card shows another song now";
+    f.SongList().SetPosition(0);
+    EXPECT_EQ(f.Card(0).previewImage->GetSprite(), first) << "the same sprite, not a new one per showing";
 }
 
 TEST(SongMenuTest, BackgroundsAreFixedPerNameAndUseAllFour) {
@@ -299,8 +341,11 @@ TEST(SongMenuTest, ChangingTheDifficultyWrapsAtBothEndsAndIsStored) {
         int amount;
         DifficultType expected;
     };
-    const Case cases[] = {{-1, DifficultType::Hard}, {-1, DifficultType::Normal}, {1, DifficultType::Hard},
-                          {1, DifficultType::Easy}, {1, DifficultType::Normal}};
+    const Case cases[] = {{-1, DifficultType::Hard},
+                          {-1, DifficultType::Normal},
+                          {1, DifficultType::Hard},
+                          {1, DifficultType::Easy},
+                          {1, DifficultType::Normal}};
     for (const Case& c : cases) {
         card.ChangeDifficult(c.amount);
         EXPECT_EQ(f.starter[1]->CurrentDifficult(), c.expected);
@@ -335,7 +380,7 @@ TEST(SongMenuTest, TryingStartsTheSongOnlyAfterAWatchedVideoAndNeverOwnsIt) {
         LevelManager::Instance().currentSong = nullptr;
         f.ads->rewardedReady = viewing != Viewing::NotReady;
         f.Card(1).Try();
-        f.SongList().SetPosition(600);  // the card may show another song by the time the video ends
+        f.SongList().SetPosition(600); // the card may show another song by the time the video ends
         if (viewing != Viewing::NotReady) f.ads->Close(viewing == Viewing::Watched);
         const bool started = LevelManager::Instance().currentSong == f.starter[1];
         EXPECT_EQ(started, viewing == Viewing::Watched) << static_cast<int>(viewing);
