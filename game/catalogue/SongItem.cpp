@@ -90,10 +90,6 @@ void SongItem::Init(SongRef song, std::string_view mod, CoverPictures& covers) {
     nameMod.assign(mod); // keeps its capacity: refills of a recycled view allocate nothing
     if (nameSong) nameSong->SetText(songData->nameSong);
     ShowPicture(covers);
-    if (score) {
-        std::array<char, 96> text;
-        score->SetText(Strings::FormatInto(text, "songs.bestScore", songData->Score()));
-    }
     // A stored value out of range (an edited store) shows and stores Easy rather than nothing.
     const auto stored = static_cast<int32_t>(songData->CurrentDifficult());
     indexDiff = stored >= 0 && stored < kDifficultyCount ? stored : 0;
@@ -125,12 +121,24 @@ void SongItem::ShowPicture(CoverPictures& covers) {
 }
 
 void SongItem::ChangeDiffText() {
-    const auto type = static_cast<DifficultType>(indexDiff);
-    songData->SetCurrentDifficult(type);
+    songData->SetCurrentDifficult(static_cast<DifficultType>(indexDiff));
+    ShowWords();
+}
+
+void SongItem::ShowWords() {
+    wordsRevision_ = Strings::Instance().Revision();
+    if (score) {
+        std::array<char, 96> text;
+        score->SetText(Strings::FormatInto(text, "songs.bestScore", songData->Score()));
+    }
     const DifficultType stored = songData->CurrentDifficult();
     if (!diff) return;
     diff->SetText(DifficultEx::GetShownName(stored));
     diff->SetColor(DifficultEx::GetColor(stored));
+}
+
+void SongItem::Update() {
+    if (songData && wordsRevision_ != Strings::Instance().Revision()) ShowWords();
 }
 
 void SongItem::ChangeDifficult(int amount) {

@@ -68,6 +68,9 @@ public:
     void Select();
     void ShowSelected(bool selected, bool sounding);
 
+    // Writes the card's words again when the player's language changed since.
+    void Update() override;
+
     // The background of a name: a fixed draw 0..3 seeded by a hash of the name.
     static int BackgroundIndex(std::string_view name);
     // The colour of the generated cover of a name.
@@ -75,8 +78,12 @@ public:
 
 private:
     void ChangeDiffText();
+    // The best score and the difficulty's name, in the player's language.
+    void ShowWords();
     void ShowPicture(CoverPictures& covers);
     void ShowOwned(bool owned);
+
+    uint32_t wordsRevision_ = 0; // Strings::Revision() of the words shown
 };
 
 } // namespace game

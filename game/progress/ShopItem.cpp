@@ -28,8 +28,13 @@ void ShopItem::Init(engine::SpriteRef sprite, int32_t value, bool isUnLock, engi
     if (forceUse) Use();
 }
 
+void ShopItem::Update() {
+    if (price && priceRevision_ != Strings::Instance().Revision()) ShowPrice();
+}
+
 void ShopItem::ShowPrice() {
     if (!price) return;
+    priceRevision_ = Strings::Instance().Revision();
     if (isLock)
         price->SetText("<sprite=0>" + std::to_string(value_));
     else

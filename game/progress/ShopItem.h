@@ -14,7 +14,7 @@ namespace engine {
 class Button;
 class Image;
 class Text;
-}
+} // namespace engine
 
 namespace game {
 
@@ -22,8 +22,8 @@ class ShopItem : public engine::Component {
 public:
     static constexpr float kShakeSeconds = 0.4f;
 
-    engine::GameObject* lockLabel = nullptr;  // shown while locked
-    engine::GameObject* outline = nullptr;    // shown while in use
+    engine::GameObject* lockLabel = nullptr; // shown while locked
+    engine::GameObject* outline = nullptr;   // shown while in use
     engine::Image* imagePreview = nullptr;
     engine::Text* price = nullptr;
     engine::Button* button = nullptr;
@@ -41,6 +41,8 @@ public:
     void Click();
 
     void Start() override;
+    // Writes the price's words again when the player's language changed since.
+    void Update() override;
 
 private:
     // The price while locked, else what the player has of it.
@@ -48,6 +50,7 @@ private:
 
     int32_t value_ = 0; // diamonds
     bool inUse_ = false;
+    uint32_t priceRevision_ = 0; // Strings::Revision() of the words shown
 };
 
 } // namespace game

@@ -23,6 +23,7 @@
 #include "game/progress/DataManager.h"
 #include "game/progress/DiamondLabel.h"
 #include "game/progress/LuckyPopup.h"
+#include "game/progress/Shop.h"
 #include "game/progress/UIRewardLogin.h"
 #include "game/scenes/GameScenes.h"
 #include "support/game/TestAds.h"
@@ -325,7 +326,15 @@ TEST(MainMenuTest, SettingsToggleTheStoredMusicFlagAndShowTheVersion) {
 }
 
 TEST(MainMenuTest, TheLanguageRowSwitchesEveryScreenAtOnceAndIsStored) {
-    MainMenuFixture f; // the system speaks English
+    MainMenuFixture f;                  // the system speaks English
+    ASSERT_TRUE(f.Click("PlayButton")); // the song cards and the shop's slots are made in English
+    f.host.Step(2);
+    ASSERT_TRUE(f.Click("SongsBackButton"));
+    f.host.Step(kSecond);
+    ASSERT_TRUE(f.Click("ShopButton"));
+    f.host.Step(kSecond);
+    ASSERT_TRUE(f.Click("ShopBackButton"));
+    f.host.Step(kSecond);
     ASSERT_TRUE(f.Click("SettingsButton"));
     f.host.Step(kSecond);
     SettingPopup& popup = *f.host.GetScene().FindObjectOfType<SettingPopup>();
@@ -362,9 +371,19 @@ TEST(MainMenuTest, TheLanguageRowSwitchesEveryScreenAtOnceAndIsStored) {
     f.host.Step(kSecond);
     engine::GameObject& canvas = *f.host.GetScene().FindObject("Canvas");
     EXPECT_EQ(textIn(canvas, "PlayButton Caption"), "Jugar") << "the main menu under the popup follows too";
+    ASSERT_TRUE(f.Click("ShopButton"));
+    f.host.Step(kSecond);
+    engine::GameObject& shop = f.host.GetScene().FindObjectOfType<Shop>()->GetGameObject();
+    EXPECT_EQ(textIn(shop, "Price"), "En uso") << "the shop's slots made earlier";
+    ASSERT_TRUE(f.Click("ShopBackButton"));
+    f.host.Step(kSecond);
     ASSERT_TRUE(f.Click("PlayButton"));
     f.host.Step(2);
-    EXPECT_EQ(textIn(canvas, "SongPlayButton Caption"), "Jugar") << "and the song list's cards";
+    engine::GameObject& songs = *f.host.GetScene().FindObject("SongMenuPage");
+    EXPECT_EQ(textIn(songs, "SongPlayButton Caption"), "Jugar") << "the song list's cards made earlier";
+    EXPECT_EQ(textIn(songs, "Difficulty"), "Fácil");
+    EXPECT_EQ(textIn(songs, "BestScore").rfind("MEJOR PUNTUACIÓN: ", 0), 0u) << textIn(songs, "BestScore");
+    EXPECT_EQ(textIn(songs, "Title"), "Canciones");
 }
 
 TEST(MainMenuTest, RateOpensTheStorePageAndClosingShowsAnInterstitial) {
