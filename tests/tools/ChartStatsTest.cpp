@@ -70,6 +70,16 @@ TEST(SongForm, EndsOnAChorusThatABreakdownLeadsInto) {
     }
 }
 
+TEST(SongForm, KeepsThePlainPlanWhereTheSongDoesNotCloseOnAChorus) {
+    // The tutorial: 24 bars of notes stay verse, chorus, verse.
+    const SongForm form(SongTiming::ForSong(120.0, 57.0, false));
+    EXPECT_EQ(form.SectionOf(2), Section::Verse);
+    EXPECT_EQ(form.SectionOf(10), Section::Chorus);
+    EXPECT_EQ(form.SectionOf(25), Section::Verse);
+    EXPECT_TRUE(form.InLastChorus(17));
+    EXPECT_EQ(SongForm(SongTiming::ForSong(120.0, 57.0)).SectionOf(25), Section::Chorus) << "a song closes on one";
+}
+
 TEST(SongForm, EndsABreakdownWithItsBuild) {
     const SongForm form(SongTiming::ForSong(120.0, 110.0)); // six phrases after a 2-bar intro
     EXPECT_EQ(form.SectionOf(2 + 32), Section::Breakdown);

@@ -10,21 +10,25 @@ namespace {
 using Section = SongForm::Section;
 
 // The section of each phrase of a song with `phrases` phrases: verse, chorus, verse, chorus,
-// breakdown, chorus, again from the top. A song always ends on its chorus, the drop of the
-// breakdown before it: where the plan would end on a verse or a breakdown, its last phrase
-// becomes the chorus and the one before the breakdown that leads into it.
+// breakdown, chorus, again from the top.
 std::vector<Section> PlanOf(int phrases) {
     static constexpr std::array<Section, 6> kPlan = {Section::Verse,  Section::Chorus,    Section::Verse,
                                                      Section::Chorus, Section::Breakdown, Section::Chorus};
     std::vector<Section> plan(static_cast<size_t>(phrases));
     for (size_t phrase = 0; phrase < plan.size(); ++phrase) plan[phrase] = kPlan[phrase % kPlan.size()];
-    if (plan.empty() || plan.back() == Section::Chorus) return plan;
+    return plan;
+}
+
+// A song ends on its chorus, the drop of the breakdown before it: where the plan would end on a
+// verse or a breakdown, its last phrase becomes the chorus and the one before the breakdown
+// that leads into it.
+void CloseOnChorus(std::vector<Section>& plan) {
+    if (plan.empty() || plan.back() == Section::Chorus) return;
     plan.back() = Section::Chorus;
-    if (plan.size() < 2) return plan;
+    if (plan.size() < 2) return;
     plan[plan.size() - 2] = Section::Breakdown;
     // Never two breakdowns in a row.
     if (plan.size() >= 3 && plan[plan.size() - 3] == Section::Breakdown) plan[plan.size() - 3] = Section::Verse;
-    return plan;
 }
 
 } // namespace
@@ -37,7 +41,8 @@ SongForm::SongForm(const SongTiming& timing)
     // stays with the last one, so the song does not end on a stub of a section.
     int phrases = noteBars / kBarsPerPhrase;
     if (noteBars % kBarsPerPhrase >= kBarsPerPhrase / 2 || (phrases == 0 && noteBars > 0)) ++phrases;
-    const std::vector<Section> plan = PlanOf(phrases);
+    std::vector<Section> plan = PlanOf(phrases);
+    if (timing.ClosesOnChorus()) CloseOnChorus(plan);
     for (int bar = 0; bar < Bars(); ++bar) {
         Section& section = sections_[static_cast<size_t>(bar)];
         int& start = starts_[static_cast<size_t>(bar)];

@@ -2,9 +2,9 @@
 // The form of a generated song: which section each bar belongs to. The intro runs until the
 // first bar with notes, the outro from the bar after the last one; between them the song goes
 // in phrases of eight bars: verse, chorus, verse, chorus, breakdown (its last two bars build
-// up into the drop) and chorus, again from the top in a long song, and it always ends on a
-// chorus that a breakdown leads into (the last phrase may be longer or shorter than eight
-// bars). The chart generator sets its density by it and the arranger its parts, so what is
+// up into the drop) and chorus, again from the top in a long song, and a song ends on a chorus
+// that a breakdown leads into (SongTiming::ClosesOnChorus; the last phrase may be longer or
+// shorter than eight bars). The chart generator sets its density by it and the arranger its parts, so what is
 // played and what is heard change together.
 
 #include "tools/content/SongTiming.h"

@@ -16,9 +16,13 @@ using engine::Log;
 
 SongJob::SongJob(SongSource source, const Style& style) : source_(std::move(source)), style_(style) {}
 
-SongTiming SongJob::Timing() const { return SongTiming::ForSong(source_.bpm, source_.lengthSeconds); }
+SongTiming SongJob::Timing() const {
+    return SongTiming::ForSong(source_.bpm, source_.lengthSeconds, !source_.tutorial);
+}
 
-SongGroove SongJob::Groove() const { return SongGroove::Choose(style_, source_.seed, source_.groove, source_.bassline); }
+SongGroove SongJob::Groove() const {
+    return SongGroove::Choose(style_, source_.seed, source_.groove, source_.bassline);
+}
 
 Chart SongJob::MakeChart() const {
     if (source_.tutorial) return TutorialChart::Generate(Timing());
@@ -53,10 +57,12 @@ bool SongJob::Run(const std::filesystem::path& generatedDir, SynthRenderer& synt
     SongInfo info{name, audio->Seconds(), chart.NoteCount()};
     if (!FileOutput::WriteText(ChartPath(generatedDir, name), chart.ToJson().dump())) return false;
     const MasteredMusic::Result music = MasteredMusic::Write(*audio, MusicPath(generatedDir, name), mp3);
-    if (!music.written || !FileOutput::WriteText(InfoPath(generatedDir, name), info.ToJson().dump(2) + "\n")) return false;
+    if (!music.written || !FileOutput::WriteText(InfoPath(generatedDir, name), info.ToJson().dump(2) + "\n"))
+        return false;
     Log::Info("content: song {}: {} notes, {:.2f} s of music, {:.1f} LUFS, {:.1f} dBTP (limiter down to {:.1f} dB, {} "
               "encodings)",
-              name, info.noteCount, info.musicSeconds, music.lufs, music.truePeak, music.deepestReduction, music.encodings);
+              name, info.noteCount, info.musicSeconds, music.lufs, music.truePeak, music.deepestReduction,
+              music.encodings);
     return true;
 }
 

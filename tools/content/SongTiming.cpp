@@ -16,7 +16,7 @@ constexpr int kMinNoteBars = 4;
 
 } // namespace
 
-SongTiming SongTiming::ForSong(double bpm, double lengthSeconds) {
+SongTiming SongTiming::ForSong(double bpm, double lengthSeconds, bool closesOnChorus) {
     BR_ASSERT(bpm > 0.0 && lengthSeconds > 0.0, "song timing needs a tempo and a length");
     SongTiming timing;
     timing.bpm_ = bpm;
@@ -27,6 +27,7 @@ SongTiming SongTiming::ForSong(double bpm, double lengthSeconds) {
     timing.bars_ = std::max(bars, timing.firstNoteBar_ + kMinNoteBars + kOutroBars);
     timing.endNoteBar_ = timing.bars_ - kOutroBars;
     timing.hasEnding_ = true;
+    timing.closesOnChorus_ = closesOnChorus;
     return timing;
 }
 
@@ -54,9 +55,9 @@ double SongTiming::StepTime(int bar, int sixteenth) const {
     const int pairStart = sixteenth - sixteenth % pairSteps;
     const int within = sixteenth % pairSteps;
     const double pairSeconds = pairSteps * SixteenthSeconds();
-    const double offset = within < swingSteps_
-                              ? swing_ * pairSeconds * within / swingSteps_
-                              : swing_ * pairSeconds + (1.0 - swing_) * pairSeconds * (within - swingSteps_) / swingSteps_;
+    const double offset = within < swingSteps_ ? swing_ * pairSeconds * within / swingSteps_
+                                               : swing_ * pairSeconds + (1.0 - swing_) * pairSeconds *
+                                                                            (within - swingSteps_) / swingSteps_;
     return BarStart(bar) + pairStart * SixteenthSeconds() + offset;
 }
 

@@ -9,7 +9,9 @@ namespace content {
 
 class SongTiming {
 public:
-    static SongTiming ForSong(double bpm, double lengthSeconds);
+    // `closesOnChorus`: whether the song's form ends on a chorus (SongForm); the tutorial's does
+    // not, its music keeps the plain plan under its teaching steps.
+    static SongTiming ForSong(double bpm, double lengthSeconds, bool closesOnChorus = true);
     static SongTiming ForLoop(double bpm, int bars);
 
     double Bpm() const { return bpm_; }
@@ -28,7 +30,8 @@ public:
     int Bars() const { return bars_; }
     int FirstNoteBar() const { return firstNoteBar_; }
     int EndNoteBar() const { return endNoteBar_; } // first bar after the last bar with notes
-    bool HasEnding() const { return hasEnding_; } // the last bar is a held final chord
+    bool HasEnding() const { return hasEnding_; }  // the last bar is a held final chord
+    bool ClosesOnChorus() const { return closesOnChorus_; }
 
     // Length of the rendered music: every bar plus the ring-out after an ending.
     double MusicSeconds() const;
@@ -42,6 +45,7 @@ private:
     int firstNoteBar_ = 0;
     int endNoteBar_ = 0;
     bool hasEnding_ = false;
+    bool closesOnChorus_ = false;
     double swing_ = 0.5;
     int swingSteps_ = 2; // sixteenths in each half of a swung pair
 };
