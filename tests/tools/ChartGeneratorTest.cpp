@@ -8,36 +8,27 @@
 #include "tools/content/SongForm.h"
 #include "tools/content/SongJob.h"
 
+#include "support/content/ShippedSongs.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <bit>
-#include <map>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <stdexcept>
+#include <map>
 #include <optional>
+#include <stdexcept>
 
 namespace content {
 namespace {
 
-// Loaded once, also while the test list is built, so a broken folder stops the binary with
-// the logged reasons instead of an empty list of songs.
-const SongFolder& Songs() {
-    static const std::optional<SongFolder> folder = SongFolder::Load(BEATROAD_SONGS_DIR);
-    if (!folder) {
-        std::fprintf(stderr, "content/songs does not load (see the lines above)\n");
-        std::abort();
-    }
-    return *folder;
-}
-
-SongJob JobFor(const SongSource& song) { return SongJob(song, *Songs().Styles().Find(song.style)); }
+SongJob JobFor(const SongSource& song) { return SongJob(song, *ShippedSongs().Styles().Find(song.style)); }
 
 class EverySong : public testing::TestWithParam<size_t> {
 protected:
-    const SongSource& Song() const { return Songs().Songs().at(GetParam()); }
+    const SongSource& Song() const { return ShippedSongs().Songs().at(GetParam()); }
 };
 
 TEST_P(EverySong, ChartTextReadsBackInTheChartFormat) {
@@ -70,7 +61,7 @@ TEST_P(EverySong, ObeysThePlayRules) {
 // grid; only the player plays sixteenths, and only in songs fast enough to have them.
 TEST_P(EverySong, SectionsCoverTheBarsOnTheSongsGrid) {
     SongJob job = JobFor(Song());
-    const Style& style = *Songs().Styles().Find(Song().style);
+    const Style& style = *ShippedSongs().Styles().Find(Song().style);
     SongTiming timing = job.Timing().Swung(style.swing, style.swingSixteenths);
     Chart chart = job.MakeChart();
     int playerSections = 0, opponentSections = 0;
@@ -96,8 +87,10 @@ TEST_P(EverySong, SectionsCoverTheBarsOnTheSongsGrid) {
                 if (std::abs(timing.StepTime(bar, sixteenth) - seconds) < 0.001) onStep = sixteenth;
             ASSERT_GE(onStep, 0) << Song().nameJson << ": off the (swung) grid at " << seconds << " s";
             if (onStep % 2 == 1) {
-                EXPECT_TRUE(section.mustHitSection) << Song().nameJson << ": an opponent sixteenth at " << seconds << " s";
-                EXPECT_GE(Song().bpm, RhythmBook::kSixteenthBpm) << Song().nameJson << ": a sixteenth at " << seconds << " s";
+                EXPECT_TRUE(section.mustHitSection)
+                    << Song().nameJson << ": an opponent sixteenth at " << seconds << " s";
+                EXPECT_GE(Song().bpm, RhythmBook::kSixteenthBpm)
+                    << Song().nameJson << ": a sixteenth at " << seconds << " s";
             }
         }
         if (wholeBar) (section.mustHitSection ? playerSections : opponentSections)++;
@@ -107,15 +100,15 @@ TEST_P(EverySong, SectionsCoverTheBarsOnTheSongsGrid) {
     EXPECT_GT(opponentSections, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Songs, EverySong, testing::Range<size_t>(0, Songs().Songs().size()),
+INSTANTIATE_TEST_SUITE_P(Songs, EverySong, testing::Range<size_t>(0, ShippedSongs().Songs().size()),
                          [](const testing::TestParamInfo<size_t>& param) {
-                             std::string name = Songs().Songs().at(param.param).nameJson;
+                             std::string name = ShippedSongs().Songs().at(param.param).nameJson;
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });
 
 const SongSource& SongNamed(const std::string& nameJson) {
-    for (const SongSource& song : Songs().Songs())
+    for (const SongSource& song : ShippedSongs().Songs())
         if (song.nameJson == nameJson) return song;
     throw std::runtime_error("no song " + nameJson);
 }
@@ -158,11 +151,12 @@ TEST(ChartGenerator, OpponentPhrasesMakeThePlayerMove) {
     // Standing still on the lane of the last player note must not get a player through most
     // opponent phrases (a passive chart let it through nine in ten).
     OpponentRuns all;
-    for (const SongSource& song : Songs().Songs()) {
+    for (const SongSource& song : ShippedSongs().Songs()) {
         if (song.tutorial) continue;
         const SongJob job = JobFor(song);
-        const Style& style = *Songs().Styles().Find(song.style);
-        OpponentRuns runs = CountOpponentRuns(job.MakeChart().Timeline(), job.Timing().Swung(style.swing, style.swingSixteenths));
+        const Style& style = *ShippedSongs().Styles().Find(song.style);
+        OpponentRuns runs =
+            CountOpponentRuns(job.MakeChart().Timeline(), job.Timing().Swung(style.swing, style.swingSixteenths));
         all.runs += runs.runs;
         all.moving += runs.moving;
     }
@@ -174,21 +168,23 @@ TEST(ChartGenerator, PlayerBarsOfASectionRepeatItsFigure) {
     // Per section (a build's two bars apart), the rhythm of each later player bar against the
     // section's first one: the same, or one note added, left out or moved.
     int repeats = 0, close = 0, same = 0;
-    for (const SongSource& song : Songs().Songs()) {
+    for (const SongSource& song : ShippedSongs().Songs()) {
         if (song.tutorial) continue;
         SongJob job = JobFor(song);
-        const Style& style = *Songs().Styles().Find(song.style);
+        const Style& style = *ShippedSongs().Styles().Find(song.style);
         SongTiming timing = job.Timing().Swung(style.swing, style.swingSixteenths);
         const SongForm form(timing);
         Chart chart = job.MakeChart();
         std::map<int, unsigned> figure;
         for (int bar = timing.FirstNoteBar(); bar < timing.EndNoteBar(); ++bar) {
             const ChartSection& section = chart.sections[bar];
-            if (!section.mustHitSection || section.notes.empty() || form.SectionOf(bar) == SongForm::Section::Build) continue;
+            if (!section.mustHitSection || section.notes.empty() || form.SectionOf(bar) == SongForm::Section::Build)
+                continue;
             unsigned rhythm = 0;
             for (const ChartNote& note : section.notes)
                 for (int sixteenth = 0; sixteenth < 16; ++sixteenth)
-                    if (std::abs(timing.StepTime(bar, sixteenth) - note.timeMs / 1000.0) < 0.001) rhythm |= 1u << sixteenth;
+                    if (std::abs(timing.StepTime(bar, sixteenth) - note.timeMs / 1000.0) < 0.001)
+                        rhythm |= 1u << sixteenth;
             auto [first, isFirst] = figure.emplace(form.SectionStart(bar), rhythm);
             if (isFirst) continue;
             ++repeats;
@@ -207,11 +203,13 @@ TEST(ChartGenerator, FastSongsEndOnHardFiguresSlowOnesNever) {
     // A Hard figure catches a player who sees arrows only on Hard's flight time, never one who
     // sees them on Normal's; the generator writes them in the last chorus of fast songs only.
     int hard = 0;
-    for (const SongSource& song : Songs().Songs()) {
+    for (const SongSource& song : ShippedSongs().Songs()) {
         if (song.tutorial) continue;
         const std::vector<TimelineNote> timeline = JobFor(song).MakeChart().Timeline();
-        const std::optional<double> caught = PlayabilityCheck::FirstForesightTrap(timeline, PlayRules::kHardForesightSeconds);
-        EXPECT_FALSE(PlayabilityCheck::FirstForesightTrap(timeline, PlayRules::kNormalForesightSeconds)) << song.nameJson;
+        const std::optional<double> caught =
+            PlayabilityCheck::FirstForesightTrap(timeline, PlayRules::kHardForesightSeconds);
+        EXPECT_FALSE(PlayabilityCheck::FirstForesightTrap(timeline, PlayRules::kNormalForesightSeconds))
+            << song.nameJson;
         if (song.bpm < ChartGenerator::kHardFigureBpm) {
             EXPECT_FALSE(caught) << song.nameJson << " at " << *caught << " s";
             EXPECT_EQ(PlayabilityCheck::ArrowsWithoutEscape(timeline), 0) << song.nameJson;
@@ -220,7 +218,7 @@ TEST(ChartGenerator, FastSongsEndOnHardFiguresSlowOnesNever) {
         ASSERT_TRUE(caught) << song.nameJson;
         hard += 1;
         // ... in its last chorus.
-        const Style& style = *Songs().Styles().Find(song.style);
+        const Style& style = *ShippedSongs().Styles().Find(song.style);
         const SongTiming timing = JobFor(song).Timing().Swung(style.swing, style.swingSixteenths);
         EXPECT_TRUE(SongForm(timing).InLastChorus(static_cast<int>(*caught / timing.BarSeconds()))) << song.nameJson;
     }
@@ -231,7 +229,7 @@ TEST(ChartGenerator, AMissedNoteNeverBoxesTheHeroIn) {
     // Busy opponent styles playing two lanes on every downbeat, at many tempos: every single
     // miss leaves a way out.
     for (const char* name : {"rock", "chiptune", "funk"}) {
-        Style style = *Songs().Styles().Find(name);
+        Style style = *ShippedSongs().Styles().Find(name);
         style.opponentDoubleChance = 1.0;
         for (std::uint64_t seed = 1; seed <= 8; ++seed) {
             Chart chart = ChartGenerator(SongTiming::ForSong(90 + 10 * seed, 60), style, seed).Generate();
@@ -249,7 +247,7 @@ TEST(ChartGenerator, FollowsFromTheSeedAlone) {
 }
 
 TEST(ChartGenerator, DensityGrowsWithTempoButStaysHumane) {
-    const Style& rock = *Songs().Styles().Find("rock");
+    const Style& rock = *ShippedSongs().Styles().Find("rock");
     EXPECT_LT(ChartGenerator::NotesPerSecond(rock, 90), ChartGenerator::NotesPerSecond(rock, 150));
     Style frantic = rock;
     frantic.notesPerSecond = 4.0;
@@ -258,7 +256,7 @@ TEST(ChartGenerator, DensityGrowsWithTempoButStaysHumane) {
 
 TEST(ChartGenerator, FastTempoKeepsNotesApart) {
     // At 180 bpm an eighth is shorter than the closest two notes of one owner may be.
-    Style busy = *Songs().Styles().Find("chiptune");
+    Style busy = *ShippedSongs().Styles().Find("chiptune");
     busy.notesPerSecond = 4.0;
     SongTiming timing = SongTiming::ForSong(180, 90);
     Chart chart = ChartGenerator(timing, busy, 99).Generate();
@@ -267,7 +265,7 @@ TEST(ChartGenerator, FastTempoKeepsNotesApart) {
 
 TEST(ChartGenerator, ManySeedsStayPlayable) {
     // The content uses a few seeds per style; the rules must hold for any seed an author picks.
-    for (const auto& [name, style] : Songs().Styles().Styles()) {
+    for (const auto& [name, style] : ShippedSongs().Styles().Styles()) {
         for (std::uint64_t seed = 1; seed <= 12; ++seed) {
             SongTiming timing = SongTiming::ForSong(80 + 6 * seed, 90);
             Chart chart = ChartGenerator(timing, style, seed).Generate();
@@ -337,7 +335,8 @@ TEST(TutorialChart, IsPlayableAsANewPlayerMeetsIt) {
     // The first run turns whole bars into the player's: the first opponent bar left is whole,
     // and the mixed bars still mix.
     std::map<int, TutorialBar> bars = BarsOf(timeline, job.Timing());
-    auto firstOpponent = std::find_if(bars.begin(), bars.end(), [](const auto& bar) { return !bar.second.opponent.empty(); });
+    auto firstOpponent =
+        std::find_if(bars.begin(), bars.end(), [](const auto& bar) { return !bar.second.opponent.empty(); });
     ASSERT_NE(firstOpponent, bars.end());
     EXPECT_EQ(firstOpponent->second.opponent.size(), 4u);
     EXPECT_TRUE(firstOpponent->second.player.empty());

@@ -10,6 +10,8 @@
 #include "tools/content/SongJob.h"
 #include "tools/content/TruePeak.h"
 
+#include "support/content/ShippedSongs.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,19 +26,10 @@ constexpr double kTargetLufs = -16.0;
 constexpr double kToleranceLu = 1.0;
 constexpr double kMaxTruePeakDbtp = -1.0;
 
-const SongFolder& Songs() {
-    static const std::optional<SongFolder> folder = SongFolder::Load(BEATROAD_SONGS_DIR);
-    if (!folder) {
-        std::fprintf(stderr, "content/songs does not load (see the lines above)\n");
-        std::abort();
-    }
-    return *folder;
-}
-
 // Every built piece of music: the songs, then the menu and win loops.
 std::vector<std::filesystem::path> Music() {
     std::vector<std::filesystem::path> music;
-    for (const SongSource& song : Songs().Songs())
+    for (const SongSource& song : ShippedSongs().Songs())
         music.push_back(SongJob::MusicPath(BEATROAD_GENERATED_DIR, song.nameJson));
     for (const char* loop : {"bg.mp3", "win.mp3"})
         music.push_back(std::filesystem::path(BEATROAD_GENERATED_DIR) / "Resources" / "Sounds" / loop);
@@ -51,9 +44,9 @@ TEST_P(EveryBuiltMusic, IsAtTheGamesLoudnessWithHeadroomForItsPeaks) {
     ASSERT_EQ(audio->Channels(), 2);
     EXPECT_NEAR(LoudnessMeter(*audio).Integrated(), kTargetLufs, kToleranceLu) << "LUFS";
     EXPECT_LE(TruePeak::Decibels(*audio), kMaxTruePeakDbtp) << "dBTP";
-    for (const SongSource& song : Songs().Songs()) {
+    for (const SongSource& song : ShippedSongs().Songs()) {
         if (SongJob::MusicPath(BEATROAD_GENERATED_DIR, song.nameJson) != GetParam()) continue;
-        const Style& style = *Songs().Styles().Find(song.style);
+        const Style& style = *ShippedSongs().Styles().Find(song.style);
         const ContentReport::MusicFigures figures = ContentReport::MeasureMusic(
             *audio, SongJob(song, style).Timing().Swung(style.swing, style.swingSixteenths));
         EXPECT_GE(figures.chorusOverVerseDb, ContentReport::kChorusLouderDb) << "chorus over verse, dB";

@@ -6,6 +6,8 @@
 #include "tools/content/SongFolder.h"
 #include "tools/content/SongJob.h"
 
+#include "support/content/ShippedSongs.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,23 +20,6 @@
 
 namespace content {
 namespace {
-
-const SongFolder& Songs() {
-    static const std::optional<SongFolder> folder = SongFolder::Load(BEATROAD_SONGS_DIR);
-    if (!folder) {
-        std::fprintf(stderr, "content/songs does not load (see the lines above)\n");
-        std::abort();
-    }
-    return *folder;
-}
-
-std::vector<std::byte> ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::byte> out(bytes.size());
-    std::transform(bytes.begin(), bytes.end(), out.begin(), [](char c) { return static_cast<std::byte>(c); });
-    return out;
-}
 
 // Seconds of the first sample louder than a twentieth of the loudest in the first seconds.
 double FirstOnset(const engine::ClipDecoder::Decoded& audio, double searchSeconds) {
@@ -49,14 +34,14 @@ double FirstOnset(const engine::ClipDecoder::Decoded& audio, double searchSecond
 class EverySongDecoded : public testing::TestWithParam<size_t> {};
 
 TEST_P(EverySongDecoded, StartsWhereTheChartSaysAndSwingsAroundZero) {
-    const SongSource& song = Songs().Songs().at(GetParam());
-    const SongJob job(song, *Songs().Styles().Find(song.style));
+    const SongSource& song = ShippedSongs().Songs().at(GetParam());
+    const SongJob job(song, *ShippedSongs().Styles().Find(song.style));
     const Score score = job.MakeScore(job.MakeChart());
     ASSERT_FALSE(score.notes.empty());
     const double firstNote = score.notes.front().start;
 
     const engine::ClipDecoder::Decoded audio =
-        engine::ClipDecoder::DecodeMono(ReadFile(SongJob::MusicPath(BEATROAD_GENERATED_DIR, song.nameJson)));
+        engine::ClipDecoder::DecodeMono(ReadBytes(SongJob::MusicPath(BEATROAD_GENERATED_DIR, song.nameJson)));
     ASSERT_TRUE(audio.error.empty()) << audio.error;
     EXPECT_NEAR(FirstOnset(audio, firstNote + 2.0), firstNote, 0.005) << song.nameJson;
 
@@ -65,9 +50,9 @@ TEST_P(EverySongDecoded, StartsWhereTheChartSaysAndSwingsAroundZero) {
     EXPECT_LT(std::abs(sum / static_cast<double>(audio.samples.size())), 0.002) << song.nameJson << ": DC offset";
 }
 
-INSTANTIATE_TEST_SUITE_P(Songs, EverySongDecoded, testing::Range<size_t>(0, Songs().Songs().size()),
+INSTANTIATE_TEST_SUITE_P(Songs, EverySongDecoded, testing::Range<size_t>(0, ShippedSongs().Songs().size()),
                          [](const testing::TestParamInfo<size_t>& param) {
-                             std::string name = Songs().Songs().at(param.param).nameJson;
+                             std::string name = ShippedSongs().Songs().at(param.param).nameJson;
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });

@@ -8,6 +8,8 @@
 #include "tools/content/SongForm.h"
 #include "tools/content/SongJob.h"
 
+#include "support/content/ShippedSongs.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,23 +22,6 @@
 
 namespace content {
 namespace {
-
-const SongFolder& Songs() {
-    static const std::optional<SongFolder> folder = SongFolder::Load(BEATROAD_SONGS_DIR);
-    if (!folder) {
-        std::fprintf(stderr, "content/songs does not load (see the lines above)\n");
-        std::abort();
-    }
-    return *folder;
-}
-
-std::vector<std::byte> ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::byte> out(bytes.size());
-    std::transform(bytes.begin(), bytes.end(), out.begin(), [](char c) { return static_cast<std::byte>(c); });
-    return out;
-}
 
 TEST(PreviewClipTest, ChoosesTheFirstChorusInWholeBarsOfAtMost15Seconds) {
     struct Case {
@@ -102,19 +87,19 @@ double Correlation(const std::vector<double>& a, const std::vector<double>& b) {
 class EveryPreviewBuilt : public testing::TestWithParam<size_t> {};
 
 TEST_P(EveryPreviewBuilt, IsASmallMonoClipOfTheSongsOwnStretch) {
-    const SongSource& song = Songs().Songs().at(GetParam());
+    const SongSource& song = ShippedSongs().Songs().at(GetParam());
     if (song.tutorial) GTEST_SKIP() << "the tutorial is in no song list";
     const std::filesystem::path generated = BEATROAD_GENERATED_DIR;
     std::ifstream in(PreviewClip::StretchPath(generated, song.nameJson));
     std::optional<PreviewClip::Stretch> stretch =
         PreviewClip::Stretch::FromJson(nlohmann::json::parse(in, nullptr, false));
     ASSERT_TRUE(stretch) << song.nameJson;
-    const SongJob job(song, *Songs().Styles().Find(song.style));
+    const SongJob job(song, *ShippedSongs().Styles().Find(song.style));
     const PreviewClip::Stretch chosen = PreviewClip::Choose(song.nameJson, job.Timing());
     EXPECT_DOUBLE_EQ(stretch->start, chosen.start);
     EXPECT_DOUBLE_EQ(stretch->seconds, chosen.seconds);
 
-    const std::vector<std::byte> clip = ReadFile(PreviewClip::ClipPath(generated, song.nameJson));
+    const std::vector<std::byte> clip = ReadBytes(PreviewClip::ClipPath(generated, song.nameJson));
     EXPECT_LE(clip.size(), PreviewClip::kLargestBytes);
     std::string error;
     std::optional<engine::Mp3Frames> frames = engine::Mp3Frames::Scan(clip, error);
@@ -124,7 +109,7 @@ TEST_P(EveryPreviewBuilt, IsASmallMonoClipOfTheSongsOwnStretch) {
 
     const engine::ClipDecoder::Decoded heard = engine::ClipDecoder::DecodeMono(clip);
     const engine::ClipDecoder::Decoded music =
-        engine::ClipDecoder::DecodeMono(ReadFile(SongJob::MusicPath(generated, song.nameJson)));
+        engine::ClipDecoder::DecodeMono(ReadBytes(SongJob::MusicPath(generated, song.nameJson)));
     ASSERT_TRUE(heard.error.empty() && music.error.empty()) << heard.error << music.error;
     ASSERT_EQ(heard.sampleRate, music.sampleRate);
     EXPECT_NEAR(double(heard.samples.size()) / heard.sampleRate, stretch->seconds, 0.05);
@@ -139,9 +124,9 @@ TEST_P(EveryPreviewBuilt, IsASmallMonoClipOfTheSongsOwnStretch) {
     EXPECT_NEAR(20 * std::log10(clipMean / songMean), 0, 1.5) << "as loud as the song there (dB)";
 }
 
-INSTANTIATE_TEST_SUITE_P(Songs, EveryPreviewBuilt, testing::Range<size_t>(0, Songs().Songs().size()),
+INSTANTIATE_TEST_SUITE_P(Songs, EveryPreviewBuilt, testing::Range<size_t>(0, ShippedSongs().Songs().size()),
                          [](const testing::TestParamInfo<size_t>& param) {
-                             std::string name = Songs().Songs().at(param.param).nameJson;
+                             std::string name = ShippedSongs().Songs().at(param.param).nameJson;
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });
