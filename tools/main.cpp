@@ -6,12 +6,13 @@
 //   manifest  --songs <content/songs> --out <generated>
 //   check     --songs <content/songs>   (charts, their rules and the mods, no audio; for content authors)
 //   cover     --songs <content/songs> --looks <Stage Looks.json> --font <ttf> --name <nameJson> --out <generated>
-//   report    --songs <content/songs> --generated <generated> [--output <file>]   (figures and rules of the built charts and music)
+//   report    --songs <content/songs> --generated <generated> [--output <file>]   (figures and rules of the built
+//   charts and music)
 #include "engine/core/Log.h"
 #include "tools/content/ContentReport.h"
 #include "tools/content/CoverArt.h"
-#include "tools/content/JsonFile.h"
 #include "tools/content/FileOutput.h"
+#include "tools/content/JsonFile.h"
 #include "tools/content/Manifest.h"
 #include "tools/content/Mp3Encoder.h"
 #include "tools/content/PreviewClip.h"
@@ -32,16 +33,21 @@ namespace {
 using engine::Log;
 using namespace content;
 
+// The song's style from the style book, or nothing with the reason logged.
+const Style* StyleOf(const SongSource& source, const StyleBook& styles, const std::string& sourcePath,
+                     const std::string& stylesPath) {
+    const Style* style = styles.Find(source.style);
+    if (!style) Log::Error("content: {}: there is no style \"{}\" in {}", sourcePath, source.style, stylesPath);
+    return style;
+}
+
 int RunSong(const std::string& sourcePath, const std::string& stylesPath, const std::string& soundfont,
             const std::string& lame, const std::string& out) {
     std::optional<SongSource> source = SongSource::Load(sourcePath);
     std::optional<StyleBook> styles = StyleBook::Load(stylesPath);
     if (!source || !styles) return 1;
-    const Style* style = styles->Find(source->style);
-    if (!style) {
-        Log::Error("content: {}: there is no style \"{}\" in {}", sourcePath, source->style, stylesPath);
-        return 1;
-    }
+    const Style* style = StyleOf(*source, *styles, sourcePath, stylesPath);
+    if (!style) return 1;
     if (std::string problem = source->StyleProblem(*style); !problem.empty()) {
         Log::Error("content: {}: {}", sourcePath, problem);
         return 1;
@@ -58,15 +64,13 @@ int RunSound(const std::string& name, const std::string& output, const std::stri
     return SoundClips::Write(name, output, *styles, synth, Mp3Encoder(lame)) ? 0 : 1;
 }
 
-int RunPreview(const std::string& sourcePath, const std::string& stylesPath, const std::string& lame, const std::string& out) {
+int RunPreview(const std::string& sourcePath, const std::string& stylesPath, const std::string& lame,
+               const std::string& out) {
     std::optional<SongSource> source = SongSource::Load(sourcePath);
     std::optional<StyleBook> styles = StyleBook::Load(stylesPath);
     if (!source || !styles) return 1;
-    const Style* style = styles->Find(source->style);
-    if (!style) {
-        Log::Error("content: {}: there is no style \"{}\" in {}", sourcePath, source->style, stylesPath);
-        return 1;
-    }
+    const Style* style = StyleOf(*source, *styles, sourcePath, stylesPath);
+    if (!style) return 1;
     const PreviewClip::Stretch stretch = PreviewClip::Choose(source->nameJson, SongJob(*source, *style).Timing());
     return PreviewClip::Write(out, stretch, lame) ? 0 : 1;
 }
@@ -90,7 +94,8 @@ int RunManifest(const std::string& songsDir, const std::string& out) {
     std::map<std::string, SongInfo> infos;
     std::map<std::string, PreviewClip::Stretch> previews;
     for (const SongSource& song : folder->Songs()) {
-        if (std::optional<SongInfo> info = ReadInfo(SongJob::InfoPath(out, song.nameJson))) infos[song.nameJson] = *info;
+        if (std::optional<SongInfo> info = ReadInfo(SongJob::InfoPath(out, song.nameJson)))
+            infos[song.nameJson] = *info;
         if (song.tutorial) continue;
         if (std::optional<PreviewClip::Stretch> preview = ReadPreview(PreviewClip::StretchPath(out, song.nameJson)))
             previews[song.nameJson] = *preview;
@@ -99,11 +104,12 @@ int RunManifest(const std::string& songsDir, const std::string& out) {
     nlohmann::json manifest = Manifest::Build(folder->Mods(), folder->Songs(), infos, previews, problems);
     for (const std::string& problem : problems) Log::Error("content: manifest: {}", problem);
     if (!problems.empty()) return 1;
-    return FileOutput::WriteText(std::filesystem::path(out) / "songs" / "manifest.json", manifest.dump(2) + "\n") ? 0 : 1;
+    return FileOutput::WriteText(std::filesystem::path(out) / "songs" / "manifest.json", manifest.dump(2) + "\n") ? 0
+                                                                                                                  : 1;
 }
 
-int RunCover(const std::string& songsDir, const std::string& looksPath, const std::string& font, const std::string& name,
-             const std::string& out) {
+int RunCover(const std::string& songsDir, const std::string& looksPath, const std::string& font,
+             const std::string& name, const std::string& out) {
     std::optional<SongFolder> folder = SongFolder::Load(songsDir);
     std::optional<nlohmann::json> looks = JsonFile::Read(looksPath, "stage looks");
     std::optional<TitleType> type = TitleType::Load(font);
@@ -126,14 +132,17 @@ int RunCover(const std::string& songsDir, const std::string& looksPath, const st
     }
     int variant = 0; // the song's place among the songs of its style, in file-name order
     for (auto other = folder->Songs().begin(); other != song; ++other) variant += other->style == song->style;
-    return FileOutput::WriteText(CoverArt::CoverPath(out, name), CoverArt::Svg(*song, variant, *palette, *type)) ? 0 : 1;
+    return FileOutput::WriteText(CoverArt::CoverPath(out, name), CoverArt::Svg(*song, variant, *palette, *type)) ? 0
+                                                                                                                 : 1;
 }
 
 // Prints the report (or writes it to `output`) and logs its broken rules; 1 when a rule is
 // broken or the report cannot be written.
 int PrintReport(const ContentReport& report, const std::string& output = {}) {
-    if (output.empty()) fmt::print("{}", report.Text());
-    else if (!FileOutput::WriteText(output, report.Text())) return 1;
+    if (output.empty())
+        fmt::print("{}", report.Text());
+    else if (!FileOutput::WriteText(output, report.Text()))
+        return 1;
     const std::vector<std::string> problems = report.Problems();
     for (const std::string& problem : problems) Log::Error("content: rule: {}", problem);
     if (!problems.empty()) Log::Error("content: {} broken content rules", problems.size());

@@ -101,11 +101,7 @@ TEST_P(EverySong, SectionsCoverTheBarsOnTheSongsGrid) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Songs, EverySong, testing::Range<size_t>(0, ShippedSongs().Songs().size()),
-                         [](const testing::TestParamInfo<size_t>& param) {
-                             std::string name = ShippedSongs().Songs().at(param.param).nameJson;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+                         ShippedSongTestName);
 
 const SongSource& SongNamed(const std::string& nameJson) {
     for (const SongSource& song : ShippedSongs().Songs())

@@ -51,11 +51,7 @@ TEST_P(EverySongDecoded, StartsWhereTheChartSaysAndSwingsAroundZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Songs, EverySongDecoded, testing::Range<size_t>(0, ShippedSongs().Songs().size()),
-                         [](const testing::TestParamInfo<size_t>& param) {
-                             std::string name = ShippedSongs().Songs().at(param.param).nameJson;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+                         ShippedSongTestName);
 
 } // namespace
 } // namespace content

@@ -125,11 +125,7 @@ TEST_P(EveryPreviewBuilt, IsASmallMonoClipOfTheSongsOwnStretch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Songs, EveryPreviewBuilt, testing::Range<size_t>(0, ShippedSongs().Songs().size()),
-                         [](const testing::TestParamInfo<size_t>& param) {
-                             std::string name = ShippedSongs().Songs().at(param.param).nameJson;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+                         ShippedSongTestName);
 
 } // namespace
 } // namespace content

@@ -69,31 +69,15 @@ std::optional<TitleType> TitleType::Load(const std::string& fontPath) {
     return TitleType(std::move(face));
 }
 
-double TitleType::Width(std::string_view text, double size) const {
-    FT_Face face = face_->face;
-    const double scale = size / face->units_per_EM;
-    double width = 0.0;
-    FT_UInt previous = 0;
-    for (char c : text) {
-        const FT_UInt glyph = FT_Get_Char_Index(face, static_cast<unsigned char>(c));
-        if (previous && glyph && FT_HAS_KERNING(face)) {
-            FT_Vector kern{};
-            FT_Get_Kerning(face, previous, glyph, FT_KERNING_UNSCALED, &kern);
-            width += kern.x * scale;
-        }
-        if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) == 0)
-            width += face->glyph->advance.x * scale;
-        previous = glyph;
-    }
-    return width;
-}
+namespace {
 
-std::string TitleType::Path(std::string_view text, double size, double x, double y) const {
-    FT_Face face = face_->face;
+// Walks `text` glyph by glyph at `size` pixels: each loaded glyph (unscaled, in font units) is
+// handed to `atGlyph` with its pen position in pixels from the start, kerning included.
+// Returns the width of the whole text.
+template <typename AtGlyph>
+double WalkGlyphs(FT_Face face, std::string_view text, double size, AtGlyph&& atGlyph) {
     const double scale = size / face->units_per_EM;
-    const FT_Outline_Funcs funcs{MoveTo, LineTo, ConicTo, CubicTo, 0, 0};
-    std::string path;
-    double penX = x;
+    double penX = 0.0;
     FT_UInt previous = 0;
     for (char c : text) {
         const FT_UInt glyph = FT_Get_Char_Index(face, static_cast<unsigned char>(c));
@@ -104,14 +88,28 @@ std::string TitleType::Path(std::string_view text, double size, double x, double
         }
         previous = glyph;
         if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) != 0) continue;
-        if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE && face->glyph->outline.n_points > 0) {
-            std::string glyphPath;
-            Pen pen{&glyphPath, scale, penX, y};
-            FT_Outline_Decompose(&face->glyph->outline, &funcs, &pen);
-            path += glyphPath + "Z";
-        }
+        atGlyph(face->glyph, scale, penX);
         penX += face->glyph->advance.x * scale;
     }
+    return penX;
+}
+
+} // namespace
+
+double TitleType::Width(std::string_view text, double size) const {
+    return WalkGlyphs(face_->face, text, size, [](FT_GlyphSlot, double, double) {});
+}
+
+std::string TitleType::Path(std::string_view text, double size, double x, double y) const {
+    const FT_Outline_Funcs funcs{MoveTo, LineTo, ConicTo, CubicTo, 0, 0};
+    std::string path;
+    WalkGlyphs(face_->face, text, size, [&](FT_GlyphSlot glyph, double scale, double penX) {
+        if (glyph->format != FT_GLYPH_FORMAT_OUTLINE || glyph->outline.n_points == 0) return;
+        std::string glyphPath;
+        Pen pen{&glyphPath, scale, x + penX, y};
+        FT_Outline_Decompose(&glyph->outline, &funcs, &pen);
+        path += glyphPath + "Z";
+    });
     return path;
 }
 

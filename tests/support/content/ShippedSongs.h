@@ -4,6 +4,8 @@
 
 #include "tools/content/SongFolder.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace content {
@@ -24,6 +27,13 @@ inline const SongFolder& ShippedSongs() {
         std::abort();
     }
     return *folder;
+}
+
+// A test parameter (an index into the shipped songs) named after its song, as gtest allows.
+inline std::string ShippedSongTestName(const testing::TestParamInfo<size_t>& param) {
+    std::string name = ShippedSongs().Songs().at(param.param).nameJson;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
 }
 
 // The whole file, empty when it cannot be read (the callers check what they expect in it).
