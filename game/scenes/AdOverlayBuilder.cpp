@@ -2,6 +2,7 @@
 
 #include "game/ads/AdOverlay.h"
 #include "game/catalogue/SongTable.h"
+#include "game/scenes/UiColors.h"
 #include "game/scenes/UiFactory.h"
 
 #include "engine/ui/Canvas.h"
@@ -9,8 +10,6 @@
 
 namespace game {
 namespace {
-
-const engine::Color kGold{1.0f, 0.85f, 0.3f};
 
 // Drawn above every other canvas of every scene: it survives scene loads.
 constexpr int kAdOverlaySortingOrder = 1000;

@@ -1,6 +1,7 @@
 #include "game/scenes/CalibrationBuilder.h"
 
 #include "game/menu/CalibrationPopup.h"
+#include "game/scenes/UiColors.h"
 #include "game/scenes/UiFactory.h"
 
 #include "engine/audio/AudioSource.h"
@@ -11,8 +12,6 @@
 namespace game {
 namespace {
 
-const engine::Color kGold{1.0f, 0.85f, 0.3f};
-const engine::Color kSoft{0.8f, 0.82f, 1.0f};
 constexpr float kScaleY = -90;
 
 void BuildScale(UiFactory& ui, engine::GameObject& panel, CalibrationPopup& popup) {

@@ -1,6 +1,7 @@
 #include "game/scenes/DailyPopupsBuilder.h"
 
 #include "game/common/Strings.h"
+#include "game/scenes/UiColors.h"
 
 #include "game/common/ClaimBadge.h"
 #include "game/progress/LuckyPopup.h"
@@ -18,8 +19,6 @@
 namespace game {
 namespace {
 
-const engine::Color kGold{1.0f, 0.85f, 0.3f};
-const engine::Color kSoft{0.8f, 0.82f, 1.0f};
 constexpr engine::Vector2 kSlotSize{250, 282};
 constexpr float kWheelSize = 760;
 constexpr float kWheelLabelRadius = 262;

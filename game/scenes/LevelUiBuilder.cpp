@@ -10,6 +10,7 @@
 #include "game/gameplay/TutorialHints.h"
 #include "game/gameplay/WinPopup.h"
 #include "game/scenes/LoadingBuilder.h"
+#include "game/scenes/UiColors.h"
 #include "game/scenes/UiFactory.h"
 
 #include "engine/audio/AudioSource.h"
@@ -19,7 +20,6 @@
 namespace game {
 namespace {
 
-const engine::Color kGold{1.0f, 0.85f, 0.3f};
 const engine::Color kPlayerGreen{0.2f, 0.9f, 0.45f};
 const engine::Color kOpponentRed{0.95f, 0.25f, 0.3f};
 

@@ -1,4 +1,5 @@
 #include "game/scenes/LoadingBuilder.h"
+#include "game/scenes/UiColors.h"
 
 namespace game {
 namespace {
@@ -6,7 +7,6 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 
-const Color kGold{1.0f, 0.85f, 0.3f};
 const Color kWarning{1, 0.45f, 0.45f};
 
 } // namespace

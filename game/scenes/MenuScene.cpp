@@ -37,6 +37,7 @@
 #include "game/scenes/ShopBuilder.h"
 #include "game/scenes/SongMenuBuilder.h"
 #include "game/scenes/ToastBuilder.h"
+#include "game/scenes/UiColors.h"
 #include "game/scenes/UiFactory.h"
 
 #include "engine/assets/Settings.h"
@@ -63,7 +64,6 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
 
-const Color kGold{1.0f, 0.85f, 0.3f};
 const Color kSky{0.06f, 0.04f, 0.12f};
 const Color kShadow{0.18f, 0.04f, 0.25f, 0.9f};
 constexpr float kButtonFont = 44;

@@ -1,13 +1,9 @@
 #include "game/scenes/NoticePopupBuilder.h"
 
 #include "game/common/UIAnimation.h"
+#include "game/scenes/UiColors.h"
 
 namespace game {
-namespace {
-
-const engine::Color kGold{1.0f, 0.85f, 0.3f};
-
-} // namespace
 
 NoticePopup& NoticePopupBuilder::Build(UiFactory& ui, engine::GameObject& canvas) {
     engine::GameObject& root = ui.FullScreen("NoticePopup", canvas);

@@ -2,6 +2,7 @@
 
 #include "game/menu/DGManager.h"
 #include "game/menu/RainbowPopup.h"
+#include "game/scenes/UiColors.h"
 #include "game/scenes/UiFactory.h"
 
 #include "engine/core/Log.h"
@@ -10,9 +11,6 @@
 
 namespace game {
 namespace {
-
-const engine::Color kGold{1.0f, 0.85f, 0.3f};
-const engine::Color kSoft{0.8f, 0.82f, 1.0f};
 
 RainbowPopup& BuildPopup(UiFactory& ui, engine::GameObject& canvas, SongRef song) {
     RainbowPopup& popup = ui.PopupRoot<RainbowPopup>(canvas, "RainbowPopup");

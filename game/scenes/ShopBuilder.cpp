@@ -11,6 +11,7 @@
 #include "game/progress/ShopItem.h"
 #include "game/progress/ShopWeapon.h"
 #include "game/scenes/AdOverlayBuilder.h"
+#include "game/scenes/UiColors.h"
 #include "game/scenes/UiFactory.h"
 
 #include "engine/core/Prefab.h"
@@ -24,7 +25,6 @@ namespace {
 using engine::GameObject;
 using engine::Vector2;
 
-const engine::Color kGold{1.0f, 0.85f, 0.3f};
 constexpr Vector2 kSlot{280, 250};
 constexpr Vector2 kListView{1000, 560};
 // The panel of tabs, pages and dots ends just above the banner, under the hero's feet.

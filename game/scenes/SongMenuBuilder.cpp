@@ -5,6 +5,7 @@
 #include "game/catalogue/SongItem.h"
 #include "game/catalogue/SongMenu.h"
 #include "game/catalogue/SongPreview.h"
+#include "game/scenes/UiColors.h"
 #include "game/scenes/UiFactory.h"
 
 #include "engine/core/Prefab.h"
@@ -19,7 +20,6 @@
 namespace game {
 namespace {
 
-const engine::Color kGold{1.0f, 0.85f, 0.3f};
 const engine::Color kDim{0.82f, 0.85f, 1.0f};
 // The chosen pack's name, dark on its light blue face (gold was hard to read there); the
 // gold bar under it marks it too.

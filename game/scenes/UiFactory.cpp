@@ -4,6 +4,7 @@
 #include "game/common/ClickSound.h"
 #include "game/common/LocalizedText.h"
 #include "game/common/Strings.h"
+#include "game/scenes/UiColors.h"
 
 #include "engine/core/Scene.h"
 
@@ -19,7 +20,6 @@ constexpr engine::SpriteBorder kPanelBorder{64, 64, 64, 64};
 constexpr engine::SpriteBorder kButtonBorder{56, 48, 56, 48};
 constexpr engine::SpriteBorder kBarBorder{32, 32, 32, 32};
 
-const engine::Color kTitleGold{1.0f, 0.85f, 0.3f};
 const engine::Color kTitleShadow{0.08f, 0.05f, 0.2f, 0.9f};
 const engine::Color kPageTitlePlate{0.08f, 0.06f, 0.2f, 0.75f};
 constexpr engine::Vector2 kPageTitleAt{0, 840};
@@ -128,7 +128,7 @@ engine::Text& UiFactory::PageTitle(engine::GameObject& page, UiText text) {
     plate.SetRaycastTarget(false);
     Label("TitleShadow", page, {kPageTitleAt.x + 5, kPageTitleAt.y - 5}, kPageTitleSize, text, kPageTitleFont,
           kTitleShadow);
-    return Label("Title", page, kPageTitleAt, kPageTitleSize, text, kPageTitleFont, kTitleGold);
+    return Label("Title", page, kPageTitleAt, kPageTitleSize, text, kPageTitleFont, kGold);
 }
 
 engine::Button& UiFactory::PageBackButton(std::string name, engine::GameObject& page) {
