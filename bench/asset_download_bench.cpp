@@ -59,11 +59,13 @@ int64_t ArchiveBytes(const bench::BenchServer& server) {
 }
 fs::path DataFolder(const bench::BenchServer& server) { return server.Folder() / "data"; }
 
-double Milliseconds(SteadyClock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
+double Milliseconds(SteadyClock::duration duration) {
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
 
 void BM_AssetPathDownloadFrames(benchmark::State& state) {
     bench::BenchServer& server = Server();
-    engine::Log::SetEcho(false);  // the progress line of every frame would measure the terminal
+    engine::Log::SetEcho(false); // the progress line of every frame would measure the terminal
     engine::HeadlessHost host;
     engine::WritableFolder folder(DataFolder(server));
     engine::ServiceScope<engine::WritableFolder> folderScope(folder);
@@ -106,7 +108,8 @@ void BM_AssetPathDownloadFrames(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * ArchiveBytes(server));
     state.counters["longest_frame_ms"] = longestFrameMs;
     state.counters["mean_frame_ms"] = frames ? totalFrameMs / static_cast<double>(frames) : 0;
-    state.counters["frames_per_download"] = static_cast<double>(frames) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    state.counters["frames_per_download"] =
+        static_cast<double>(frames) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
 }
 BENCHMARK(BM_AssetPathDownloadFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
 

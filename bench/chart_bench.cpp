@@ -19,8 +19,9 @@ std::string GenerateChart() {
     std::string text = R"({"song": {"song": "Bench", "bpm": 150, "needsVoices": true, "notes": [)";
     double ms = 0;
     for (int s = 0; s < kSections; ++s) {
-        text += fmt::format(R"({}{{"lengthInStep": 16, "bpm": 150, "changeBPM": false, "mustHitSection": {}, "sectionNotes": [)",
-                            s == 0 ? "" : ",", s % 2 == 0 ? "true" : "false");
+        text += fmt::format(
+            R"({}{{"lengthInStep": 16, "bpm": 150, "changeBPM": false, "mustHitSection": {}, "sectionNotes": [)",
+            s == 0 ? "" : ",", s % 2 == 0 ? "true" : "false");
         for (int n = 0; n < kNotesPerSection; ++n) {
             ms += 100.125;
             // Every fourth pair swapped, so the timeline is not already sorted.

@@ -23,9 +23,12 @@ void BM_HeadlessFrame(benchmark::State& state) {
     for (int i = 0; i < 300; ++i) {
         engine::GameObject& arrow = scene.CreateObject("arrow");
         arrow.GetTransform().SetPosition({static_cast<float>(i % 4) * 2 - 3, 0, 30});
-        engine::Tweens().MoveZ(arrow, 0, 2.0f + static_cast<float>(i % 7) * 0.1f).SetEase(engine::Ease::Linear).SetLoops(-1, engine::LoopType::Yoyo);
+        engine::Tweens()
+            .MoveZ(arrow, 0, 2.0f + static_cast<float>(i % 7) * 0.1f)
+            .SetEase(engine::Ease::Linear)
+            .SetLoops(-1, engine::LoopType::Yoyo);
     }
-    host.Step(120);  // warm up: starts run, lists reach their size
+    host.Step(120); // warm up: starts run, lists reach their size
 
     long long allocationsBefore = bench::Allocations();
     int64_t frames = 0;

@@ -38,16 +38,16 @@ using engine::AudioClip;
 
 constexpr double kClipSeconds = 30.0;
 constexpr auto kFrame = std::chrono::milliseconds(16);
-constexpr double kSettledAfter = 1.0;  // seconds
+constexpr double kSettledAfter = 1.0; // seconds
 
 struct Sample {
-    double real;   // steady seconds since Play
-    double clock;  // MusicClock
-    double raw;    // backend position
+    double real;  // steady seconds since Play
+    double clock; // MusicClock
+    double raw;   // backend position
 };
 
 struct Step {
-    double real;  // steady seconds at which the raw position was seen to change
+    double real; // steady seconds at which the raw position was seen to change
     double raw;
 };
 
@@ -152,7 +152,8 @@ Run Play(engine::Audio& audio, engine::ManualClock& realTime, const AudioClip& c
 template <typename Point>
 std::vector<Point> After(const std::vector<Point>& points, double seconds) {
     std::vector<Point> later;
-    std::copy_if(points.begin(), points.end(), std::back_inserter(later), [seconds](const Point& p) { return p.real > seconds; });
+    std::copy_if(points.begin(), points.end(), std::back_inserter(later),
+                 [seconds](const Point& p) { return p.real > seconds; });
     return later;
 }
 
@@ -194,7 +195,8 @@ std::vector<std::byte> EncodeMp3(const std::vector<std::byte>& wav) {
     const auto dir = std::filesystem::temp_directory_path();
     const auto wavPath = dir / "beatroad-music-clock-bench.wav";
     const auto mp3Path = dir / "beatroad-music-clock-bench.mp3";
-    std::ofstream(wavPath, std::ios::binary).write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+    std::ofstream(wavPath, std::ios::binary)
+        .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
     const std::string command = "lame --quiet '" + wavPath.string() + "' '" + mp3Path.string() + "' 2>/dev/null";
     std::vector<std::byte> mp3;
     if (std::system(command.c_str()) == 0) {

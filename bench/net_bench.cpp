@@ -42,7 +42,9 @@ bench::BenchServer& Server() {
 std::string Url(const bench::BenchServer& server) { return server.Url("/song.zip"); }
 fs::path Download(const bench::BenchServer& server) { return server.Folder() / "downloaded.zip"; }
 
-double Milliseconds(SteadyClock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
+double Milliseconds(SteadyClock::duration duration) {
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
 
 // Args: curl receive buffer in KiB, 1 = wait up to 1 ms between frames / 0 = busy loop.
 void BM_HttpClientFrames(benchmark::State& state) {
@@ -84,7 +86,8 @@ void BM_HttpClientFrames(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileBytes));
     state.counters["longest_poll_ms"] = longestPollMs;
     state.counters["mean_poll_ms"] = frames ? totalPollMs / static_cast<double>(frames) : 0;
-    state.counters["frames_per_download"] = static_cast<double>(frames) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    state.counters["frames_per_download"] =
+        static_cast<double>(frames) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
 }
 BENCHMARK(BM_HttpClientFrames)
     ->ArgNames({"buffer_kib", "wait"})

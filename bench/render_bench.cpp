@@ -29,9 +29,9 @@ namespace {
 using namespace engine;
 
 constexpr int kArrows = 300;
-constexpr float kFar = 60;  // arrows fly from here to the hero's line at z = 0
-constexpr float kLookSize = 1.6f;   // world units across an arrow's look (its glow)
-constexpr float kLookPixels = 256;  // sprite pixels across it
+constexpr float kFar = 60;         // arrows fly from here to the hero's line at z = 0
+constexpr float kLookSize = 1.6f;  // world units across an arrow's look (its glow)
+constexpr float kLookPixels = 256; // sprite pixels across it
 
 struct Level {
     explicit Level(HeadlessHost& host) : scene(host.GetScene()) {
@@ -87,14 +87,14 @@ struct Level {
 
     // An arrow about 0.9 units long pointing its lane's way on an upright glow of 1.6.
     static SpriteRef Look(int lane, Color color, bool opponent) {
-        constexpr float arrowShare = 0.944f * 256 / 214 / kLookSize;  // the outlined arrow spans 214 of 256 pixels
+        constexpr float arrowShare = 0.944f * 256 / 214 / kLookSize; // the outlined arrow spans 214 of 256 pixels
         const Color glowTint = opponent ? Color::White().WithAlpha(0.75f) : color.WithAlpha(0.75f);
-        return MakeComposedSprite(
-            "Bench/arrow-" + std::to_string(lane) + (opponent ? "-opponent" : "-player"), kLookPixels,
-            {{opponent ? "Art/glow-opponent.svg" : "Art/glow-lane.svg", glowTint, 1, 0},
-             {"Art/arrow-body.svg", color, arrowShare, lane},
-             {opponent ? "Art/arrow-outline-opponent.svg" : "Art/arrow-outline-player.svg", Color::White(), arrowShare,
-              lane}});
+        return MakeComposedSprite("Bench/arrow-" + std::to_string(lane) + (opponent ? "-opponent" : "-player"),
+                                  kLookPixels,
+                                  {{opponent ? "Art/glow-opponent.svg" : "Art/glow-lane.svg", glowTint, 1, 0},
+                                   {"Art/arrow-body.svg", color, arrowShare, lane},
+                                   {opponent ? "Art/arrow-outline-opponent.svg" : "Art/arrow-outline-player.svg",
+                                    Color::White(), arrowShare, lane}});
     }
 
     GameObject& MakeRect(std::string name, Rect rect) {
@@ -109,8 +109,8 @@ struct Level {
 
     // Frame k of the flight: every arrow at its own point of the approach, all moving on.
     void Pose(int frame) {
-        constexpr float spacing = kFar / (kArrows / 4);  // between arrows of one lane
-        constexpr float step = 0.05f;                    // units per frame
+        constexpr float spacing = kFar / (kArrows / 4); // between arrows of one lane
+        constexpr float step = 0.05f;                   // units per frame
         for (int i = 0; i < kArrows; ++i) {
             const float start = static_cast<float>(i / 4) * spacing + static_cast<float>(i % 4) * spacing / 4;
             float z = std::fmod(start - static_cast<float>(frame) * step, kFar);
@@ -131,7 +131,7 @@ struct Level {
 void BM_RenderLevelFrame(benchmark::State& state) {
     HeadlessHost host(HeadlessHost::Options{.screenSize = {1080, 1920}});
     Level level(host);
-    host.Step();  // components enable and list themselves
+    host.Step(); // components enable and list themselves
     OffscreenRenderer renderer({.width = 1080, .height = 1920});
     if (!renderer.IsOpen()) {
         state.SkipWithError("no offscreen renderer");

@@ -47,8 +47,8 @@ void BM_SimulateLongestBuiltInSong(benchmark::State& state) {
     }
     state.SetLabel(song.name);
     state.counters["songSeconds"] = song.seconds;
-    state.counters["timesRealTime"] = benchmark::Counter(song.seconds * static_cast<double>(state.iterations()),
-                                                          benchmark::Counter::kIsRate);
+    state.counters["timesRealTime"] =
+        benchmark::Counter(song.seconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SimulateLongestBuiltInSong)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

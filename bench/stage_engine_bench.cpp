@@ -33,7 +33,7 @@ namespace {
 constexpr int kArrows = 300;
 constexpr int kParticleSystems = 10;
 constexpr int kWarmUpFrames = 240;
-constexpr float kArrowSpeed = 20;  // world units per second
+constexpr float kArrowSpeed = 20; // world units per second
 
 const char* kHeroController = R"({
   "name": "Hero",
@@ -86,7 +86,9 @@ const char* kSkeleton = R"({
 
 class ContactCounter : public engine::Component {
 public:
-    void OnTriggerEnter(engine::Collider& other) override { count += other.GetGameObject().CompareTag("Arrow") ? 1 : 0; }
+    void OnTriggerEnter(engine::Collider& other) override {
+        count += other.GetGameObject().CompareTag("Arrow") ? 1 : 0;
+    }
     int count = 0;
 };
 
@@ -157,7 +159,8 @@ private:
         for (int i = 0; i < kArrows; ++i) {
             engine::GameObject& arrow = scene_.CreateObject("Arrow");
             arrow.SetTag("Arrow");
-            arrow.GetTransform().SetPosition({static_cast<float>(i % 4) * 2 - 3, 0, 60.0f * static_cast<float>(i) / kArrows});
+            arrow.GetTransform().SetPosition(
+                {static_cast<float>(i % 4) * 2 - 3, 0, 60.0f * static_cast<float>(i) / kArrows});
             arrow.GetTransform().SetEulerAngles({0, 0, 90.0f * static_cast<float>(i % 4)});
             arrow.AddComponent<engine::BoxCollider>(engine::Vector3{1, 1, 0.2f});
             arrows_.push_back(&arrow);
@@ -204,7 +207,8 @@ private:
         hero_->SetBool("Run", true);
 
         opponent_ = &MakeFigure("Opponent").AddComponent<engine::Animator>();
-        opponent_->SetController(engine::AnimatorController::FromJson(nlohmann::json::parse(kOpponentController), "bench"));
+        opponent_->SetController(
+            engine::AnimatorController::FromJson(nlohmann::json::parse(kOpponentController), "bench"));
 
         engine::GameObject& dancer = scene_.CreateObject("Dancer");
         skeletal_ = &dancer.AddComponent<engine::SkeletalPlayer>(
@@ -266,19 +270,22 @@ void MeasurePhase(benchmark::State& state, Stage& stage, Phase phase, bool timeO
 
 void BM_ContactPhase300Arrows(benchmark::State& state) {
     Stage stage;
-    MeasurePhase(state, stage, [&] { stage.Physics().Step(); }, false);
+    MeasurePhase(
+        state, stage, [&] { stage.Physics().Step(); }, false);
 }
 BENCHMARK(BM_ContactPhase300Arrows)->Unit(benchmark::kMicrosecond);
 
 void BM_ParticlePhase10x50(benchmark::State& state) {
     Stage stage;
-    MeasurePhase(state, stage, [&] { stage.Particles().Update(); }, false);
+    MeasurePhase(
+        state, stage, [&] { stage.Particles().Update(); }, false);
 }
 BENCHMARK(BM_ParticlePhase10x50)->Unit(benchmark::kMicrosecond);
 
 void BM_AnimationPhase2AnimatorsAndSkeleton(benchmark::State& state) {
     Stage stage;
-    MeasurePhase(state, stage, [&] { stage.Animations().Update(); }, false);
+    MeasurePhase(
+        state, stage, [&] { stage.Animations().Update(); }, false);
 }
 BENCHMARK(BM_AnimationPhase2AnimatorsAndSkeleton)->Unit(benchmark::kMicrosecond);
 

@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <vector>
 
-
 namespace {
 
 constexpr int kArrows = 300;
@@ -90,9 +89,9 @@ void Fly(engine::TweenManager& tweens, engine::GameObject& arrow, float duration
     ++gFlights;
     arrow.GetTransform().SetPosition({arrow.GetTransform().Position().x, 0, 40});
     tweens.MoveZ(arrow, 0, duration).SetEase(engine::Ease::Linear).OnComplete([&tweens, &arrow, duration] {
-        tweens.MoveZ(arrow, -10, duration * 0.25f).SetEase(engine::Ease::Linear).OnComplete([&tweens, &arrow, duration] {
-            Fly(tweens, arrow, duration);
-        });
+        tweens.MoveZ(arrow, -10, duration * 0.25f)
+            .SetEase(engine::Ease::Linear)
+            .OnComplete([&tweens, &arrow, duration] { Fly(tweens, arrow, duration); });
     });
 }
 

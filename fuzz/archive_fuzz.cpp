@@ -17,10 +17,11 @@
 
 namespace {
 
-constexpr size_t kLimit = 1 << 20;  // bytes per entry
+constexpr size_t kLimit = 1 << 20; // bytes per entry
 
 std::filesystem::path ScratchFile() {
-    std::filesystem::path folder = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+    std::filesystem::path folder =
+        std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
     return folder / ("beatroad-archive-fuzz-" + std::to_string(getpid()) + ".zip");
 }
 
@@ -45,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     engine::AssetArchive archive = engine::AssetArchive::Open(file);
-    Check(archive.IsOpen() == archive.Error().empty(), "an archive that fails to open says why, one that opens does not");
+    Check(archive.IsOpen() == archive.Error().empty(),
+          "an archive that fails to open says why, one that opens does not");
     if (!archive.IsOpen()) return 0;
     for (const std::string& name : archive.EntryNames()) {
         Check(archive.Contains(name), "a listed entry is found by its name");

@@ -20,8 +20,12 @@ void Check(bool condition, const char* what) {
 }
 
 void UseZone(uint8_t pick) {
-    static const char* const kZones[] = {"UTC0", "EST5EDT,M3.2.0,M11.1.0", "JST-9", "CET-1CEST,M3.5.0,M10.5.0/3",
-                                         "<+1345>-13:45<+1445>,M9.5.0/2:45,M4.1.0/3:45", "<-03>3"};
+    static const char* const kZones[] = {"UTC0",
+                                         "EST5EDT,M3.2.0,M11.1.0",
+                                         "JST-9",
+                                         "CET-1CEST,M3.5.0,M10.5.0/3",
+                                         "<+1345>-13:45<+1445>,M9.5.0/2:45,M4.1.0/3:45",
+                                         "<-03>3"};
     static int current = -1;
     const int zone = pick % static_cast<int>(std::size(kZones));
     if (zone == current) return;

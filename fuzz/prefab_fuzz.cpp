@@ -82,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::GameObject& root = strict.prefab->Instantiate(scene);
     Counts copied;
     CountCopy(root, tree, copied);
-    if (copied.objects != expected.objects || copied.probes != expected.probes || scene.ObjectCount() != expected.objects)
+    if (copied.objects != expected.objects || copied.probes != expected.probes ||
+        scene.ObjectCount() != expected.objects)
         std::abort();
     return 0;
 }

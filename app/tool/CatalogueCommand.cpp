@@ -15,13 +15,17 @@ namespace {
 ToolAction SetUpCatalogueCommand(CLI::App& command) {
     auto paths = std::make_shared<game::CatalogueBuilder::Paths>();
     command.add_option("--manifest", paths->manifest, "The song manifest written by beatroad-content")->required();
-    command.add_option("--remote-content", paths->remoteContent, "Authored override sets and custom stages (content/remote)")
+    command
+        .add_option("--remote-content", paths->remoteContent,
+                    "Authored override sets and custom stages (content/remote)")
         ->required();
-    command.add_option("--out", paths->output, "Where Resources/ and server/ are written (<build>/generated)")->required();
+    command.add_option("--out", paths->output, "Where Resources/ and server/ are written (<build>/generated)")
+        ->required();
     return [paths] { return game::CatalogueBuilder::Build(*paths) ? 0 : 1; };
 }
 
-const ToolCommand catalogue{"catalogue", "Write the catalogue data assets and the file-server tree from the song manifest",
+const ToolCommand catalogue{"catalogue",
+                            "Write the catalogue data assets and the file-server tree from the song manifest",
                             SetUpCatalogueCommand};
 
 } // namespace

@@ -38,7 +38,8 @@ int Pack(const PackArguments& arguments) {
     std::vector<std::string> names;
     for (size_t i = 0; i < arguments.files.size(); ++i) {
         const std::string& file = arguments.files[i];
-        names.push_back(i < arguments.names.size() ? arguments.names[i] : std::filesystem::path(file).filename().string());
+        names.push_back(i < arguments.names.size() ? arguments.names[i]
+                                                   : std::filesystem::path(file).filename().string());
         // The writer has logged why on stderr.
         if (!writer.AddFile(names.back(), file, compression)) return 1;
     }
@@ -57,9 +58,10 @@ ToolAction SetUpPackCommand(CLI::App& command) {
                     "Entry name of a file instead of its base name: the first --name names the first FILE, "
                     "the second the second, and so on")
         ->expected(1)
-        ->allow_extra_args(false)  // `--name x FILE`: FILE stays a file
+        ->allow_extra_args(false) // `--name x FILE`: FILE stays a file
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    command.add_flag("--store", arguments->store, "Store entries uncompressed (music and images are compressed already)");
+    command.add_flag("--store", arguments->store,
+                     "Store entries uncompressed (music and images are compressed already)");
     command.footer("Prints the name of each entry packed. Entry names must be unique.\n"
                    "Example: beatroad-tool pack Music/boss.zip boss.mp3 --name boss/track.mp3 --store");
     return [arguments] { return Pack(*arguments); };

@@ -59,9 +59,9 @@ struct SimulateArguments {
     std::string script;
     uint32_t seed = 1;
     bool log = false;
-    std::string ads = "none";     // none, watch, close or fail
-    std::string onLose = "quit";  // revive or quit
-    std::string onWin = "claim";  // claim or x5
+    std::string ads = "none";    // none, watch, close or fail
+    std::string onLose = "quit"; // revive or quit
+    std::string onWin = "claim"; // claim or x5
 };
 
 // The ad networks of a run: none at all, or the simulated ones where every full-screen ad is
@@ -101,7 +101,7 @@ game::GameManager* Level() { return engine::ActiveScene().FindObjectOfType<game:
 // What a run saw of the level, read after every frame. The level and its popups are looked up
 // once when a level scene opens (a restart opens a new one), not searched every frame.
 struct LevelWatch {
-    std::string result;  // "win" or "lose": the last result popup shown
+    std::string result; // "win" or "lose": the last result popup shown
     int reward = 0;
     float musicSeconds = 0;
     int notes = 0;
@@ -109,10 +109,10 @@ struct LevelWatch {
     int score = 0;
     int revives = 0;
     int pauses = 0;
-    int revivesPaid = 0;     // revives of every level of the run (a restart opens a new one)
-    bool paidX5 = false;     // the win popup paid its five-fold reward
-    bool leftLevel = false;  // out of the level after a result
-    bool started = false;    // the level took its start tap
+    int revivesPaid = 0;              // revives of every level of the run (a restart opens a new one)
+    bool paidX5 = false;              // the win popup paid its five-fold reward
+    bool leftLevel = false;           // out of the level after a result
+    bool started = false;             // the level took its start tap
     std::optional<double> earlyTapAt; // seconds of the run: a tap before the level waited for one
     engine::Handle<game::GameManager> level;
     engine::Handle<game::WinPopup> winPopup;
@@ -124,7 +124,7 @@ struct LevelWatch {
         if (!InLevel() || !(level = engine::Handle<game::GameManager>(Level())).Get()) return nullptr;
         winPopup = LevelPopup<game::WinPopup>();
         losePopup = LevelPopup<game::LosePopup>();
-        revives = 0;  // a new level counts its own
+        revives = 0; // a new level counts its own
         return level.Get();
     }
 
@@ -187,7 +187,7 @@ struct LevelWatch {
     bool AnswerResult(const SimulateArguments& a) {
         if (AdOnScreen()) return false;
         if (game::WinPopup* win = Shown(winPopup)) {
-            if (!win->canClaim) return true;  // paid: the popup returns to the menu by itself
+            if (!win->canClaim) return true; // paid: the popup returns to the menu by itself
             if (a.onWin == "x5" && !askedX5) {
                 askedX5 = true;
                 win->ClaimX5(nullptr);
@@ -201,13 +201,13 @@ struct LevelWatch {
                 return false;
             }
         } else {
-            return false;  // revived: the level goes on
+            return false; // revived: the level goes on
         }
         CloseResult();
         return true;
     }
     bool askedX5 = false;
-    int reviveAskedAt = -1;  // the revive count when the last revive was asked for
+    int reviveAskedAt = -1; // the revive count when the last revive was asked for
 
     // Leaves a shown result popup the way the bot does: back to the menu, no revive.
     void CloseResult() const {
@@ -239,14 +239,14 @@ std::optional<std::string> PlayWithBot(engine::HeadlessHost& host, const Simulat
     }
     if (watch.result.empty()) return "the level of \"" + a.song + "\" did not end";
     if (!host.StepUntil([] { return !InLevel(); }, 60 * 10)) return "the level of \"" + a.song + "\" was not left";
-    host.Step(2);  // back in the menu
+    host.Step(2); // back in the menu
     return std::nullopt;
 }
 
 // The script's run: a recording's frames first, then frames at 60 per second until the level
 // was left after a result.
-std::optional<std::string> PlayScript(engine::HeadlessHost& host, engine::ScriptPlayer& player, const SimulateArguments& a,
-                                      LevelWatch& watch) {
+std::optional<std::string> PlayScript(engine::HeadlessHost& host, engine::ScriptPlayer& player,
+                                      const SimulateArguments& a, LevelWatch& watch) {
     engine::Input& input = host.GetInput();
     engine::Audio& audio = *host.GetEngine().GetAudio();
     while (std::optional<engine::ScriptStep> frame = player.NextFrame(input)) {
@@ -380,7 +380,8 @@ int Simulate(const SimulateArguments& a) {
 ToolAction SetUpSimulateCommand(CLI::App& command) {
     auto arguments = std::make_shared<SimulateArguments>();
     command.add_option("--data", arguments->dataFolder, "Persistent folder of the run (the real store)")->required();
-    command.add_option("--song", arguments->song, "The song's name (e.g. \"Sunny Sidewalk\") or asset name")->required();
+    command.add_option("--song", arguments->song, "The song's name (e.g. \"Sunny Sidewalk\") or asset name")
+        ->required();
     command.add_option("--difficulty", arguments->difficulty, "easy, normal or hard");
     CLI::Option* bot =
         command.add_option("--bot", arguments->bot,
@@ -393,8 +394,10 @@ ToolAction SetUpSimulateCommand(CLI::App& command) {
     command.add_option("--ads", arguments->ads,
                        "none: no ad is ever ready; watch: every full-screen ad is ready and watched to the end; "
                        "close: ready but closed early; fail: ready but fails to show");
-    command.add_option("--on-lose", arguments->onLose, "revive: ask for a revive by a rewarded ad; quit: back to the menu");
-    command.add_option("--on-win", arguments->onWin, "claim: take the reward; x5: ask for five times it by a rewarded ad");
+    command.add_option("--on-lose", arguments->onLose,
+                       "revive: ask for a revive by a rewarded ad; quit: back to the menu");
+    command.add_option("--on-win", arguments->onWin,
+                       "claim: take the reward; x5: ask for five times it by a rewarded ad");
     return [arguments, bot] {
         arguments->botGiven = bot->count() > 0;
         // The tool prints JSON on stdout; keep the engine's log off stderr unless it is an error.

@@ -43,7 +43,8 @@ int PrintSongs() {
         for (const game::SongRef& song : mod.songs) songs.push_back(SongJson(*song));
         mods.push_back({{"nameMod", mod.nameMod}, {"songs", std::move(songs)}});
     }
-    std::filesystem::path serverRoot = std::filesystem::absolute(std::filesystem::path(BEATROAD_GENERATED_DIR) / "server");
+    std::filesystem::path serverRoot =
+        std::filesystem::absolute(std::filesystem::path(BEATROAD_GENERATED_DIR) / "server");
     json catalogue = {{"serverRoot", serverRoot.lexically_normal().string()},
                       {"remoteBase", game::AssetPath::RemoteBase()},
                       {"mods", std::move(mods)}};

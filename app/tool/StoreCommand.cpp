@@ -33,7 +33,7 @@ using StoreAction = std::function<int(engine::KeyValueStore& store, const StoreA
 struct StoreSubcommand {
     CLI::App* command;
     StoreAction action;
-    bool writes;  // reading commands open the store read-only and never create it
+    bool writes; // reading commands open the store read-only and never create it
 };
 
 int Print(const auto& value) {
@@ -140,8 +140,8 @@ ToolAction SetUpStoreCommand(CLI::App& command) {
     subcommands->push_back({dump, [](auto& store, const auto&) { return Dump(store); }, false});
 
     return [arguments, subcommands]() -> int {
-        std::filesystem::path folder =
-            arguments->dataFolder.empty() ? engine::PersistentFolder::Default() : std::filesystem::path(arguments->dataFolder);
+        std::filesystem::path folder = arguments->dataFolder.empty() ? engine::PersistentFolder::Default()
+                                                                     : std::filesystem::path(arguments->dataFolder);
         for (const auto& sub : *subcommands) {
             if (sub.command->parsed()) return RunOnStore(folder, sub, *arguments);
         }

@@ -87,11 +87,13 @@ int main(int argc, char** argv) {
     // Global options may also follow the subcommand.
     app.fallthrough();
     std::string remoteBase;
-    app.add_option("--remote-base", remoteBase,
-                   "Base address of the remote asset tree downloads use (a URL ending in Android/), instead of the settings");
+    app.add_option(
+        "--remote-base", remoteBase,
+        "Base address of the remote asset tree downloads use (a URL ending in Android/), instead of the settings");
     std::string now;
-    app.add_option("--now", now,
-                   "Start the wall clock at this local moment (YYYY-MM-DDTHH:MM:SS, zone of TZ) instead of the system's");
+    app.add_option(
+        "--now", now,
+        "Start the wall clock at this local moment (YYYY-MM-DDTHH:MM:SS, zone of TZ) instead of the system's");
     std::vector<std::pair<CLI::App*, tool::ToolAction>> actions;
     for (auto& command : tool::Commands()) {
         CLI::App* sub = app.add_subcommand(command.name, command.description);

@@ -69,7 +69,7 @@ public:
             false);
         stage.arrowManager->Play();
         stage.character->Run();
-        stage.character->invisibleTime = 1e9f;  // opponent arrows pass
+        stage.character->invisibleTime = 1e9f; // opponent arrows pass
         engine.GetInput().QueuePointerDown(Finger(engine.GetInput()));
     }
 
@@ -91,7 +91,8 @@ private:
         std::string sections;
         for (int i = 0, ms = 500; ms < ChartSeconds * 1000; ++i, ms += noteMs) {
             if (!sections.empty()) sections += ",";
-            sections += fmt::format(R"({{"sectionNotes":[[{},{},0]],"mustHitSection":{}}})", ms, (i * 3) % 4, i % 3 != 2);
+            sections +=
+                fmt::format(R"({{"sectionNotes":[[{},{},0]],"mustHitSection":{}}})", ms, (i * 3) % 4, i % 3 != 2);
         }
         return R"({"song":{"notes":[)" + sections + "]}}";
     }

@@ -62,12 +62,12 @@ public:
     virtual ~AppOpenAd() = default;
     virtual void Show() = 0;
     virtual void Destroy() = 0;
-    virtual std::string ToString() const = 0;  // for logs
+    virtual std::string ToString() const = 0; // for logs
     UiEvent<> OnAdDidDismissFullScreenContent;
-    UiEvent<const std::string&> OnAdFailedToPresentFullScreenContent;  // error message
+    UiEvent<const std::string&> OnAdFailedToPresentFullScreenContent; // error message
     UiEvent<> OnAdDidPresentFullScreenContent;
     UiEvent<> OnAdDidRecordImpression;
-    UiEvent<const std::string&, int64_t> OnAdPaid;  // currency code, value in micros
+    UiEvent<const std::string&, int64_t> OnAdPaid; // currency code, value in micros
 };
 
 class AdNetworkSdk {
@@ -81,7 +81,8 @@ public:
     virtual void SetiOSAppPauseOnBackground(bool pause) = 0;
     virtual void Initialize(std::function<void()> completed) = 0;
 
-    virtual std::shared_ptr<BannerView> CreateBannerView(const std::string& adUnitId, BannerSize size) = 0;  // at the bottom
+    virtual std::shared_ptr<BannerView> CreateBannerView(const std::string& adUnitId,
+                                                         BannerSize size) = 0; // at the bottom
     virtual std::shared_ptr<InterstitialAd> CreateInterstitialAd(const std::string& adUnitId) = 0;
     virtual std::shared_ptr<RewardedAd> CreateRewardedAd(const std::string& adUnitId) = 0;
     // App-open ads in portrait orientation: `completed` gets the ad, or null and an error message.

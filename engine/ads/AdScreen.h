@@ -34,9 +34,9 @@ const char* AdFormatName(AdFormat format);
 class AdScreen {
 public:
     struct Presentation {
-        std::string network;      // who shows it, for logs and the overlay's small print
+        std::string network; // who shows it, for logs and the overlay's small print
         AdFormat format = AdFormat::Interstitial;
-        double seconds = 5;       // real seconds from the first frame on screen to its end
+        double seconds = 5; // real seconds from the first frame on screen to its end
         // The (simulated) viewer closes it early at this time; none: the ad runs to its end
         // unless Close is called (the desktop player's close button).
         std::optional<double> closeAfterSeconds;
@@ -54,8 +54,8 @@ public:
     bool ReturningFromAd() const { return returningFromAd_; }
     // Null when no full-screen ad is on screen.
     const Presentation* Current() const { return current_ ? &*current_ : nullptr; }
-    double Elapsed() const { return NanosToSeconds(elapsed_); }  // real seconds on screen
-    double Remaining() const;                    // real seconds until its end; 0 without an ad
+    double Elapsed() const { return NanosToSeconds(elapsed_); } // real seconds on screen
+    double Remaining() const;                                   // real seconds until its end; 0 without an ad
     // The viewer closes the ad now; it ends at the start of the next frame. Nothing without an ad.
     void Close();
 
@@ -69,7 +69,7 @@ public:
         bool wentDown = false;
         bool held = false;
         bool released = false;
-        Vector2 position;  // pixels
+        Vector2 position; // pixels
     };
     const Pointer& WithheldPointer() const { return pointer_; }
 
@@ -87,10 +87,10 @@ private:
     void End(bool watched, const std::function<void(bool)>& suspend);
 
     std::optional<Presentation> current_;
-    bool onScreen_ = false;   // the suspension for current_ has begun
+    bool onScreen_ = false; // the suspension for current_ has begun
     bool closing_ = false;
     bool returningFromAd_ = false;
-    Nanos elapsed_ = 0;  // whole nanoseconds, so that an ad of n seconds ends on its frame
+    Nanos elapsed_ = 0; // whole nanoseconds, so that an ad of n seconds ends on its frame
     int presented_[3] = {};
     Pointer pointer_;
     std::optional<std::string> banner_;

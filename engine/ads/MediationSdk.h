@@ -29,7 +29,7 @@ public:
     virtual void ShowBanner(const std::string& adUnitId) = 0;
     virtual void HideBanner(const std::string& adUnitId) = 0;
     UiEvent<> OnBannerLoadedEvent;
-    UiEvent<const std::string&> OnBannerLoadFailedEvent;  // error message
+    UiEvent<const std::string&> OnBannerLoadFailedEvent; // error message
 
     virtual void LoadInterstitial(const std::string& adUnitId) = 0;
     virtual bool IsInterstitialReady(const std::string& adUnitId) = 0;
@@ -50,7 +50,7 @@ public:
     UiEvent<> OnRewardedAdDisplayedEvent;
     UiEvent<> OnRewardedAdClickedEvent;
     UiEvent<> OnRewardedAdHiddenEvent;
-    UiEvent<const std::string&, int> OnRewardedAdReceivedRewardEvent;  // reward label and amount
+    UiEvent<const std::string&, int> OnRewardedAdReceivedRewardEvent; // reward label and amount
     UiEvent<> OnRewardedAdRevenuePaidEvent;
 };
 

@@ -30,7 +30,8 @@ private:
 
 // Shared by the interstitial and the rewarded ad: one load at a time, used up when shown.
 template <typename Base, AdFormat Format>
-class SimulatedFullScreenAd final : public Base, public std::enable_shared_from_this<SimulatedFullScreenAd<Base, Format>> {
+class SimulatedFullScreenAd final : public Base,
+                                    public std::enable_shared_from_this<SimulatedFullScreenAd<Base, Format>> {
 public:
     explicit SimulatedFullScreenAd(SimulatedAdNetwork& network) : network_(network) {}
 
@@ -43,8 +44,10 @@ public:
             if (!ad) return;
             ad->loading_ = false;
             ad->loaded_ = error.empty();
-            if (ad->loaded_) ad->OnAdLoaded.Invoke();
-            else ad->OnAdFailedToLoad.Invoke(error);
+            if (ad->loaded_)
+                ad->OnAdLoaded.Invoke();
+            else
+                ad->OnAdFailedToLoad.Invoke(error);
         });
     }
     bool IsLoaded() const override { return loaded_; }
@@ -57,12 +60,14 @@ public:
             Format, [self] { self->OnAdOpening.Invoke(); },
             [self](bool watched) {
                 if constexpr (Format == AdFormat::Rewarded) {
-                    if (watched && self->network_.Supply().GetSettings().rewardOnCompletion) self->OnUserEarnedReward.Invoke();
+                    if (watched && self->network_.Supply().GetSettings().rewardOnCompletion)
+                        self->OnUserEarnedReward.Invoke();
                 }
                 self->OnAdClosed.Invoke();
             });
         if (error.empty()) return;
-        if constexpr (Format == AdFormat::Rewarded) network_.Supply().Post([self, error] { self->OnAdFailedToShow.Invoke(error); });
+        if constexpr (Format == AdFormat::Rewarded)
+            network_.Supply().Post([self, error] { self->OnAdFailedToShow.Invoke(error); });
     }
 
 private:
@@ -88,7 +93,8 @@ public:
                 self->OnAdPaid.Invoke("USD", 1000);
             },
             [self](bool) { self->OnAdDidDismissFullScreenContent.Invoke(); });
-        if (!error.empty()) network_.Supply().Post([self, error] { self->OnAdFailedToPresentFullScreenContent.Invoke(error); });
+        if (!error.empty())
+            network_.Supply().Post([self, error] { self->OnAdFailedToPresentFullScreenContent.Invoke(error); });
     }
     void Destroy() override { destroyed_ = true; }
     std::string ToString() const override { return fmt::format("AppOpenAd #{} ({})", serial_, adUnitId_); }

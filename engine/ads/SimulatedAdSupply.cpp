@@ -75,8 +75,8 @@ std::string SimulatedAdSupply::Show(AdFormat format, std::function<void()> prese
         scripts.pop_front();
     }
     if (script.failToDisplay) return "Display failed";
-    AdScreen::Presentation presentation{network_, format, SecondsOf(format), script.closeAfterSeconds,
-                                        std::move(presented), std::move(ended)};
+    AdScreen::Presentation presentation{
+        network_, format, SecondsOf(format), script.closeAfterSeconds, std::move(presented), std::move(ended)};
     if (!screen_.Present(std::move(presentation))) return "Another ad is on screen";
     return "";
 }
@@ -85,7 +85,8 @@ void SimulatedAdSupply::Update(const Clock& realTime) {
     now_ = realTime.Now();
     // Loads finish in the order they were asked for; a callback may start new loads.
     std::vector<PendingLoad> due;
-    auto split = std::stable_partition(pending_.begin(), pending_.end(), [this](const PendingLoad& p) { return p.due > now_; });
+    auto split =
+        std::stable_partition(pending_.begin(), pending_.end(), [this](const PendingLoad& p) { return p.due > now_; });
     std::move(split, pending_.end(), std::back_inserter(due));
     pending_.erase(split, pending_.end());
     for (PendingLoad& load : due) load.done(DrawLoadError(load.format));

@@ -21,15 +21,15 @@ namespace engine {
 class Settings;
 
 struct SimulatedAdSettings {
-    double loadSeconds = 1;          // latency of every load, real seconds
-    double fillRate = 1;             // share of loads that find an ad (0 to 1)
-    double loadFailureRate = 0;      // share of loads that fail with a network error
-    double displayFailureRate = 0;   // share of shows that fail to display
-    bool rewardOnCompletion = true;  // a rewarded ad watched to its end reports the reward
-    double interstitialSeconds = 5;  // how long each format runs on screen, real seconds
+    double loadSeconds = 1;         // latency of every load, real seconds
+    double fillRate = 1;            // share of loads that find an ad (0 to 1)
+    double loadFailureRate = 0;     // share of loads that fail with a network error
+    double displayFailureRate = 0;  // share of shows that fail to display
+    bool rewardOnCompletion = true; // a rewarded ad watched to its end reports the reward
+    double interstitialSeconds = 5; // how long each format runs on screen, real seconds
     double rewardedSeconds = 10;
     double appOpenSeconds = 4;
-    std::optional<double> viewerClosesAfterSeconds;  // the viewer closes every ad early at this time
+    std::optional<double> viewerClosesAfterSeconds; // the viewer closes every ad early at this time
     // The mediation network's frequency cap, real seconds: after one of its full-screen ads
     // (interstitial or rewarded) has left the screen, no interstitial is ready for this long.
     // 0: no cap.
@@ -50,7 +50,7 @@ public:
     // How one show goes, when a test decides it.
     struct ShowScript {
         bool failToDisplay = false;
-        std::optional<double> closeAfterSeconds;  // none: watched to the end
+        std::optional<double> closeAfterSeconds; // none: watched to the end
     };
     // `error` is empty when an ad was found.
     using LoadDone = std::function<void(const std::string& error)>;
@@ -74,7 +74,7 @@ public:
     const SimulatedAdSettings& GetSettings() const { return settings_; }
     void SetSettings(const SimulatedAdSettings& settings) { settings_ = settings; }
     const std::string& Network() const { return network_; }
-    Nanos Now() const { return now_; }  // real time of the last Update
+    Nanos Now() const { return now_; } // real time of the last Update
     int LoadsStarted(AdFormat format) const { return loads_[static_cast<int>(format)]; }
 
 private:

@@ -61,8 +61,10 @@ bool SimulatedMediationSdk::TakeReady(AdFormat format, const std::string& adUnit
     const bool capped = format == AdFormat::Interstitial && InsideInterstitialCap();
     if (!capped && ready_.erase(Key(format, adUnitId))) return true;
     supply_.Post([this, format] {
-        if (format == AdFormat::Interstitial) OnInterstitialDisplayFailedEvent.Invoke("Ad not ready");
-        else OnRewardedAdDisplayFailedEvent.Invoke("Ad not ready");
+        if (format == AdFormat::Interstitial)
+            OnInterstitialDisplayFailedEvent.Invoke("Ad not ready");
+        else
+            OnRewardedAdDisplayFailedEvent.Invoke("Ad not ready");
     });
     return false;
 }

@@ -42,7 +42,9 @@ public:
     void ShowInterstitial(const std::string& adUnitId) override;
 
     void LoadRewardedAd(const std::string& adUnitId) override;
-    bool IsRewardedAdReady(const std::string& adUnitId) override { return ready_.count(Key(AdFormat::Rewarded, adUnitId)) > 0; }
+    bool IsRewardedAdReady(const std::string& adUnitId) override {
+        return ready_.count(Key(AdFormat::Rewarded, adUnitId)) > 0;
+    }
     void ShowRewardedAd(const std::string& adUnitId) override;
 
 private:
@@ -61,7 +63,7 @@ private:
     std::set<std::string> banners_;
     std::set<std::string> loading_;
     std::set<std::string> ready_;
-    std::optional<Nanos> lastFullScreenEnd_;  // real time; none before the first ad
+    std::optional<Nanos> lastFullScreenEnd_; // real time; none before the first ad
 };
 
 } // namespace engine

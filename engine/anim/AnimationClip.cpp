@@ -38,7 +38,8 @@ float AnimationClip::ClipTime(float seconds) const {
 Vector3 AnimationClip::Sample(const std::vector<AnimationKey>& keys, float t) {
     if (t <= keys.front().time) return keys.front().value;
     if (t >= keys.back().time) return keys.back().value;
-    auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const AnimationKey& k) { return v < k.time; });
+    auto next =
+        std::upper_bound(keys.begin(), keys.end(), t, [](float v, const AnimationKey& k) { return v < k.time; });
     const AnimationKey& b = *next;
     const AnimationKey& a = *(next - 1);
     float span = b.time - a.time;

@@ -33,19 +33,19 @@
 namespace engine {
 
 struct AnimationKey {
-    float time = 0;  // seconds of clip time
+    float time = 0; // seconds of clip time
     Vector3 value;
 };
 
 struct AnimationTrack {
     std::string bone;
-    std::vector<AnimationKey> position;  // sorted by time
-    std::vector<AnimationKey> rotation;  // Euler degrees, sorted by time
-    std::vector<AnimationKey> scale;     // sorted by time
+    std::vector<AnimationKey> position; // sorted by time
+    std::vector<AnimationKey> rotation; // Euler degrees, sorted by time
+    std::vector<AnimationKey> scale;    // sorted by time
 };
 
 struct AnimationEvent {
-    float time = 0;  // seconds of clip time, 0..Length()
+    float time = 0; // seconds of clip time, 0..Length()
     std::string name;
 };
 
@@ -57,7 +57,7 @@ public:
     float Length() const { return length_; }
     bool IsLooping() const { return loop_; }
     const std::vector<AnimationTrack>& Tracks() const { return tracks_; }
-    const std::vector<AnimationEvent>& Events() const { return events_; }  // sorted by time
+    const std::vector<AnimationEvent>& Events() const { return events_; } // sorted by time
 
     // Keys are sorted as they are added.
     void AddTrack(AnimationTrack track);

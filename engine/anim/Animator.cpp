@@ -121,8 +121,8 @@ void Animator::Bind() {
         for (const AnimationTrack& track : clip->Tracks()) {
             int index = BoneIndex(track.bone);
             if (index < 0)
-                Log::Warning("anim: \"{}\" has no bone \"{}\" animated by clip \"{}\"", GetGameObject().Name(), track.bone,
-                             clip->Name());
+                Log::Warning("anim: \"{}\" has no bone \"{}\" animated by clip \"{}\"", GetGameObject().Name(),
+                             track.bone, clip->Name());
             trackBones.push_back(index);
         }
     }
@@ -287,11 +287,17 @@ bool Animator::TryTransition() {
     const AnimatorTransition* chosen = nullptr;
     for (const AnimatorTransition& t : transitions) {
         if (t.from != AnimatorTransition::kAnyState || (t.to == current_ && !t.canTransitionToSelf)) continue;
-        if (Holds(t)) { chosen = &t; break; }
+        if (Holds(t)) {
+            chosen = &t;
+            break;
+        }
     }
     if (!chosen)
         for (const AnimatorTransition& t : transitions)
-            if (t.from == current_ && Holds(t)) { chosen = &t; break; }
+            if (t.from == current_ && Holds(t)) {
+                chosen = &t;
+                break;
+            }
     if (!chosen) return false;
 
     for (const AnimatorCondition& c : chosen->conditions) {
@@ -403,7 +409,9 @@ void Animator::SetIkBone(IkGoal goal, std::string boneName) {
 
 void Animator::SetIKRotation(IkGoal goal, Quaternion worldRotation) { ik_[Slot(goal)].rotation = worldRotation; }
 
-void Animator::SetIKRotationWeight(IkGoal goal, float weight) { ik_[Slot(goal)].weight = std::clamp(weight, 0.0f, 1.0f); }
+void Animator::SetIKRotationWeight(IkGoal goal, float weight) {
+    ik_[Slot(goal)].weight = std::clamp(weight, 0.0f, 1.0f);
+}
 
 void Animator::RunIkPass() {
     for (IkGoalState& goal : ik_) goal.weight = 0;

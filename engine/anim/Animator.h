@@ -93,7 +93,7 @@ public:
     // The bone each hand goal turns; "LeftHand" and "RightHand" unless told otherwise.
     void SetIkBone(IkGoal goal, std::string boneName);
     void SetIKRotation(IkGoal goal, Quaternion worldRotation);
-    void SetIKRotationWeight(IkGoal goal, float weight);  // clamped to 0..1
+    void SetIKRotationWeight(IkGoal goal, float weight); // clamped to 0..1
     float GetIKRotationWeight(IkGoal goal) const { return ik_[Slot(goal)].weight; }
 
     // --- Frame ----------------------------------------------------------------------------
@@ -113,7 +113,7 @@ private:
         AnimatorParameterType type;
         float floatValue;
         int intValue;
-        bool boolValue;  // bools and triggers
+        bool boolValue; // bools and triggers
     };
     struct LocalPose {
         Vector3 position;
@@ -155,18 +155,19 @@ private:
     RuntimeAnimatorControllerRef controller_;
     std::vector<ParameterValue> parameters_;
     std::vector<Bone> bones_;
-    std::vector<std::vector<int>> stateTrackBones_;  // per state: bone index of each clip track, or -1
+    std::vector<std::vector<int>> stateTrackBones_; // per state: bone index of each clip track, or -1
     std::vector<LocalPose> pose_;
-    std::vector<LocalPose> fadeFrom_;  // the pose a cross-fade starts from
-    std::array<IkGoalState, 2> ik_{IkGoalState{"LeftHand", -1, {}, 0, false}, IkGoalState{"RightHand", -1, {}, 0, false}};
+    std::vector<LocalPose> fadeFrom_; // the pose a cross-fade starts from
+    std::array<IkGoalState, 2> ik_{IkGoalState{"LeftHand", -1, {}, 0, false},
+                                   IkGoalState{"RightHand", -1, {}, 0, false}};
     bool bound_ = false;
     int current_ = -1;
     float stateTime_ = 0;
-    bool eventsFromStart_ = false;  // the state was just entered: events at time 0 are due
+    bool eventsFromStart_ = false; // the state was just entered: events at time 0 are due
     float blendElapsed_ = 0;
     float blendDuration_ = 0;
     float speed_ = 1;
-    AnimationWorld* world_ = nullptr;  // the world this animator is listed in, while enabled
+    AnimationWorld* world_ = nullptr; // the world this animator is listed in, while enabled
 };
 
 } // namespace engine

@@ -74,13 +74,15 @@ public:
             for (const auto& p : *it) ReadParameter(p);
         if (auto it = json.find("clips"); it != json.end())
             for (const auto& clipJson : *it)
-                if (AnimationClipRef clip = AnimationClip::FromJson(clipJson, source_)) inlineClips_[clip->Name()] = clip;
+                if (AnimationClipRef clip = AnimationClip::FromJson(clipJson, source_))
+                    inlineClips_[clip->Name()] = clip;
         auto states = json.find("states");
         if (states == json.end() || !states->is_array() || states->empty())
             throw AnimDataError("controller \"" + c_.name_ + "\" has no states");
         for (const auto& s : *states) ReadState(s);
         c_.defaultState_ = 0;
-        if (auto it = json.find("defaultState"); it != json.end()) c_.defaultState_ = StateIndex(it->get<std::string>());
+        if (auto it = json.find("defaultState"); it != json.end())
+            c_.defaultState_ = StateIndex(it->get<std::string>());
         if (auto it = json.find("transitions"); it != json.end())
             for (const auto& t : *it) ReadTransition(t);
     }
@@ -91,7 +93,8 @@ private:
         param.name = animjson::ReadName(p, "name", "a parameter");
         param.id = NameHash(param.name);
         param.type = ParseParameterType(p.at("type").get<std::string>());
-        if (c_.FindParameterById(param.id) >= 0) throw AnimDataError("parameter \"" + param.name + "\" is declared twice");
+        if (c_.FindParameterById(param.id) >= 0)
+            throw AnimDataError("parameter \"" + param.name + "\" is declared twice");
         if (auto d = p.find("default"); d != p.end()) {
             if (param.type == AnimatorParameterType::Float) param.defaultFloat = d->get<float>();
             if (param.type == AnimatorParameterType::Int) param.defaultInt = d->get<int>();
@@ -134,7 +137,8 @@ private:
         transition.canTransitionToSelf = t.value("canTransitionToSelf", true);
         if (auto conditions = t.find("conditions"); conditions != t.end())
             for (const auto& cond : *conditions) transition.conditions.push_back(ReadCondition(cond));
-        if (transition.conditions.empty() && (!transition.hasExitTime || transition.from == AnimatorTransition::kAnyState))
+        if (transition.conditions.empty() &&
+            (!transition.hasExitTime || transition.from == AnimatorTransition::kAnyState))
             throw AnimDataError("transition from \"" + from + "\" would fire every frame: give it conditions" +
                                 (transition.from == AnimatorTransition::kAnyState ? "" : " or an exit time"));
         c_.transitions_.push_back(std::move(transition));
@@ -148,8 +152,8 @@ private:
         condition.threshold = cond.value("threshold", 0.0f);
         bool flag = IsFlag(c_.parameters_[static_cast<size_t>(condition.parameter)].type);
         if (flag != IsFlagMode(condition.mode))
-            throw AnimDataError("condition mode \"" + cond.at("mode").get<std::string>() + "\" does not fit parameter \"" +
-                                name + "\"");
+            throw AnimDataError("condition mode \"" + cond.at("mode").get<std::string>() +
+                                "\" does not fit parameter \"" + name + "\"");
         return condition;
     }
 
@@ -176,9 +180,8 @@ private:
     std::map<std::string, AnimationClipRef, std::less<>> inlineClips_;
 };
 
-std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const nlohmann::json& json,
-                                                                        std::string_view source,
-                                                                        const ClipResolver& resolveClip) {
+std::shared_ptr<const AnimatorController>
+AnimatorController::FromJson(const nlohmann::json& json, std::string_view source, const ClipResolver& resolveClip) {
     auto controller = std::make_shared<AnimatorController>();
     try {
         AnimatorControllerReader(*controller, source, resolveClip).Read(json);

@@ -48,7 +48,7 @@ enum class AnimatorParameterType { Float, Int, Bool, Trigger };
 
 struct AnimatorParameter {
     std::string name;
-    int id = 0;  // Animator::StringToHash(name)
+    int id = 0; // Animator::StringToHash(name)
     AnimatorParameterType type = AnimatorParameterType::Float;
     float defaultFloat = 0;
     int defaultInt = 0;
@@ -58,7 +58,7 @@ struct AnimatorParameter {
 enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
 
 struct AnimatorCondition {
-    int parameter = 0;  // index into Parameters()
+    int parameter = 0; // index into Parameters()
     AnimatorConditionMode mode = AnimatorConditionMode::If;
     float threshold = 0;
 };
@@ -66,22 +66,22 @@ struct AnimatorCondition {
 struct AnimatorTransition {
     static constexpr int kAnyState = -1;
 
-    int from = kAnyState;  // state index, or kAnyState
-    int to = 0;            // state index
-    std::vector<AnimatorCondition> conditions;  // all must hold
+    int from = kAnyState;                      // state index, or kAnyState
+    int to = 0;                                // state index
+    std::vector<AnimatorCondition> conditions; // all must hold
     bool hasExitTime = false;
-    float exitTime = 1;     // normalized time of the source state
-    float duration = 0;     // cross-fade, seconds
+    float exitTime = 1; // normalized time of the source state
+    float duration = 0; // cross-fade, seconds
     bool canTransitionToSelf = true;
 };
 
 struct AnimatorState {
     std::string name;
-    int id = 0;  // Animator::StringToHash(name)
+    int id = 0; // Animator::StringToHash(name)
     std::string clipName;
-    AnimationClipRef clip;       // null: an empty state
+    AnimationClipRef clip; // null: an empty state
     float speed = 1;
-    int speedParameter = -1;     // index of a float parameter multiplying the speed, or -1
+    int speedParameter = -1; // index of a float parameter multiplying the speed, or -1
 };
 
 class AnimatorController final : public RuntimeAnimatorController {
@@ -98,9 +98,9 @@ public:
     const std::vector<AnimatorTransition>& Transitions() const { return transitions_; }
     int DefaultState() const { return defaultState_; }
 
-    int FindState(std::string_view name) const;       // index or -1
-    int FindParameter(std::string_view name) const;   // index or -1
-    int FindParameterById(int id) const;              // index or -1
+    int FindState(std::string_view name) const;     // index or -1
+    int FindParameter(std::string_view name) const; // index or -1
+    int FindParameterById(int id) const;            // index or -1
 
     // Null (with the reason logged as "anim: ...", naming `source`) when the JSON is not a
     // usable controller; a clip that cannot be found leaves its state empty and is logged.

@@ -30,9 +30,10 @@ bool AnimatorOverrideController::SetOverride(std::string_view originalClip, Anim
     return used;
 }
 
-std::shared_ptr<const AnimatorOverrideController> AnimatorOverrideController::FromJson(
-    const nlohmann::json& json, std::string_view source, const ControllerResolver& resolveController,
-    const AnimatorController::ClipResolver& resolveClip) {
+std::shared_ptr<const AnimatorOverrideController>
+AnimatorOverrideController::FromJson(const nlohmann::json& json, std::string_view source,
+                                     const ControllerResolver& resolveController,
+                                     const AnimatorController::ClipResolver& resolveClip) {
     try {
         if (!json.is_object()) throw animjson::AnimDataError("an override set must be a JSON object");
         std::string name = animjson::ReadName(json, "name", "an override set");
@@ -58,8 +59,10 @@ std::shared_ptr<const AnimatorOverrideController> AnimatorOverrideController::Fr
             for (const auto& [original, replacementJson] : it->items()) {
                 std::string replacementName = replacementJson.get<std::string>();
                 AnimationClipRef replacement;
-                if (auto found = inlineClips.find(replacementName); found != inlineClips.end()) replacement = found->second;
-                else if (resolveClip) replacement = resolveClip(replacementName);
+                if (auto found = inlineClips.find(replacementName); found != inlineClips.end())
+                    replacement = found->second;
+                else if (resolveClip)
+                    replacement = resolveClip(replacementName);
                 if (!replacement) {
                     Log::Error("anim: override set \"{}\" in {}: no clip \"{}\" to replace \"{}\"", name, source,
                                replacementName, original);

@@ -46,14 +46,14 @@ public:
 
     // Null (with the reason logged as "anim: ...", naming `source`) when the JSON is not an
     // override set or its base controller cannot be found.
-    static std::shared_ptr<const AnimatorOverrideController> FromJson(
-        const nlohmann::json& json, std::string_view source, const ControllerResolver& resolveController,
-        const AnimatorController::ClipResolver& resolveClip = nullptr);
+    static std::shared_ptr<const AnimatorOverrideController>
+    FromJson(const nlohmann::json& json, std::string_view source, const ControllerResolver& resolveController,
+             const AnimatorController::ClipResolver& resolveClip = nullptr);
 
 private:
     std::string name_;
     AnimatorControllerRef base_;
-    std::vector<AnimationClipRef> stateClips_;  // per base state
+    std::vector<AnimationClipRef> stateClips_; // per base state
 };
 
 using AnimatorOverrideControllerRef = std::shared_ptr<const AnimatorOverrideController>;

@@ -39,7 +39,8 @@ float SampleRotate(const std::vector<SkeletonRotateKey>& keys, float t) {
 }
 
 Vector2 SampleTranslate(const std::vector<SkeletonTranslateKey>& keys, float t) {
-    return SampleKeys(keys, t, &SkeletonTranslateKey::offset, [](Vector2 a, Vector2 b, float f) { return Vector2::Lerp(a, b, f); });
+    return SampleKeys(keys, t, &SkeletonTranslateKey::offset,
+                      [](Vector2 a, Vector2 b, float f) { return Vector2::Lerp(a, b, f); });
 }
 
 } // namespace
@@ -154,8 +155,10 @@ const SkeletonBonePose* SkeletalPlayer::BonePose(std::string_view boneName) cons
 }
 
 void SkeletalPlayer::AdvanceTrack(Track& track, float dt) {
-    if (track.hasCurrent) track.time += dt;
-    else if (!track.queue.empty()) track.idle += dt;
+    if (track.hasCurrent)
+        track.time += dt;
+    else if (!track.queue.empty())
+        track.idle += dt;
     while (!track.queue.empty()) {
         float startsAt = track.hasCurrent ? track.nextStart : track.queue.front().delay;
         float now = track.hasCurrent ? track.time : track.idle;
@@ -182,8 +185,8 @@ void SkeletalPlayer::ComputePose() {
         if (!track.hasCurrent) continue;
         const SkeletonAnimation& animation = *track.current.animation;
         float t = animation.duration <= 0 ? 0
-                  : track.current.loop   ? std::fmod(track.time, animation.duration)
-                                         : std::min(track.time, animation.duration);
+                  : track.current.loop    ? std::fmod(track.time, animation.duration)
+                                          : std::min(track.time, animation.duration);
         for (const SkeletonTimeline& timeline : animation.timelines) {
             const SkeletonBone& setup = bones[static_cast<size_t>(timeline.bone)];
             LocalBone& local = local_[static_cast<size_t>(timeline.bone)];
@@ -207,8 +210,8 @@ void SkeletalPlayer::ComputePose() {
             continue;
         }
         const SkeletonBonePose& q = pose_[static_cast<size_t>(bones[i].parent)];
-        p = {q.a * la + q.b * lc, q.a * lb + q.b * ld, q.c * la + q.d * lc, q.c * lb + q.d * ld,
-             q.a * l.x + q.b * l.y + q.x, q.c * l.x + q.d * l.y + q.y};
+        p = {q.a * la + q.b * lc, q.a * lb + q.b * ld,         q.c * la + q.d * lc,
+             q.c * lb + q.d * ld, q.a * l.x + q.b * l.y + q.x, q.c * l.x + q.d * l.y + q.y};
     }
 }
 

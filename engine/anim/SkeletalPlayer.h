@@ -42,7 +42,9 @@ struct SkeletonBonePose {
     // Degrees counter-clockwise of the bone's x axis.
     float WorldRotation() const;
     // A point of the bone's local space (its tip is (length, 0)) in skeleton space.
-    Vector2 LocalToSkeleton(Vector2 local) const { return {a * local.x + b * local.y + x, c * local.x + d * local.y + y}; }
+    Vector2 LocalToSkeleton(Vector2 local) const {
+        return {a * local.x + b * local.y + x, c * local.x + d * local.y + y};
+    }
 };
 
 class SkeletalPlayer final : public Component {
@@ -92,9 +94,9 @@ private:
     struct Track {
         bool hasCurrent = false;
         Entry current;
-        float time = 0;        // seconds into the current entry
-        float idle = 0;        // seconds an empty track has waited for its first queued entry
-        float nextStart = 0;   // the current entry's time at which the queue's front starts
+        float time = 0;      // seconds into the current entry
+        float idle = 0;      // seconds an empty track has waited for its first queued entry
+        float nextStart = 0; // the current entry's time at which the queue's front starts
         std::vector<Entry> queue;
     };
     struct LocalBone {
@@ -115,7 +117,7 @@ private:
     std::vector<LocalBone> local_;
     std::vector<SkeletonBonePose> pose_;
     float timeScale_ = 1;
-    AnimationWorld* world_ = nullptr;  // the world this player is listed in, while enabled
+    AnimationWorld* world_ = nullptr; // the world this player is listed in, while enabled
 };
 
 } // namespace engine

@@ -55,7 +55,8 @@ void SkeletonData::ReadAnimation(const std::string& name, const nlohmann::json& 
             if (timeline.bone < 0)
                 throw animjson::AnimDataError("animation \"" + name + "\" keys an unknown bone \"" + boneName + "\"");
             if (auto rotate = channels.find("rotate"); rotate != channels.end())
-                for (const auto& k : *rotate) timeline.rotate.push_back({k.at("time").get<float>(), k.value("angle", 0.0f)});
+                for (const auto& k : *rotate)
+                    timeline.rotate.push_back({k.at("time").get<float>(), k.value("angle", 0.0f)});
             if (auto translate = channels.find("translate"); translate != channels.end())
                 for (const auto& k : *translate)
                     timeline.translate.push_back({k.at("time").get<float>(), {k.value("x", 0.0f), k.value("y", 0.0f)}});

@@ -36,36 +36,36 @@ namespace engine {
 
 struct SkeletonBone {
     std::string name;
-    int parent = -1;        // index of the parent bone, -1 for a root
-    float length = 0;       // along the bone's local x
-    float x = 0;            // setup position in the parent's space
+    int parent = -1;  // index of the parent bone, -1 for a root
+    float length = 0; // along the bone's local x
+    float x = 0;      // setup position in the parent's space
     float y = 0;
-    float rotation = 0;     // setup rotation, degrees
+    float rotation = 0; // setup rotation, degrees
     float scaleX = 1;
     float scaleY = 1;
-    std::string image;      // resource drawn along the bone, or empty
-    Vector2 imageSize;      // skeleton units
+    std::string image; // resource drawn along the bone, or empty
+    Vector2 imageSize; // skeleton units
 };
 
 struct SkeletonRotateKey {
-    float time = 0;   // seconds
-    float angle = 0;  // degrees added to the setup rotation
+    float time = 0;  // seconds
+    float angle = 0; // degrees added to the setup rotation
 };
 
 struct SkeletonTranslateKey {
-    float time = 0;  // seconds
-    Vector2 offset;  // added to the setup position
+    float time = 0; // seconds
+    Vector2 offset; // added to the setup position
 };
 
 struct SkeletonTimeline {
     int bone = 0;
-    std::vector<SkeletonRotateKey> rotate;        // sorted by time
-    std::vector<SkeletonTranslateKey> translate;  // sorted by time
+    std::vector<SkeletonRotateKey> rotate;       // sorted by time
+    std::vector<SkeletonTranslateKey> translate; // sorted by time
 };
 
 struct SkeletonAnimation {
     std::string name;
-    float duration = 0;  // seconds
+    float duration = 0; // seconds
     std::vector<SkeletonTimeline> timelines;
 };
 
@@ -75,7 +75,7 @@ public:
     const std::vector<SkeletonBone>& Bones() const { return bones_; }
     const std::vector<SkeletonAnimation>& Animations() const { return animations_; }
 
-    int FindBone(std::string_view name) const;  // index or -1
+    int FindBone(std::string_view name) const; // index or -1
     const SkeletonAnimation* FindAnimation(std::string_view name) const;
 
     // Null (with the reason logged as "skeletal: ...", naming `source`) when the JSON is not a

@@ -26,7 +26,8 @@ AssetArchive::AssetArchive() = default;
 AssetArchive::~AssetArchive() { Close(); }
 
 AssetArchive::AssetArchive(AssetArchive&& other) noexcept
-    : archive_(std::exchange(other.archive_, nullptr)), path_(std::move(other.path_)), error_(std::move(other.error_)) {}
+    : archive_(std::exchange(other.archive_, nullptr)), path_(std::move(other.path_)), error_(std::move(other.error_)) {
+}
 
 AssetArchive& AssetArchive::operator=(AssetArchive&& other) noexcept {
     if (this != &other) {
@@ -69,7 +70,8 @@ std::optional<uint64_t> AssetArchive::DeclaredSize(std::string_view name) const 
     BR_ASSERT(IsOpen(), "AssetArchive::DeclaredSize on a closed archive");
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (zip_stat(archive_, std::string(name).c_str(), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) return std::nullopt;
+    if (zip_stat(archive_, std::string(name).c_str(), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+        return std::nullopt;
     return stat.size;
 }
 
@@ -100,7 +102,7 @@ std::optional<std::vector<uint8_t>> AssetArchive::Read(std::string_view name, si
         }
         zip_int64_t n = zip_fread(file, bytes.data() + filled, bytes.size() - filled);
         if (n < 0) damage = zip_file_strerror(file);
-        if (n <= 0) break;  // libzip checks the CRC on the read that finds the end
+        if (n <= 0) break; // libzip checks the CRC on the read that finds the end
         filled += static_cast<size_t>(n);
     }
     zip_fclose(file);

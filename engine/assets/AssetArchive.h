@@ -15,13 +15,13 @@
 #include <string_view>
 #include <vector>
 
-struct zip;  // libzip's archive, kept opaque here
+struct zip; // libzip's archive, kept opaque here
 
 namespace engine {
 
 class AssetArchive {
 public:
-    AssetArchive();  // a closed archive
+    AssetArchive(); // a closed archive
     ~AssetArchive();
     AssetArchive(AssetArchive&& other) noexcept;
     AssetArchive& operator=(AssetArchive&& other) noexcept;

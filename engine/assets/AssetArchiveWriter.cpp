@@ -68,10 +68,12 @@ bool AssetArchiveWriter::WriteTemporary(const std::filesystem::path& path) {
     return WriteEmptyZip(path) || Fail("cannot write " + path.string());
 }
 
-bool AssetArchiveWriter::MoveIntoPlace(const std::filesystem::path& temporary, const std::filesystem::path& destination) {
+bool AssetArchiveWriter::MoveIntoPlace(const std::filesystem::path& temporary,
+                                       const std::filesystem::path& destination) {
     std::error_code error;
     std::filesystem::rename(temporary, destination, error);
-    if (error) return Fail("cannot rename " + temporary.string() + " to " + destination.string() + ": " + error.message());
+    if (error)
+        return Fail("cannot rename " + temporary.string() + " to " + destination.string() + ": " + error.message());
     return true;
 }
 

@@ -16,8 +16,8 @@ namespace engine {
 class AssetArchiveWriter {
 public:
     enum class Compression {
-        Deflate,  // text and data assets
-        Store,    // already-compressed data (mp3, png): deflating it again only costs time
+        Deflate, // text and data assets
+        Store,   // already-compressed data (mp3, png): deflating it again only costs time
     };
 
     void Add(std::string name, std::vector<uint8_t> bytes, Compression compression = Compression::Deflate);

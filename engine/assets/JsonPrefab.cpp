@@ -20,14 +20,14 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr std::array<std::string_view, 9> kObjectMembers = {"name", "tag", "layer", "active", "position",
-                                                             "rotation", "scale", "components", "children"};
+constexpr std::array<std::string_view, 9> kObjectMembers = {"name",     "tag",   "layer",      "active",  "position",
+                                                            "rotation", "scale", "components", "children"};
 
 // One object of a checked tree; copies are built from it.
 struct PrefabNode {
     struct ComponentSpec {
         std::string type;
-        ComponentRegistry::Factory factory;  // a copy, so a later Unregister cannot leave it dangling
+        ComponentRegistry::Factory factory; // a copy, so a later Unregister cannot leave it dangling
         json fields;
     };
 
@@ -36,7 +36,7 @@ struct PrefabNode {
     int layer = 0;
     bool active = true;
     Vector3 position = Vector3::Zero();
-    Vector3 rotation = Vector3::Zero();  // Euler degrees
+    Vector3 rotation = Vector3::Zero(); // Euler degrees
     Vector3 scale = Vector3::One();
     std::vector<ComponentSpec> components;
     std::vector<PrefabNode> children;
@@ -57,13 +57,15 @@ public:
         PrefabNode node;
         if (!ReadText(value, "name", where, node.name) || !ReadText(value, "tag", where, node.tag) ||
             !ReadLayer(value, where, node.layer) || !ReadBool(value, "active", where, node.active) ||
-            !ReadVector(value, "position", where, node.position) || !ReadVector(value, "rotation", where, node.rotation) ||
-            !ReadVector(value, "scale", where, node.scale) || !ReadComponents(value, where, node.components))
+            !ReadVector(value, "position", where, node.position) ||
+            !ReadVector(value, "rotation", where, node.rotation) || !ReadVector(value, "scale", where, node.scale) ||
+            !ReadComponents(value, where, node.components))
             return std::nullopt;
         const json* children = nullptr;
         if (!ReadArray(value, "children", where, children)) return std::nullopt;
         for (size_t i = 0; children && i < children->size(); ++i) {
-            std::optional<PrefabNode> child = ReadNode((*children)[i], fmt::format("{}.children[{}]", where, i), depth + 1);
+            std::optional<PrefabNode> child =
+                ReadNode((*children)[i], fmt::format("{}.children[{}]", where, i), depth + 1);
             if (!child) return std::nullopt;
             node.children.push_back(std::move(*child));
         }
@@ -185,8 +187,8 @@ void Build(const PrefabNode& node, GameObject& object, const std::string& prefab
         try {
             component.factory(object, component.fields);
         } catch (const json::exception& error) {
-            Log::Error("prefab: {}: component \"{}\" on \"{}\" could not read its fields: {}", prefabName, component.type,
-                       object.Name(), error.what());
+            Log::Error("prefab: {}: component \"{}\" on \"{}\" could not read its fields: {}", prefabName,
+                       component.type, object.Name(), error.what());
         }
     }
     for (const PrefabNode& child : node.children)

@@ -35,22 +35,23 @@ namespace engine {
 class JsonPrefab {
 public:
     enum class UnknownComponents {
-        Reject,           // an unregistered type is an error
-        LeaveOutWarning,  // an unregistered type is logged as a warning and left out of the copies
-        LeaveOut,         // the same without the warning: content tools checking a tree's structure
+        Reject,          // an unregistered type is an error
+        LeaveOutWarning, // an unregistered type is logged as a warning and left out of the copies
+        LeaveOut,        // the same without the warning: content tools checking a tree's structure
     };
 
-    static constexpr int MaxDepth = 32;          // levels below the root
-    static constexpr size_t MaxParts = 10'000;   // objects + components in one tree
+    static constexpr int MaxDepth = 32;        // levels below the root
+    static constexpr size_t MaxParts = 10'000; // objects + components in one tree
 
     struct Loaded {
-        PrefabRef prefab;   // null on error
-        std::string error;  // the logged line; empty on success
+        PrefabRef prefab;  // null on error
+        std::string error; // the logged line; empty on success
         bool Ok() const { return prefab != nullptr; }
     };
 
     // `source` names the tree in messages and is the root's name when the tree gives none.
-    static Loaded Parse(std::string_view text, std::string_view source, UnknownComponents unknown = UnknownComponents::Reject);
+    static Loaded Parse(std::string_view text, std::string_view source,
+                        UnknownComponents unknown = UnknownComponents::Reject);
     static Loaded FromJson(const nlohmann::json& tree, std::string_view source,
                            UnknownComponents unknown = UnknownComponents::Reject);
 };

@@ -20,7 +20,8 @@ namespace engine {
 
 class ResourceRoots {
 public:
-    static constexpr std::array<std::string_view, 7> Extensions = {".json", ".txt", ".mp3", ".ogg", ".wav", ".svg", ".png"};
+    static constexpr std::array<std::string_view, 7> Extensions = {".json", ".txt", ".mp3", ".ogg",
+                                                                   ".wav",  ".svg", ".png"};
 
     explicit ResourceRoots(std::vector<std::filesystem::path> roots = {});
     // content/Resources of the source tree, then <build>/generated/Resources.

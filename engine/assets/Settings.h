@@ -39,7 +39,7 @@ class Settings {
 public:
     static constexpr std::string_view FileName = "settings.json";
 
-    Settings() = default;  // no keys: every getter returns its default
+    Settings() = default; // no keys: every getter returns its default
 
     // A missing file gives no keys (not an error); anything that cannot be read as a file (a
     // folder, a device, no permission, a read error) or is not one JSON object is logged as an

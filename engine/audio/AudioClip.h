@@ -20,7 +20,7 @@ class AudioClip {
 public:
     using Bytes = std::vector<std::byte>;
 
-    struct Loaded;  // below
+    struct Loaded; // below
 
     AudioClip() = default;
 
@@ -31,7 +31,7 @@ public:
 
     bool IsEmpty() const { return data_ == nullptr; }
     const std::string& Name() const;
-    double Length() const { return data_ ? data_->length : 0.0; }  // seconds
+    double Length() const { return data_ ? data_->length : 0.0; } // seconds
     // Shares ownership with the clip: a voice keeps it while it streams from it. Null when empty.
     std::shared_ptr<const Bytes> EncodedBytes() const;
 

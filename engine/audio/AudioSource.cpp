@@ -6,7 +6,8 @@
 
 namespace engine {
 
-AudioSource::AudioSource(VoiceKind kind, Audio& audio) : audio_(audio), kind_(kind), voice_(audio.Backend().CreateVoice(kind)) {
+AudioSource::AudioSource(VoiceKind kind, Audio& audio)
+    : audio_(audio), kind_(kind), voice_(audio.Backend().CreateVoice(kind)) {
     audio_.Attach(*this);
 }
 

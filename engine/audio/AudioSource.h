@@ -34,15 +34,15 @@ public:
     void SetClip(const AudioClip& clip);
 
     float Volume() const { return volume_; }
-    void SetVolume(float volume);  // clamped to 0..1
+    void SetVolume(float volume); // clamped to 0..1
     // A second gain 0..1 multiplied into the volume: the menu music ducks under a song preview
     // with it, while fades drive the volume, so neither undoes the other.
     float Duck() const { return duck_; }
-    void SetDuck(float duck);  // clamped to 0..1
+    void SetDuck(float duck); // clamped to 0..1
     bool Mute() const { return mute_; }
     void SetMute(bool mute);
     bool Loop() const { return loop_; }
-    void SetLoop(bool loop);  // taken by the next Play
+    void SetLoop(bool loop); // taken by the next Play
 
     // From the start of the clip (also when it was paused or playing). Without a clip it
     // logs a warning and does nothing.
@@ -54,14 +54,14 @@ public:
     // Plays a clip once at Volume() × volumeScale, over whatever else this source plays.
     void PlayOneShot(const AudioClip& clip, float volumeScale = 1.0f);
 
-    bool IsPlaying() const;  // the clip, not the one-shots; false while paused
+    bool IsPlaying() const; // the clip, not the one-shots; false while paused
     bool IsPaused() const;
-    double Time() const { return clock_.Time(); }  // seconds, smoothed, as heard (after the delay)
+    double Time() const { return clock_.Time(); } // seconds, smoothed, as heard (after the delay)
     // How much later than the device plays it the listener hears the clip (MusicClock).
     void SetDelay(double seconds) { clock_.SetDelay(seconds); }
-    double OutputLatencySeconds() const;  // of the device this source plays on
-    double RawTime() const;                        // seconds, as the backend reports it now
-    double Length() const { return clip_.Length(); }  // seconds
+    double OutputLatencySeconds() const;             // of the device this source plays on
+    double RawTime() const;                          // seconds, as the backend reports it now
+    double Length() const { return clip_.Length(); } // seconds
     VoiceKind Kind() const { return kind_; }
 
     float FadeValue() const override { return volume_; }
@@ -81,7 +81,7 @@ private:
     float duck_ = 1.0f;
     bool mute_ = false;
     bool loop_ = false;
-    bool playLoops_ = false;  // the loop flag the current playback started with
+    bool playLoops_ = false; // the loop flag the current playback started with
     MusicClock clock_;
 };
 

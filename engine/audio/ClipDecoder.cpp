@@ -21,7 +21,7 @@ public:
     // `buffer`: sample frames per device buffer.
     explicit DecodingMixer(const char* driver = "dummy", int rate = 22050, int buffer = 128) {
         if (Mix_QuerySpec(nullptr, nullptr, nullptr) != 0) {
-            return;  // a backend's mixer is open: decode with it
+            return; // a backend's mixer is open: decode with it
         }
         owned_ = true;
         subsystemWasUp_ = SDL_WasInit(SDL_INIT_AUDIO) != 0;
@@ -160,7 +160,7 @@ ClipDecoder::Decoded ClipDecoder::Decode(std::span<const std::byte> bytes, int c
         decoded.error = "decoding took longer than a minute";
     }
     Mix_HaltMusic();
-    Mix_SetPostMix(nullptr, nullptr);  // takes the mixer's lock: no callback runs after it
+    Mix_SetPostMix(nullptr, nullptr); // takes the mixer's lock: no callback runs after it
     decoded.samples = std::move(capture.samples);
     // The device keeps mixing silence until the loop above sees the end: cut it off.
     const double length = Mix_MusicDuration(music);

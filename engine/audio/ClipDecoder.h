@@ -20,17 +20,17 @@ namespace engine {
 class ClipDecoder {
 public:
     struct Measured {
-        double length = 0.0;  // seconds
-        std::string error;    // why it could not be decoded; empty on success
+        double length = 0.0; // seconds
+        std::string error;   // why it could not be decoded; empty on success
     };
 
     static Measured MeasureLength(std::span<const std::byte> bytes);
 
     struct Decoded {
-        std::vector<float> samples;  // -1..1, interleaved when there are two channels
-        int sampleRate = 0;          // sample frames per second
-        int channels = 1;            // 1: the two channels averaged; 2: left, right
-        std::string error;           // why it could not be decoded; empty on success
+        std::vector<float> samples; // -1..1, interleaved when there are two channels
+        int sampleRate = 0;         // sample frames per second
+        int channels = 1;           // 1: the two channels averaged; 2: left, right
+        std::string error;          // why it could not be decoded; empty on success
     };
 
     // Plays the clip through SDL_mixer's music path on a private mixer at full speed and keeps

@@ -19,7 +19,7 @@ struct ClipSpan {
         if (!loop) {
             return d;
         }
-        return std::remainder(d, length);  // in [-length/2, length/2]
+        return std::remainder(d, length); // in [-length/2, length/2]
     }
 
     double Advance(double from, double by) const {
@@ -50,11 +50,8 @@ void MusicClock::Update(const Clock& realTime, const Reading& reading) {
     updated_ = true;
 
     switch (reading.state) {
-    case VoiceState::Stopped:
-        Restart();
-        return;
-    case VoiceState::Paused:
-        return;
+    case VoiceState::Stopped: Restart(); return;
+    case VoiceState::Paused: return;
     case VoiceState::Finished:
         time_ = reading.length;
         // The last samples are still on their way to the listener.
@@ -72,7 +69,7 @@ void MusicClock::Hear(const Reading& reading) {
     if (!(reading.length > 0.0)) {
         heard_ = heard;
     } else if (reading.loop) {
-        heard_ = ClipSpan{reading.length, true}.Advance(heard, 0.0);  // a looping clip wraps
+        heard_ = ClipSpan{reading.length, true}.Advance(heard, 0.0); // a looping clip wraps
     } else {
         heard_ = std::min(heard, reading.length);
     }
@@ -101,8 +98,8 @@ void MusicClock::Follow(const Reading& reading, double frameSeconds) {
     const double snapGap = 2.0 * std::max(frameSeconds, kShortestFrameSeconds);
     const bool takeTarget = restarted_ || std::abs(gap) <= kSameSeconds || std::abs(gap) > snapGap;
     restarted_ = false;
-    const double next = takeTarget ? target
-                                   : span.Advance(predicted, gap * (1.0 - std::exp(-frameSeconds / kSmoothingSeconds)));
+    const double next =
+        takeTarget ? target : span.Advance(predicted, gap * (1.0 - std::exp(-frameSeconds / kSmoothingSeconds)));
     if (span.Difference(next, time_) >= 0.0) {
         time_ = next;
     }

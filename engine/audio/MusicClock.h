@@ -32,8 +32,8 @@ public:
     // What the backend says about the clip playback this frame.
     struct Reading {
         VoiceState state = VoiceState::Stopped;
-        double position = 0.0;  // seconds, as the backend reports it
-        double length = 0.0;    // seconds, the clip's length
+        double position = 0.0; // seconds, as the backend reports it
+        double length = 0.0;   // seconds, the clip's length
         bool loop = false;
     };
 
@@ -52,7 +52,7 @@ public:
     void SetDelay(double seconds) { delay_ = seconds; }
     double Delay() const { return delay_; }
 
-    double Time() const { return heard_; }          // seconds into the clip, as heard
+    double Time() const { return heard_; } // seconds into the clip, as heard
     // The replay of a recorded run sets the (heard) time the recording read in this frame; the
     // next Update follows the device again from its own state.
     void Hold(double seconds) {
@@ -68,10 +68,10 @@ private:
     double time_ = 0.0;
     double heard_ = 0.0;
     double delay_ = 0.0;
-    double lastPosition_ = 0.0;    // the device's position at the last change
-    double lastStep_ = 0.0;        // size of that change
-    double sinceStep_ = 0.0;       // seconds played since that change
-    bool restarted_ = true;        // the first position after a restart is taken as it is
+    double lastPosition_ = 0.0; // the device's position at the last change
+    double lastStep_ = 0.0;     // size of that change
+    double sinceStep_ = 0.0;    // seconds played since that change
+    bool restarted_ = true;     // the first position after a restart is taken as it is
     Nanos lastUpdate_ = 0;
     bool updated_ = false;
 };

@@ -22,8 +22,8 @@ public:
     struct OneShot {
         AudioClip clip;
         VoiceId voice;
-        float volume;     // what was heard: the voice's gain (0 when muted) × the volume scale
-        Nanos startedAt;  // real-time clock
+        float volume;    // what was heard: the voice's gain (0 when muted) × the volume scale
+        Nanos startedAt; // real-time clock
     };
 
     explicit NullAudioBackend(const Clock& realTime);
@@ -64,7 +64,7 @@ private:
     std::unordered_map<VoiceId, Voice> voices_;
     VoiceId nextVoice_ = 1;
     std::vector<OneShot> oneShots_;
-    std::vector<PlaybackTimeline> oneShotTimelines_;  // one per entry of oneShots_
+    std::vector<PlaybackTimeline> oneShotTimelines_; // one per entry of oneShots_
     bool lockedUntilGesture_ = false;
 };
 

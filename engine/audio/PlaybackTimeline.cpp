@@ -42,13 +42,10 @@ VoiceState PlaybackTimeline::State(Nanos now) const {
 
 double PlaybackTimeline::Position(Nanos now) const {
     switch (State(now)) {
-    case VoiceState::Stopped:
-        return 0.0;
-    case VoiceState::Finished:
-        return NanosToSeconds(length_);
+    case VoiceState::Stopped: return 0.0;
+    case VoiceState::Finished: return NanosToSeconds(length_);
     case VoiceState::Playing:
-    case VoiceState::Paused:
-        break;
+    case VoiceState::Paused: break;
     }
     const Nanos elapsed = Elapsed(now);
     return NanosToSeconds(loop_ ? elapsed % length_ : elapsed);

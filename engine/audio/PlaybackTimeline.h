@@ -14,12 +14,12 @@ namespace engine {
 class PlaybackTimeline {
 public:
     void Start(Nanos now, Nanos length, bool loop);
-    void Pause(Nanos now);   // while playing
-    void Resume(Nanos now);  // while paused
+    void Pause(Nanos now);  // while playing
+    void Resume(Nanos now); // while paused
     void Stop();
 
     VoiceState State(Nanos now) const;
-    double Position(Nanos now) const;  // seconds into the clip
+    double Position(Nanos now) const; // seconds into the clip
 
 private:
     enum class Run { Stopped, Running, Paused };
@@ -27,7 +27,7 @@ private:
     Nanos Elapsed(Nanos now) const;
 
     Run run_ = Run::Stopped;
-    Nanos origin_ = 0;    // clock time at which the clip would have started had it never paused
+    Nanos origin_ = 0; // clock time at which the clip would have started had it never paused
     Nanos pausedAt_ = 0;
     Nanos length_ = 0;
     bool loop_ = false;

@@ -12,8 +12,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <unordered_map>
 #include <vector>
 
@@ -21,7 +21,7 @@ namespace engine {
 
 namespace {
 
-bool backendOpen = false;  // SDL_mixer's state is global: one backend at a time
+bool backendOpen = false; // SDL_mixer's state is global: one backend at a time
 
 // Without a sound card, ALSA writes its own error lines to stderr, eight of them, before SDL
 // gives up on the device; the reason reaches SDL_GetError too, and with it the one warning
@@ -94,20 +94,20 @@ struct SdlMixerBackend::Voice {
     // What the voice was last asked to do: Stopped, Playing or Paused. Playing turns into
     // Finished when SDL_mixer is done with the clip.
     VoiceState requested = VoiceState::Stopped;
-    Mix_Music* music = nullptr;  // Streaming voices: the clip, streamed from its bytes
-    int channel = -1;            // Effects voices: the channel of the clip playback
-    PlaybackTimeline timeline;   // the position SDL_mixer does not report
+    Mix_Music* music = nullptr; // Streaming voices: the clip, streamed from its bytes
+    int channel = -1;           // Effects voices: the channel of the clip playback
+    PlaybackTimeline timeline;  // the position SDL_mixer does not report
 };
 
 struct SdlMixerBackend::Device {
-    double outputLatency = 0.0;  // seconds of one device buffer
+    double outputLatency = 0.0; // seconds of one device buffer
     struct Channel {
-        VoiceId owner = 0;  // the voice that last started a sound on it
+        VoiceId owner = 0; // the voice that last started a sound on it
         float volumeScale = 1.0f;
-        bool clipPlayback = false;  // the owner's clip, not a one-shot
+        bool clipPlayback = false; // the owner's clip, not a one-shot
     };
     struct CachedChunk {
-        std::shared_ptr<const AudioClip::Bytes> bytes;  // keeps the key alive
+        std::shared_ptr<const AudioClip::Bytes> bytes; // keeps the key alive
         Mix_Chunk* chunk;
     };
 
@@ -115,7 +115,7 @@ struct SdlMixerBackend::Device {
     bool dummyForced = false;
     std::unordered_map<VoiceId, Voice> voices;
     VoiceId nextVoice = 1;
-    VoiceId musicOwner = 0;  // the voice whose clip SDL_mixer's music is
+    VoiceId musicOwner = 0; // the voice whose clip SDL_mixer's music is
     std::vector<Channel> channels;
     std::unordered_map<const AudioClip::Bytes*, CachedChunk> chunks;
 
@@ -149,7 +149,7 @@ struct SdlMixerBackend::Device {
         }
         if (v.kind == VoiceKind::Streaming) {
             if (musicOwner != id) {
-                return VoiceState::Stopped;  // another streaming voice took the music over
+                return VoiceState::Stopped; // another streaming voice took the music over
             }
             return Mix_PlayingMusic() != 0 ? v.requested : VoiceState::Finished;
         }
@@ -206,7 +206,8 @@ struct SdlMixerBackend::Device {
     }
 
     // Plays a decoded clip on a free channel at gain × volumeScale; the channel, or -1.
-    int StartChannel(VoiceId owner, const AudioClip& clip, float gain, float volumeScale, bool clipPlayback, bool loop) {
+    int StartChannel(VoiceId owner, const AudioClip& clip, float gain, float volumeScale, bool clipPlayback,
+                     bool loop) {
         Mix_Chunk* chunk = ChunkFor(clip);
         if (chunk == nullptr) {
             return -1;
@@ -316,7 +317,7 @@ void SdlMixerBackend::SetClip(VoiceId voice, const AudioClip& clip) {
     Voice& v = device_->Find(voice);
     device_->HaltClip(voice, v);
     if (v.music != nullptr) {
-        Mix_FreeMusic(v.music);  // before its bytes may go
+        Mix_FreeMusic(v.music); // before its bytes may go
         v.music = nullptr;
     }
     v.clip = clip;
@@ -336,7 +337,7 @@ void SdlMixerBackend::Play(VoiceId voice, bool loop) {
     }
     if (v.kind == VoiceKind::Streaming) {
         if (v.music == nullptr) {
-            return;  // the clip could not be loaded; logged then
+            return; // the clip could not be loaded; logged then
         }
         Mix_VolumeMusic(MixVolume(v.gain));
         if (Mix_PlayMusic(v.music, loop ? -1 : 0) != 0) {
@@ -389,9 +390,8 @@ void SdlMixerBackend::SetGain(VoiceId voice, float gain) {
     if (v.kind == VoiceKind::Streaming && device_->musicOwner == voice) {
         Mix_VolumeMusic(MixVolume(gain));
     }
-    device_->ForChannelsOf(voice, [gain](int ch, Device::Channel& channel) {
-        Mix_Volume(ch, MixVolume(gain * channel.volumeScale));
-    });
+    device_->ForChannelsOf(
+        voice, [gain](int ch, Device::Channel& channel) { Mix_Volume(ch, MixVolume(gain * channel.volumeScale)); });
 }
 
 void SdlMixerBackend::PlayOneShot(VoiceId voice, const AudioClip& clip, float volumeScale) {
@@ -405,13 +405,10 @@ VoiceState SdlMixerBackend::State(VoiceId voice) const { return device_->StateOf
 double SdlMixerBackend::Position(VoiceId voice) const {
     const Voice& v = device_->Find(voice);
     switch (device_->StateOf(voice, v)) {
-    case VoiceState::Stopped:
-        return 0.0;
-    case VoiceState::Finished:
-        return v.clip.Length();
+    case VoiceState::Stopped: return 0.0;
+    case VoiceState::Finished: return v.clip.Length();
     case VoiceState::Playing:
-    case VoiceState::Paused:
-        break;
+    case VoiceState::Paused: break;
     }
     if (v.kind == VoiceKind::Streaming) {
         const double position = Mix_GetMusicPosition(v.music);

@@ -28,7 +28,7 @@ public:
         // Samples per device buffer. Under the dummy and disk drivers buffers under 1024
         // samples make music positions run fast (their sleeps are rounded to whole ms).
         int bufferSamples = 1024;
-        int mixChannels = 16;  // decoded clips and one-shots that can sound at once
+        int mixChannels = 16; // decoded clips and one-shots that can sound at once
     };
 
     // Null, with the reason logged, when not even the dummy driver opens.
@@ -38,7 +38,7 @@ public:
     SdlMixerBackend(const SdlMixerBackend&) = delete;
     SdlMixerBackend& operator=(const SdlMixerBackend&) = delete;
 
-    const std::string& Driver() const;  // SDL's audio driver: "pulseaudio", "alsa", "dummy", ...
+    const std::string& Driver() const; // SDL's audio driver: "pulseaudio", "alsa", "dummy", ...
 
     VoiceId CreateVoice(VoiceKind kind) override;
     void DestroyVoice(VoiceId voice) override;
@@ -55,7 +55,7 @@ public:
     bool IsLockedUntilGesture() const override;
 
 private:
-    struct Device;  // SDL_mixer state; defined beside the SDL calls
+    struct Device; // SDL_mixer state; defined beside the SDL calls
     struct Voice;
 
     SdlMixerBackend(const Clock& realTime, std::unique_ptr<Device> device);

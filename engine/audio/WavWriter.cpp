@@ -37,13 +37,13 @@ std::vector<std::byte> StartFile(std::size_t sampleCount, int sampleRate, int ch
     out = PutLittleEndian(out, 36 + dataBytes, 4);
     out = PutTag(out, "WAVE");
     out = PutTag(out, "fmt ");
-    out = PutLittleEndian(out, 16, 4);  // size of the format chunk
-    out = PutLittleEndian(out, 1, 2);   // PCM
+    out = PutLittleEndian(out, 16, 4); // size of the format chunk
+    out = PutLittleEndian(out, 1, 2);  // PCM
     out = PutLittleEndian(out, static_cast<std::uint32_t>(channels), 2);
     out = PutLittleEndian(out, static_cast<std::uint32_t>(sampleRate), 4);
-    out = PutLittleEndian(out, static_cast<std::uint32_t>(sampleRate) * frameBytes, 4);  // bytes per second
+    out = PutLittleEndian(out, static_cast<std::uint32_t>(sampleRate) * frameBytes, 4); // bytes per second
     out = PutLittleEndian(out, frameBytes, 2);
-    out = PutLittleEndian(out, 16, 2);  // bits per sample
+    out = PutLittleEndian(out, 16, 2); // bits per sample
     out = PutTag(out, "data");
     PutLittleEndian(out, dataBytes, 4);
     return file;
@@ -69,7 +69,8 @@ std::vector<std::byte> WavWriter::Encode(std::span<const float> samples, int sam
     });
 }
 
-std::vector<std::byte> WavWriter::Tone(double seconds, int sampleRate, int channels, double frequency, double amplitude) {
+std::vector<std::byte> WavWriter::Tone(double seconds, int sampleRate, int channels, double frequency,
+                                       double amplitude) {
     const auto frames = static_cast<std::size_t>(std::llround(seconds * sampleRate));
     std::vector<std::int16_t> samples;
     samples.reserve(frames * static_cast<std::size_t>(channels));

@@ -21,7 +21,8 @@ float AnimationCurve::Evaluate(float time) const {
     if (keys_.empty()) return 0;
     if (time <= keys_.front().time) return keys_.front().value;
     if (time >= keys_.back().time) return keys_.back().value;
-    auto next = std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const CurveKey& k) { return t < k.time; });
+    auto next =
+        std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const CurveKey& k) { return t < k.time; });
     const CurveKey& b = *next;
     const CurveKey& a = *(next - 1);
     float span = b.time - a.time;

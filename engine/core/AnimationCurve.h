@@ -11,8 +11,8 @@ namespace engine {
 struct CurveKey {
     float time = 0;
     float value = 0;
-    float inTangent = 0;   // slope arriving at the key (value per unit time)
-    float outTangent = 0;  // slope leaving the key
+    float inTangent = 0;  // slope arriving at the key (value per unit time)
+    float outTangent = 0; // slope leaving the key
 };
 
 class AnimationCurve {
@@ -30,7 +30,7 @@ public:
     const std::vector<CurveKey>& Keys() const { return keys_; }
 
 private:
-    std::vector<CurveKey> keys_;  // ascending by time
+    std::vector<CurveKey> keys_; // ascending by time
 };
 
 } // namespace engine

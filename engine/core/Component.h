@@ -55,11 +55,11 @@ private:
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
-    bool awakePending_ = false;  // waiting for the end of a scene build or a prefab copy
+    bool awakePending_ = false; // waiting for the end of a scene build or a prefab copy
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyPending_ = false;
-    bool registered_ = false;    // in the scene's update list
+    bool registered_ = false; // in the scene's update list
     int updateSlot_ = -1;
 };
 

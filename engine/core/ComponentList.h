@@ -21,7 +21,7 @@ public:
         auto it = std::find(items_.begin(), items_.end(), &component);
         if (it == items_.end()) return;
         if (walking_ > 0) {
-            *it = nullptr;  // compacted when the walk ends
+            *it = nullptr; // compacted when the walk ends
             holes_ = true;
         } else {
             items_.erase(it);

@@ -12,7 +12,7 @@ struct Slot {
 
 // Process-wide, so handles kept in statics outlive any one host safely.
 struct ObjectTable {
-    std::vector<Slot> slots{1};  // slot 0 stays empty
+    std::vector<Slot> slots{1}; // slot 0 stays empty
     std::vector<uint32_t> freeList;
 };
 

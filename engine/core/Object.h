@@ -13,7 +13,7 @@
 namespace engine {
 
 struct ObjectId {
-    uint32_t index = 0;       // 0 is never used: a default id names no object
+    uint32_t index = 0; // 0 is never used: a default id names no object
     uint32_t generation = 0;
     constexpr bool operator==(const ObjectId&) const = default;
 };

@@ -77,7 +77,7 @@ float Quaternion::Angle(Quaternion a, Quaternion b) {
 Vector3 Quaternion::EulerAngles() const {
     // Inverse of Euler(): R = Ry * Rx * Rz. Row/column entries of the rotation matrix.
     Quaternion q = Normalized();
-    float m12 = 2 * (q.y * q.z - q.w * q.x);  // -sin(x)
+    float m12 = 2 * (q.y * q.z - q.w * q.x); // -sin(x)
     float sinX = std::clamp(-m12, -1.0f, 1.0f);
     float ex = std::asin(sinX);
     float ey, ez;

@@ -21,7 +21,7 @@ struct Quaternion {
     static Quaternion AngleAxis(float degrees, Vector3 axis);
     // Spherical interpolation along the shorter arc; t is clamped to 0..1.
     static Quaternion Slerp(Quaternion a, Quaternion b, float t);
-    static float Angle(Quaternion a, Quaternion b);  // degrees between two rotations
+    static float Angle(Quaternion a, Quaternion b); // degrees between two rotations
 
     // Euler angles in degrees, each in 0..360, such that Euler(EulerAngles()) == *this.
     Vector3 EulerAngles() const;
@@ -29,7 +29,7 @@ struct Quaternion {
     Quaternion Normalized() const;
 
     Quaternion operator*(Quaternion o) const;
-    Vector3 operator*(Vector3 v) const;  // rotates v
+    Vector3 operator*(Vector3 v) const; // rotates v
     bool operator==(const Quaternion&) const = default;
 };
 

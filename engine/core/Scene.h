@@ -39,7 +39,7 @@ public:
     T* FindObjectOfType(bool includeInactive = false) const;
     template <typename T>
     void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
-    GameObject* FindObject(std::string_view name) const;  // active objects only
+    GameObject* FindObject(std::string_view name) const; // active objects only
 
     size_t ObjectCount() const { return objects_.size(); }
 
@@ -81,7 +81,7 @@ private:
     void CompactUpdateList();
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> updateList_;       // null slots are compacted at the end of a frame
+    std::vector<Component*> updateList_; // null slots are compacted at the end of a frame
     std::vector<Handle<Component>> startQueue_;
     std::vector<Handle<Component>> startScratch_;
     std::vector<Handle<Component>> awakeQueue_;

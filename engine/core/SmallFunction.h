@@ -30,14 +30,23 @@ public:
     SmallFunction(const SmallFunction& o) { CopyFrom(o); }
     SmallFunction(SmallFunction&& o) noexcept { MoveFrom(o); }
     SmallFunction& operator=(const SmallFunction& o) {
-        if (this != &o) { Reset(); CopyFrom(o); }
+        if (this != &o) {
+            Reset();
+            CopyFrom(o);
+        }
         return *this;
     }
     SmallFunction& operator=(SmallFunction&& o) noexcept {
-        if (this != &o) { Reset(); MoveFrom(o); }
+        if (this != &o) {
+            Reset();
+            MoveFrom(o);
+        }
         return *this;
     }
-    SmallFunction& operator=(std::nullptr_t) { Reset(); return *this; }
+    SmallFunction& operator=(std::nullptr_t) {
+        Reset();
+        return *this;
+    }
     ~SmallFunction() { Reset(); }
 
     explicit operator bool() const { return ops_ != nullptr; }
@@ -62,8 +71,9 @@ private:
     };
 
     template <typename F>
-    static constexpr bool kFitsInline = sizeof(F) <= Capacity && alignof(F) <= alignof(std::max_align_t) &&
-                                        std::is_nothrow_move_constructible_v<F>;
+    static constexpr bool
+        kFitsInline = sizeof(F) <= Capacity &&
+                      alignof(F) <= alignof(std::max_align_t) && std::is_nothrow_move_constructible_v<F>;
 
     template <typename F>
     static const Ops* OpsFor() {

@@ -52,7 +52,7 @@ public:
     Transform* GetChild(int index) const { return children_.at(static_cast<size_t>(index)); }
     Transform& Root();
     bool IsChildOf(const Transform& ancestor) const;
-    Transform* Find(std::string_view childName) const;  // direct children only
+    Transform* Find(std::string_view childName) const; // direct children only
 
 private:
     GameObject* owner_;

@@ -63,26 +63,16 @@ void Input::BeginFrame() {
             position_ = pressPosition_ = e.position;
             pressTravel_ = 0;
             break;
-        case EventKind::PointerMove:
-            MovePointer(e.position);
-            break;
+        case EventKind::PointerMove: MovePointer(e.position); break;
         case EventKind::PointerUp:
             released_ = true;
             MovePointer(e.position);
             held_ = false;
             break;
-        case EventKind::KeyDown:
-            keysDown_[static_cast<int>(e.key)] = true;
-            break;
-        case EventKind::Wheel:
-            wheel_ = wheel_ + e.position;
-            break;
-        case EventKind::PadDown:
-            padDown_[static_cast<int>(e.button)] = true;
-            break;
-        case EventKind::Stick:
-            MoveStick(e.position);
-            break;
+        case EventKind::KeyDown: keysDown_[static_cast<int>(e.key)] = true; break;
+        case EventKind::Wheel: wheel_ = wheel_ + e.position; break;
+        case EventKind::PadDown: padDown_[static_cast<int>(e.button)] = true; break;
+        case EventKind::Stick: MoveStick(e.position); break;
         }
     }
     stick_ = stickHeld_;
@@ -102,7 +92,8 @@ void Input::MoveStick(Vector2 position) {
 
 void Input::MovePointer(Vector2 position) {
     position_ = position;
-    if (held_) pressTravel_ = std::max(pressTravel_, std::hypot(position.x - pressPosition_.x, position.y - pressPosition_.y));
+    if (held_)
+        pressTravel_ = std::max(pressTravel_, std::hypot(position.x - pressPosition_.x, position.y - pressPosition_.y));
 }
 
 void Input::Withhold() {

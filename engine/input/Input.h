@@ -42,17 +42,17 @@ enum class StickPush { None, Left, Right, Up, Down };
 struct InputEvent {
     enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, Wheel, PadDown, Stick };
     Kind kind;
-    Vector2 position;  // screen pixels (pointer events); notches (Wheel); -1..1 (Stick)
-    Key key = Key::Count;                   // KeyDown only
-    PadButton button = PadButton::Count;    // PadDown only
+    Vector2 position;                    // screen pixels (pointer events); notches (Wheel); -1..1 (Stick)
+    Key key = Key::Count;                // KeyDown only
+    PadButton button = PadButton::Count; // PadDown only
 };
 
 class Input {
 public:
     // Primary pointer.
-    bool PointerWentDown() const { return wentDown_; }  // went down this frame
+    bool PointerWentDown() const { return wentDown_; } // went down this frame
     bool PointerHeld() const { return held_; }
-    bool PointerReleased() const { return released_; }  // went up this frame
+    bool PointerReleased() const { return released_; } // went up this frame
     Vector2 PointerPosition() const { return position_; }
     // Where the primary pointer last went down (it may be up again by now).
     Vector2 PressPosition() const { return pressPosition_; }
@@ -90,7 +90,7 @@ public:
     void QueueKeyDown(Key key);
     void QueueWheel(Vector2 notches);
     void QueuePadDown(PadButton button);
-    void QueueStick(Vector2 position);   // -1..1 on each axis, y downwards
+    void QueueStick(Vector2 position); // -1..1 on each axis, y downwards
     void SetScreenSize(Vector2 pixels) { screenSize_ = pixels; }
     void BeginFrame();
     // The events queued for the next frame, in order (a recording of the run writes them).
@@ -114,9 +114,9 @@ private:
     Vector2 wheel_;
     bool keysDown_[static_cast<int>(Key::Count)] = {};
     bool padDown_[static_cast<int>(PadButton::Count)] = {};
-    Vector2 stick_;        // as read this frame (resting while withheld)
-    Vector2 stickHeld_;    // where the controller last put it
-    bool stickOut_ = false;  // pushed past kStickPushOut and not yet back within kStickPushBack
+    Vector2 stick_;         // as read this frame (resting while withheld)
+    Vector2 stickHeld_;     // where the controller last put it
+    bool stickOut_ = false; // pushed past kStickPushOut and not yet back within kStickPushBack
     StickPush stickPushed_ = StickPush::None;
     Vector2 screenSize_{1080, 1920};
 };

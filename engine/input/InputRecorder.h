@@ -1,7 +1,7 @@
 #pragma once
 // Writes a run's input as a script that replays it (InputScript, JSON lines): every pointer
-// event, key press, mouse wheel turn, gamepad button press and stick move with the real time of the frame it went into, then a line for that
-// frame with its real-time step and the music time it read:
+// event, key press, mouse wheel turn, gamepad button press and stick move with the real time of the frame it went into,
+// then a line for that frame with its real-time step and the music time it read:
 //   {"at":5.0,"down":[540.0,1400.0]}
 //   {"at":5.0,"dt":0.016667,"frame":300,"music":2.31}
 // Pointer positions are written in reference canvas units (InputScript::ToCanvasUnits), so a

@@ -53,7 +53,8 @@ struct StepReader {
             return true;
         }
         if (object.contains("key")) {
-            std::optional<Key> key = object["key"].is_string() ? KeyFromName(object["key"].get<std::string>()) : std::nullopt;
+            std::optional<Key> key =
+                object["key"].is_string() ? KeyFromName(object["key"].get<std::string>()) : std::nullopt;
             if (!key) {
                 error = fmt::format("unknown key {}", object["key"].dump());
                 return false;
@@ -79,7 +80,8 @@ struct StepReader {
         if (object.contains("up")) return Point("up", ScriptStep::Kind::Up);
         if (object.contains("wheel")) return Point("wheel", ScriptStep::Kind::Wheel);
         if (object.contains("frame")) return Frame();
-        error = "a step wants one of \"tap\", \"key\", \"pad\", \"stick\", \"down\", \"move\", \"up\", \"wheel\" or \"frame\"";
+        error =
+            "a step wants one of \"tap\", \"key\", \"pad\", \"stick\", \"down\", \"move\", \"up\", \"wheel\" or \"frame\"";
         return false;
     }
 

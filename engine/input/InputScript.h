@@ -35,21 +35,21 @@ namespace engine {
 struct ScriptStep {
     enum class Kind { Tap, Key, Down, Move, Up, Wheel, Pad, Stick, Frame };
     Kind kind = Kind::Tap;
-    double at = 0;          // seconds since the start of the run
-    std::string target;     // Tap: a visible label, or "#" and an object's name
-    bool optional = false;  // Tap: skipped when no such button is on screen
-    Key key = Key::Count;   // Key
-    PadButton button = PadButton::Count;  // Pad
-    Vector2 point;          // Down, Move, Up: reference canvas units, y downwards; Wheel: notches;
-                            // Stick: -1..1
-    double dt = 0;          // Frame: its real-time step, seconds
-    double music = 0;       // Frame: the music time it read, seconds
-    int line = 0;           // 1-based line (JSON lines) or element (array) of the step
+    double at = 0;                       // seconds since the start of the run
+    std::string target;                  // Tap: a visible label, or "#" and an object's name
+    bool optional = false;               // Tap: skipped when no such button is on screen
+    Key key = Key::Count;                // Key
+    PadButton button = PadButton::Count; // Pad
+    Vector2 point;                       // Down, Move, Up: reference canvas units, y downwards; Wheel: notches;
+                                         // Stick: -1..1
+    double dt = 0;                       // Frame: its real-time step, seconds
+    double music = 0;                    // Frame: the music time it read, seconds
+    int line = 0;                        // 1-based line (JSON lines) or element (array) of the step
 };
 
 class InputScript {
 public:
-    static constexpr Vector2 kReferenceSize{1080, 1920};  // the UI canvas's reference size
+    static constexpr Vector2 kReferenceSize{1080, 1920}; // the UI canvas's reference size
 
     // nullopt on a fault, with `error` saying where and why ("script: line 3: ...").
     static std::optional<InputScript> Parse(std::string_view text, std::string& error);

@@ -25,9 +25,9 @@
 #include "engine/time/Clock.h"
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <cstdint>
 #include <random>
 #include <string>
 #include <thread>
@@ -36,9 +36,9 @@
 namespace engine {
 
 struct HttpClientSettings {
-    double stallTimeoutSeconds = 30.0;  // seconds of the client's clock without a received byte before giving up
-    long connectTimeoutSeconds = 30;    // curl's own clock: DNS, TCP and TLS set-up
-    long maxRedirects = 5;              // http(s) redirects followed; never to file://
+    double stallTimeoutSeconds = 30.0; // seconds of the client's clock without a received byte before giving up
+    long connectTimeoutSeconds = 30;   // curl's own clock: DNS, TCP and TLS set-up
+    long maxRedirects = 5;             // http(s) redirects followed; never to file://
     // The largest body taken, bytes: a Content-Length or a body over it is the server's fault
     // (BadResponse), and never fills the device.
     uint64_t maxBodyBytes = 1ull << 30;
@@ -46,7 +46,7 @@ struct HttpClientSettings {
     // loopback 128 KiB keeps up with the curl tool; 64 KiB is about 5% slower, 16 KiB about
     // 20% (bench/net_bench.cpp).
     long receiveBufferBytes = 128 * 1024;
-    size_t fileBufferBytes = 256 * 1024;  // stdio buffer of a streamed body: bytes per write(2)
+    size_t fileBufferBytes = 256 * 1024; // stdio buffer of a streamed body: bytes per write(2)
     // PEM file of the certificate authorities to trust for https:// (a private asset server);
     // empty: the system's store. Certificates are always verified.
     std::string certificateAuthorityFile = {};
@@ -97,11 +97,11 @@ private:
 
     const Clock& clock_;
     HttpClientSettings settings_;
-    std::vector<HttpTransfer*> active_;  // owned by their HttpRequest handles
+    std::vector<HttpTransfer*> active_; // owned by their HttpRequest handles
     std::mt19937_64 partNames_;
     std::thread::id owner_;
     FileCommittedListener fileCommitted_;
-    HttpNetwork network_;  // last: stopped before the rest goes
+    HttpNetwork network_; // last: stopped before the rest goes
 };
 
 inline HttpClient& Http() { return Service<HttpClient>::Get(); }

@@ -28,7 +28,8 @@ void HttpJob::SetContentLength(int64_t length) {
     }
     if (static_cast<uint64_t>(contentLength_) > maxBodyBytes_) {
         ownFault_ = TransferFault::BodyTooLarge;
-        ownFaultText_ = fmt::format("the server announced {} bytes, over the limit of {}", contentLength_, maxBodyBytes_);
+        ownFaultText_ =
+            fmt::format("the server announced {} bytes, over the limit of {}", contentLength_, maxBodyBytes_);
         return;
     }
     if (partFile_ == nullptr && contentLength_ > 0)

@@ -23,27 +23,27 @@ struct HttpClientSettings;
 // backend names what it saw, HttpTransfer decides what it means (the player's connection or
 // the server), so a desktop and a browser build give the same answer to the same fault.
 enum class TransferFault {
-    None,             // a whole response came, whatever its status
-    Connection,       // no answer, or the connection broke: refused, unreachable, reset, TLS
-    InvalidReply,     // no valid HTTP response, an invalid Content-Length among others
-    BodyTooLarge,     // the announced or the received body is over the client's limit
-    ShortBody,        // the server ended the body before its Content-Length
-    RedirectLoop,     // more redirects than the client follows
-    RedirectRefused,  // a redirect to a scheme other than http or https
+    None,            // a whole response came, whatever its status
+    Connection,      // no answer, or the connection broke: refused, unreachable, reset, TLS
+    InvalidReply,    // no valid HTTP response, an invalid Content-Length among others
+    BodyTooLarge,    // the announced or the received body is over the client's limit
+    ShortBody,       // the server ended the body before its Content-Length
+    RedirectLoop,    // more redirects than the client follows
+    RedirectRefused, // a redirect to a scheme other than http or https
 };
 
 // What a job has to tell the main thread. Guarded by the network's lock.
 struct HttpJobReport {
-    uint64_t received = 0;        // body bytes written so far
-    int64_t contentLength = -1;   // -1 until the headers said it (0 when they did not)
-    bool ended = false;           // the transfer is over; the fields below are final
-    long status = 0;              // status of the last HTTP response; 0: none, or file://
+    uint64_t received = 0;      // body bytes written so far
+    int64_t contentLength = -1; // -1 until the headers said it (0 when they did not)
+    bool ended = false;         // the transfer is over; the fields below are final
+    long status = 0;            // status of the last HTTP response; 0: none, or file://
     TransferFault fault = TransferFault::None;
     // What went wrong in words (the backend's own message, or the job's); empty when the
     // response came whole, whatever its status.
     std::string transportError;
-    std::string storageError;     // the body could not be written to or closed on the device
-    std::vector<uint8_t> body;    // memory mode: the whole body, moved in at the end
+    std::string storageError;  // the body could not be written to or closed on the device
+    std::vector<uint8_t> body; // memory mode: the whole body, moved in at the end
 };
 
 class HttpJob {
@@ -58,7 +58,7 @@ public:
     // Main thread, before the job is handed over: creates and sets up the backend's handle
     // (defined by the backend). False when it cannot.
     bool Prepare(const std::string& url, const HttpClientSettings& settings);
-    void* Handle() const { return handle_; }  // the backend's handle: a CURL*, or the fetch's number
+    void* Handle() const { return handle_; } // the backend's handle: a CURL*, or the fetch's number
 
     // Network side: the headers told the body's length (-1: they did not; any other negative:
     // they gave one that is no length). An invalid length, or one over the limit, makes the
@@ -84,12 +84,12 @@ public:
     // Network side: releases the handle and closes the file (idempotent).
     void Release();
 
-    HttpJobReport shared;    // guarded by the network's lock
-    bool cancelled = false;  // guarded by the network's lock: set by the main thread, the job is dropped
-    char errorText[256] = {};  // the backend's message buffer (curl's CURLOPT_ERRORBUFFER)
+    HttpJobReport shared;     // guarded by the network's lock
+    bool cancelled = false;   // guarded by the network's lock: set by the main thread, the job is dropped
+    char errorText[256] = {}; // the backend's message buffer (curl's CURLOPT_ERRORBUFFER)
 
 private:
-    void ReleaseHandle();  // defined by the backend
+    void ReleaseHandle(); // defined by the backend
 
     // The network side only once handed over.
     std::FILE* partFile_;
@@ -98,10 +98,10 @@ private:
     uint64_t maxBodyBytes_;
     uint64_t received_ = 0;
     int64_t contentLength_ = -1;
-    TransferFault ownFault_ = TransferFault::None;  // seen by the job itself: over the limit
+    TransferFault ownFault_ = TransferFault::None; // seen by the job itself: over the limit
     std::string ownFaultText_;
     std::vector<uint8_t> body_;
-    HttpJobReport end_;  // filled by End, handed over by PublishEnd
+    HttpJobReport end_; // filled by End, handed over by PublishEnd
 };
 
 } // namespace engine

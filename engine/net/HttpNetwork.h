@@ -51,7 +51,7 @@ private:
     void BeginRead();
     void EndRead();
 
-    struct State;  // the backend's (native/ or web/HttpNetwork.cpp)
+    struct State; // the backend's (native/ or web/HttpNetwork.cpp)
     std::unique_ptr<State> state_;
 };
 

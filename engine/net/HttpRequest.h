@@ -1,9 +1,8 @@
 #pragma once
 // A handle on one GET of an http://, https:// or file:// address, started by HttpClient::Get.
-// The bytes move on the client's network side (a thread of curl's, or the browser's fetch); the handle takes in their progress and the
-// result inside HttpClient::Poll, once per frame on the main thread. Between two polls
-// nothing in the handle changes, so every reader in one frame sees the same progress and
-// result.
+// The bytes move on the client's network side (a thread of curl's, or the browser's fetch); the handle takes in their
+// progress and the result inside HttpClient::Poll, once per frame on the main thread. Between two polls nothing in the
+// handle changes, so every reader in one frame sees the same progress and result.
 //
 // Releasing the handle (destroying it, assigning over it or calling Release) before the
 // transfer finished cancels it: it leaves the client at once and its temporary file is
@@ -20,14 +19,14 @@ namespace engine {
 class HttpTransfer;
 
 enum class HttpResult {
-    Pending,       // not finished yet
-    NetworkError,  // no answer, or the connection broke: refused, reset, stalled, cancelled, missing file
-    HttpError,     // the server answered with a status outside 200..299
+    Pending,      // not finished yet
+    NetworkError, // no answer, or the connection broke: refused, reset, stalled, cancelled, missing file
+    HttpError,    // the server answered with a status outside 200..299
     // The server's answer cannot be used: no valid HTTP response (an invalid Content-Length),
     // a body over the client's limit or short of its Content-Length, a redirect loop, or a
     // redirect to a scheme other than http or https.
     BadResponse,
-    StorageError,  // the body could not be kept on this device: folder, file or disk full
+    StorageError, // the body could not be kept on this device: folder, file or disk full
     Success,
 };
 
@@ -42,7 +41,7 @@ struct HttpRequestOptions {
 
 class HttpRequest {
 public:
-    HttpRequest();  // an empty handle
+    HttpRequest(); // an empty handle
     ~HttpRequest();
     HttpRequest(HttpRequest&& other) noexcept;
     HttpRequest& operator=(HttpRequest&& other) noexcept;

@@ -33,7 +33,7 @@ bool HttpTransfer::Prepare(const HttpClientSettings& settings, std::string_view 
     if (!destination_.empty() && !OpenPartFile(partFile, settings.fileBufferBytes, partSuffix)) return false;
     job_ = std::make_shared<HttpJob>(partFile, partPath_.string(), settings.maxBodyBytes);
     if (!job_->Prepare(url_, settings)) {
-        job_.reset();  // never started: nothing to cancel
+        job_.reset(); // never started: nothing to cancel
         Fail("cannot start the transfer");
         return false;
     }
@@ -65,7 +65,7 @@ bool HttpTransfer::Advance(Nanos now) {
 
 void HttpTransfer::Complete() {
     status_ = end_.status;
-    bool httpStatusOk = status_ == 0 || (status_ >= 200 && status_ <= 299);  // 0: file://
+    bool httpStatusOk = status_ == 0 || (status_ >= 200 && status_ <= 299); // 0: file://
     if (!end_.storageError.empty()) {
         FailStorage(end_.storageError);
     } else if (end_.fault != TransferFault::None) {
@@ -113,7 +113,7 @@ bool HttpTransfer::OpenPartFile(std::FILE*& file, size_t bufferBytes, std::strin
 
 // The job closed the file when it ended; only the rename is left.
 bool HttpTransfer::CommitPartFile() {
-    if (partPath_.empty()) return true;  // memory mode
+    if (partPath_.empty()) return true; // memory mode
     std::error_code error;
     std::filesystem::rename(partPath_, destination_, error);
     if (error) {
@@ -129,7 +129,7 @@ bool HttpTransfer::CommitPartFile() {
 // platform an open file can be unlinked, and its bytes then go nowhere.
 void HttpTransfer::DiscardPartFile() {
     if (partPath_.empty()) return;
-    std::error_code ignored;  // it may never have been written
+    std::error_code ignored; // it may never have been written
     std::filesystem::remove(partPath_, ignored);
     partPath_.clear();
 }

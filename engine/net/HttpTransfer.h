@@ -61,16 +61,16 @@ private:
     void Complete();
     bool CommitPartFile();
     void DiscardPartFile();
-    void Fail(std::string why);         // NetworkError, logged
-    void FailStorage(std::string why);  // StorageError, logged
-    void FailWith(HttpResult result, std::string why);  // logged
+    void Fail(std::string why);                        // NetworkError, logged
+    void FailStorage(std::string why);                 // StorageError, logged
+    void FailWith(HttpResult result, std::string why); // logged
     void Finish(HttpResult result, std::string error);
 
     HttpClient* client_;
     std::string url_;
-    std::filesystem::path destination_;  // empty: memory mode
-    std::filesystem::path partPath_;     // the job writes it; the main thread renames or removes it
-    std::shared_ptr<HttpJob> job_;       // shared with the network side until the transfer finished
+    std::filesystem::path destination_; // empty: memory mode
+    std::filesystem::path partPath_;    // the job writes it; the main thread renames or removes it
+    std::shared_ptr<HttpJob> job_;      // shared with the network side until the transfer finished
 
     HttpResult result_ = HttpResult::Pending;
     std::string error_;
@@ -78,7 +78,7 @@ private:
     int64_t contentLength_ = -1;
     uint64_t received_ = 0;
     std::vector<uint8_t> body_;
-    HttpJobReport end_;  // the job's final report, once it ended
+    HttpJobReport end_; // the job's final report, once it ended
 
     // Stall watch on the client's deadline clock: the time of the Poll that last saw the byte
     // count move (or of the Get).

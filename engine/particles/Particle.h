@@ -10,13 +10,13 @@ namespace engine {
 
 struct Particle {
     Vector3 position;
-    Vector3 velocity;     // units per second
+    Vector3 velocity; // units per second
     Color startColor;
-    Color color;          // now: start colour blended towards the end colour over its life
+    Color color; // now: start colour blended towards the end colour over its life
     float startSize = 1;
-    float size = 1;       // now
-    float age = 0;        // seconds since it was emitted
-    float lifetime = 1;   // seconds it lives
+    float size = 1;     // now
+    float age = 0;      // seconds since it was emitted
+    float lifetime = 1; // seconds it lives
 
     float NormalizedAge() const { return lifetime > 0 ? age / lifetime : 1.0f; }
 };

@@ -28,36 +28,36 @@ struct ParticleBurst {
 };
 
 enum class ParticleSimulationSpace {
-    Local,  // particles move with the object (positions in its local space)
-    World,  // particles stay where they were emitted when the object moves
+    Local, // particles move with the object (positions in its local space)
+    World, // particles stay where they were emitted when the object moves
 };
 
 enum class ParticleShape {
-    Sphere,  // from a ball of `shapeRadius`, outwards in every direction
-    Cone,    // from a disc of `shapeRadius` in the local x/z plane, upwards (+y) within `coneAngle`
+    Sphere, // from a ball of `shapeRadius`, outwards in every direction
+    Cone,   // from a disc of `shapeRadius` in the local x/z plane, upwards (+y) within `coneAngle`
 };
 
 struct ParticleSettings {
-    float duration = 5;          // seconds of one emission cycle
-    bool looping = true;         // cycles without end; otherwise emits for one cycle
-    bool playOnAwake = true;     // plays when the object becomes active
-    float startDelay = 0;        // seconds from Play to the first emission
+    float duration = 5;      // seconds of one emission cycle
+    bool looping = true;     // cycles without end; otherwise emits for one cycle
+    bool playOnAwake = true; // plays when the object becomes active
+    float startDelay = 0;    // seconds from Play to the first emission
     ParticleRange startLifetime{5};
     ParticleRange startSpeed{5};
     ParticleRange startSize{1};
     Color startColor = Color::White();
-    Color endColor = Color::White();  // multiplies the start colour at the end of a life (alpha 0 fades out)
-    float endSizeMultiplier = 1;      // size at the end of a life, as a fraction of the start size
-    float gravityModifier = 0;        // × 9.81 units/s² downwards (world -y; local -y in Local space)
-    int maxParticles = 1000;          // capacity: particles beyond it are not emitted
+    Color endColor = Color::White(); // multiplies the start colour at the end of a life (alpha 0 fades out)
+    float endSizeMultiplier = 1;     // size at the end of a life, as a fraction of the start size
+    float gravityModifier = 0;       // × 9.81 units/s² downwards (world -y; local -y in Local space)
+    int maxParticles = 1000;         // capacity: particles beyond it are not emitted
     ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
-    float rateOverTime = 10;          // particles per second while emitting
+    float rateOverTime = 10; // particles per second while emitting
     std::vector<ParticleBurst> bursts;
     ParticleShape shape = ParticleShape::Cone;
     float shapeRadius = 1;
-    float coneAngle = 25;             // degrees
-    std::string texture;              // image drawn for each particle; empty: a soft round dot
-    uint32_t randomSeed = 0;          // 0: a seed of its own, different for each system
+    float coneAngle = 25;    // degrees
+    std::string texture;     // image drawn for each particle; empty: a soft round dot
+    uint32_t randomSeed = 0; // 0: a seed of its own, different for each system
 };
 
 } // namespace engine

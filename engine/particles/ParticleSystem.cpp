@@ -12,8 +12,8 @@
 namespace engine {
 namespace {
 
-constexpr float kGravity = 9.81f;          // world units per second², downwards
-constexpr float kShortestCycle = 0.001f;   // seconds; a zero-length cycle would never end
+constexpr float kGravity = 9.81f;        // world units per second², downwards
+constexpr float kShortestCycle = 0.001f; // seconds; a zero-length cycle would never end
 constexpr float kPi = std::numbers::pi_v<float>;
 
 // Seeds of systems that were not given one: distinct for each system, the same in every run.
@@ -40,7 +40,8 @@ void ForEachChildSystem(Transform& root, F& action) {
 
 ParticleSystem::ParticleSystem() : random_(NextDefaultSeed()) {}
 
-ParticleSystem::ParticleSystem(ParticleSettings settings) : settings_(std::move(settings)), random_(NextDefaultSeed()) {}
+ParticleSystem::ParticleSystem(ParticleSettings settings)
+    : settings_(std::move(settings)), random_(NextDefaultSeed()) {}
 
 ParticleSystem::~ParticleSystem() {
     if (world_) world_->Remove(*this);
@@ -105,7 +106,7 @@ void ParticleSystem::StopSelf(ParticleStopBehavior behavior) {
     playPending_ = false;
     if (state_ == State::Stopped) return;
     emitting_ = false;
-    state_ = State::Playing;  // a paused system stops too: what is left dies out
+    state_ = State::Playing; // a paused system stops too: what is left dies out
     if (behavior == ParticleStopBehavior::StopEmittingAndClear) alive_ = 0;
     if (alive_ == 0) BecomeStopped();
 }
@@ -202,7 +203,7 @@ void ParticleSystem::UpdateParticles(float dt) {
         Particle& p = particles_[static_cast<size_t>(i)];
         p.age += dt;
         if (p.age >= p.lifetime) {
-            p = particles_[static_cast<size_t>(--alive_)];  // the last living one takes its place
+            p = particles_[static_cast<size_t>(--alive_)]; // the last living one takes its place
             continue;
         }
         p.velocity += gravity;

@@ -91,24 +91,24 @@ private:
     void BecomeStopped();
     void EnsureCapacity();
     void EmitOne();
-    void EmitOver(float from, float to);  // the emission of cycle time [from, to)
+    void EmitOver(float from, float to); // the emission of cycle time [from, to)
     void UpdateParticles(float dt);
-    float NextRandom();                    // 0..1
+    float NextRandom(); // 0..1
     float Draw(ParticleRange range) { return range.min + (range.max - range.min) * NextRandom(); }
     Vector3 RandomDirection();
 
     ParticleSettings settings_;
-    std::vector<Particle> particles_;  // capacity; the first alive_ are living
+    std::vector<Particle> particles_; // capacity; the first alive_ are living
     int alive_ = 0;
     State state_ = State::Stopped;
     bool emitting_ = false;
-    bool playPending_ = false;  // playOnAwake, at the next step
+    bool playPending_ = false; // playOnAwake, at the next step
     float delayLeft_ = 0;
     float cycleTime_ = 0;
-    float rateCarry_ = 0;       // fraction of a particle owed by the rate
+    float rateCarry_ = 0; // fraction of a particle owed by the rate
     uint32_t random_;
     Action onStopped_;
-    ParticleWorld* world_ = nullptr;  // the world this system is listed in, while enabled
+    ParticleWorld* world_ = nullptr; // the world this system is listed in, while enabled
 };
 
 } // namespace engine

@@ -51,7 +51,7 @@ private:
 
     Vector3 center_;
     bool sensor_ = false;
-    PhysicsWorld* world_ = nullptr;  // the world this collider is listed in, while enabled
+    PhysicsWorld* world_ = nullptr; // the world this collider is listed in, while enabled
 };
 
 } // namespace engine

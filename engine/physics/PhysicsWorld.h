@@ -56,9 +56,9 @@ private:
 
     struct Contact {
         uint64_t key;    // both collider ids, smaller first
-        Collider* first;   // the sensor (or the sensor listed first)
+        Collider* first; // the sensor (or the sensor listed first)
         Collider* second;
-        int order;       // position in this step's search, for delivering in the order found
+        int order; // position in this step's search, for delivering in the order found
     };
 
     static uint64_t PairKey(const Collider& a, const Collider& b);
@@ -71,10 +71,10 @@ private:
     void Deliver(Collider& receiver, Collider& other);
 
     std::vector<Collider*> colliders_;
-    std::vector<TriggerVolume> volumes_;  // per listed collider, this step
-    std::vector<Contact> contacts_;       // sorted by key
-    std::vector<Contact> found_;          // this step's overlaps, sorted by key
-    std::vector<Contact> newContacts_;    // in the order found
+    std::vector<TriggerVolume> volumes_; // per listed collider, this step
+    std::vector<Contact> contacts_;      // sorted by key
+    std::vector<Contact> found_;         // this step's overlaps, sorted by key
+    std::vector<Contact> newContacts_;   // in the order found
 };
 
 inline PhysicsWorld& Physics() { return Service<PhysicsWorld>::Get(); }

@@ -12,9 +12,9 @@ struct TriggerVolume {
     enum class Kind { Box, Sphere };
 
     Kind kind = Kind::Box;
-    Vector3 center;       // world
-    Vector3 halfExtents;  // world, Box only (each >= 0)
-    float radius = 0;     // world, Sphere only (>= 0)
+    Vector3 center;      // world
+    Vector3 halfExtents; // world, Box only (each >= 0)
+    float radius = 0;    // world, Sphere only (>= 0)
 
     static TriggerVolume Box(Vector3 center, Vector3 halfExtents) { return {Kind::Box, center, halfExtents, 0}; }
     static TriggerVolume Sphere(Vector3 center, float radius) { return {Kind::Sphere, center, {}, radius}; }

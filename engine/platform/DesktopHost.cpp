@@ -63,7 +63,7 @@ DesktopHost::DesktopHost(Options options) : options_(std::move(options)) {
 }
 
 DesktopHost::~DesktopHost() {
-    backend_.reset();  // its textures belong to the renderer
+    backend_.reset(); // its textures belong to the renderer
     if (renderer_) SDL_DestroyRenderer(AsRenderer(renderer_));
     if (window_) SDL_DestroyWindow(AsWindow(window_));
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -99,7 +99,8 @@ void DesktopHost::OpenWindow() {
 }
 
 bool DesktopHost::IsFullscreen() const {
-    return window_ && (SDL_GetWindowFlags(AsWindow(window_)) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return window_ &&
+           (SDL_GetWindowFlags(AsWindow(window_)) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 void DesktopHost::SetFullscreen(bool fullscreen) {
@@ -126,7 +127,8 @@ const GameArea& DesktopHost::Area() const { return events_->Area(); }
 bool DesktopHost::TakeWindowKey(const SDL_Event& event) {
     if (event.type != SDL_KEYDOWN) return false;
     const SDL_Keysym& key = event.key.keysym;
-    const bool toggle = key.sym == SDLK_F11 || ((key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0);
+    const bool toggle =
+        key.sym == SDLK_F11 || ((key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0);
     if (!toggle) return false;
     if (!event.key.repeat) SetFullscreen(!IsFullscreen());
     return true;

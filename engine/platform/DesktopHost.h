@@ -48,12 +48,12 @@ class DesktopHost {
 public:
     struct Options {
         std::string title = "beatroad";
-        int width = 540;   // window size in pixels, when none is remembered
+        int width = 540; // window size in pixels, when none is remembered
         int height = 960;
-        bool sizeGiven = false;  // width × height is this run's size, windowed, not the remembered one
-        float widestAspect = 0.75f;  // width / height beyond which the game gets bars at its sides
-        std::string screenshotPath = {};  // PNG of the last frame, saved after the run; empty: none
-        int64_t maxFrames = -1;  // stop after this many frames (smoke runs); -1 runs until quit
+        bool sizeGiven = false;          // width × height is this run's size, windowed, not the remembered one
+        float widestAspect = 0.75f;      // width / height beyond which the game gets bars at its sides
+        std::string screenshotPath = {}; // PNG of the last frame, saved after the run; empty: none
+        int64_t maxFrames = -1;          // stop after this many frames (smoke runs); -1 runs until quit
     };
 
     explicit DesktopHost(Options options);
@@ -76,7 +76,7 @@ public:
     bool RunFrame(Nanos realNow);
 
     bool IsFullscreen() const;
-    void SetFullscreen(bool fullscreen);  // stores it
+    void SetFullscreen(bool fullscreen); // stores it
     // Window size in window coordinates.
     Vector2 WindowSize() const;
     // Where the game is drawn in the renderer's output (the rest are the bars).
@@ -118,9 +118,9 @@ private:
 
     Options options_;
     Engine engine_;
-    bool vsyncOn_ = false;  // the renderer is made without vsync; the first frame applies the wish
-    void* window_ = nullptr;    // SDL_Window*
-    void* renderer_ = nullptr;  // SDL_Renderer*
+    bool vsyncOn_ = false;     // the renderer is made without vsync; the first frame applies the wish
+    void* window_ = nullptr;   // SDL_Window*
+    void* renderer_ = nullptr; // SDL_Renderer*
     std::unique_ptr<SdlEventPump> events_;
     std::unique_ptr<SdlRenderBackend> backend_;
     std::string error_;
@@ -129,9 +129,9 @@ private:
     std::vector<ScheduledTap> taps_;
     int64_t framesRun_ = 0;
     Nanos lastFrameAt_ = 0;
-    bool fed_ = true;  // the frame feeder has not stopped the run
+    bool fed_ = true; // the frame feeder has not stopped the run
     bool opened_ = false;
-    int lastWidth_ = 0;   // the window size last seen while not fullscreen
+    int lastWidth_ = 0; // the window size last seen while not fullscreen
     int lastHeight_ = 0;
 };
 

@@ -11,8 +11,8 @@ namespace engine {
 OffscreenRenderer::OffscreenRenderer(Options options) : options_(options) {
     const bool opened = (options_.kind == Kind::Accelerated && OpenAccelerated()) || OpenSoftware();
     if (!opened) return;
-    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, options_.width,
-                                options_.height);
+    target_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, options_.width, options_.height);
     if (!target_ || SDL_SetRenderTarget(renderer_, target_) != 0) {
         Log::Error("render: cannot make an offscreen target of {}x{}: {}", options_.width, options_.height,
                    SDL_GetError());
@@ -44,8 +44,7 @@ bool OffscreenRenderer::OpenAccelerated() {
     }
     videoStarted_ = true;
     window_ = SDL_CreateWindow("beatroad offscreen", 0, 0, options_.width, options_.height, SDL_WINDOW_HIDDEN);
-    if (window_)
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) {
         Log::Warning("render: no accelerated offscreen renderer ({}); using the software renderer", SDL_GetError());
         if (window_) SDL_DestroyWindow(window_);

@@ -24,7 +24,7 @@ class OffscreenRenderer {
 public:
     enum class Kind { Accelerated, Software };
     struct Options {
-        int width = 1080;  // pixels
+        int width = 1080; // pixels
         int height = 1920;
         Kind kind = Kind::Accelerated;
     };

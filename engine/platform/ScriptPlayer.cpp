@@ -42,7 +42,8 @@ bool ScriptPlayer::Apply(const ScriptStep& step, Input& input) {
         std::optional<Vector2> center = button ? ButtonLocator::ScreenCenter(*button) : std::nullopt;
         if (!center) {
             if (step.optional) {
-                Log::Info("script: no button \"{}\" on screen at {} s; the optional tap is skipped", step.target, step.at);
+                Log::Info("script: no button \"{}\" on screen at {} s; the optional tap is skipped", step.target,
+                          step.at);
                 return true;
             }
             error_ = fmt::format("no button \"{}\" on screen at {} s", step.target, step.at);

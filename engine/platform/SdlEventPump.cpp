@@ -89,9 +89,12 @@ bool SdlEventPump::Pump() {
             SDL_GetRendererOutputSize(static_cast<SDL_Renderer*>(renderer_), &w, &h);
             Vector2 p{e.tfinger.x * static_cast<float>(w) - static_cast<float>(area_.x),
                       e.tfinger.y * static_cast<float>(h) - static_cast<float>(area_.y)};
-            if (*phase == PrimaryTouch::Phase::Down) input.QueuePointerDown(p);
-            else if (*phase == PrimaryTouch::Phase::Move) input.QueuePointerMove(p);
-            else input.QueuePointerUp(p);
+            if (*phase == PrimaryTouch::Phase::Down)
+                input.QueuePointerDown(p);
+            else if (*phase == PrimaryTouch::Phase::Move)
+                input.QueuePointerMove(p);
+            else
+                input.QueuePointerUp(p);
             break;
         }
         case SDL_MOUSEWHEEL: {

@@ -41,9 +41,9 @@ public:
 
 private:
     Engine& engine_;
-    void* window_;    // SDL_Window*
-    void* renderer_;  // SDL_Renderer*
-    float pixelsPerUnitX_ = 1.0f;  // renderer pixels per window coordinate
+    void* window_;                // SDL_Window*
+    void* renderer_;              // SDL_Renderer*
+    float pixelsPerUnitX_ = 1.0f; // renderer pixels per window coordinate
     float pixelsPerUnitY_ = 1.0f;
     float widestAspect_ = 0;
     GameArea area_;

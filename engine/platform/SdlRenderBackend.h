@@ -38,8 +38,8 @@ public:
     static constexpr Color kBarColor{0, 0, 0, 1};
 
     struct FrameStats {
-        int drawCalls = 0;   // SDL_RenderGeometry calls
-        int worldItems = 0;  // renderers and particles drawn
+        int drawCalls = 0;  // SDL_RenderGeometry calls
+        int worldItems = 0; // renderers and particles drawn
     };
 
     explicit SdlRenderBackend(SDL_Renderer* renderer);
@@ -74,7 +74,7 @@ private:
     WorldDrawer world_;
     CanvasDrawer canvases_;
     FrameStats stats_;
-    SDL_Texture* captureTarget_ = nullptr;  // kept for repeated captures of the same size
+    SDL_Texture* captureTarget_ = nullptr; // kept for repeated captures of the same size
     GameArea area_;
 };
 

@@ -86,8 +86,8 @@ private:
     void FollowPage();
 
     Engine engine_;
-    void* window_ = nullptr;    // SDL_Window*
-    void* renderer_ = nullptr;  // SDL_Renderer*
+    void* window_ = nullptr;   // SDL_Window*
+    void* renderer_ = nullptr; // SDL_Renderer*
     std::unique_ptr<SdlEventPump> events_;
     std::unique_ptr<SdlRenderBackend> backend_;
     std::string error_;
@@ -104,7 +104,7 @@ private:
     bool stopped_ = false;
     int64_t framesRun_ = 0;
     Nanos lastFrameAt_ = 0;
-    int pageWidth_ = 0;  // CSS pixels
+    int pageWidth_ = 0; // CSS pixels
     int pageHeight_ = 0;
     double pixelRatio_ = 0;
 };

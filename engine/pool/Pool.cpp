@@ -46,7 +46,8 @@ GameObject& Pool::Spawn(const Prefab& prefab, Vector3 position, Quaternion rotat
 void Pool::Despawn(GameObject& object) {
     PoolMember* member = object.GetComponent<PoolMember>();
     if (!member || member->inPool) {
-        Log::Warning("pool: \"{}\" {}", object.Name(), member ? "is already in the pool" : "did not come from the pool");
+        Log::Warning("pool: \"{}\" {}", object.Name(),
+                     member ? "is already in the pool" : "did not come from the pool");
         return;
     }
     Notify(object, false);

@@ -22,30 +22,28 @@ void AddPolygon(BodyMesh& mesh, Vector3 normal, std::initializer_list<BodyMesh::
 // v0..v1 along t.
 void AddParallelogram(BodyMesh& mesh, Vector3 origin, Vector3 s, Vector3 t, Vector3 normal, Vector2 uvMin = {0, 0},
                       Vector2 uvMax = {1, 1}) {
-    AddPolygon(mesh, normal,
-               {{origin, uvMin},
-                {origin + s, {uvMax.x, uvMin.y}},
-                {origin + s + t, uvMax},
-                {origin + t, {uvMin.x, uvMax.y}}},
-               true);
+    AddPolygon(
+        mesh, normal,
+        {{origin, uvMin}, {origin + s, {uvMax.x, uvMin.y}}, {origin + s + t, uvMax}, {origin + t, {uvMin.x, uvMax.y}}},
+        true);
 }
 
 BodyMesh MakeQuad() {
     BodyMesh mesh;
     mesh.lit = false;
-    mesh.doubleSided = true;  // a floor or backdrop shows from either side
+    mesh.doubleSided = true; // a floor or backdrop shows from either side
     AddParallelogram(mesh, {-0.5f, -0.5f, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1});
     return mesh;
 }
 
 BodyMesh MakeBox() {
     BodyMesh mesh;
-    AddParallelogram(mesh, {-0.5f, -0.5f, -0.5f}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1});  // front
-    AddParallelogram(mesh, {0.5f, -0.5f, 0.5f}, {-1, 0, 0}, {0, 1, 0}, {0, 0, 1});    // back
-    AddParallelogram(mesh, {-0.5f, -0.5f, 0.5f}, {0, 0, -1}, {0, 1, 0}, {-1, 0, 0});  // left
-    AddParallelogram(mesh, {0.5f, -0.5f, -0.5f}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0});    // right
-    AddParallelogram(mesh, {-0.5f, 0.5f, -0.5f}, {1, 0, 0}, {0, 0, 1}, {0, 1, 0});    // top
-    AddParallelogram(mesh, {-0.5f, -0.5f, 0.5f}, {1, 0, 0}, {0, 0, -1}, {0, -1, 0});  // bottom
+    AddParallelogram(mesh, {-0.5f, -0.5f, -0.5f}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1}); // front
+    AddParallelogram(mesh, {0.5f, -0.5f, 0.5f}, {-1, 0, 0}, {0, 1, 0}, {0, 0, 1});   // back
+    AddParallelogram(mesh, {-0.5f, -0.5f, 0.5f}, {0, 0, -1}, {0, 1, 0}, {-1, 0, 0}); // left
+    AddParallelogram(mesh, {0.5f, -0.5f, -0.5f}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0});   // right
+    AddParallelogram(mesh, {-0.5f, 0.5f, -0.5f}, {1, 0, 0}, {0, 0, 1}, {0, 1, 0});   // top
+    AddParallelogram(mesh, {-0.5f, -0.5f, 0.5f}, {1, 0, 0}, {0, 0, -1}, {0, -1, 0}); // bottom
     return mesh;
 }
 
@@ -57,7 +55,8 @@ BodyMesh MakeArrow() {
     auto cap = [&](float z, Vector3 normal) {
         auto at = [&](Vector2 p) { return BodyMesh::Vertex{{p.x, p.y, z}, {p.x + 0.5f, p.y + 0.5f}}; };
         // The head keeps the shaft's corners on its base, so the two pieces share an edge.
-        AddPolygon(mesh, normal, {at(outline[0]), at(outline[1]), at(outline[2]), at(outline[5]), at(outline[6])}, false);
+        AddPolygon(mesh, normal, {at(outline[0]), at(outline[1]), at(outline[2]), at(outline[5]), at(outline[6])},
+                   false);
         AddPolygon(mesh, normal, {at(outline[2]), at(outline[3]), at(outline[4]), at(outline[5])}, false);
     };
     cap(-halfThick, {0, 0, -1});
@@ -105,9 +104,10 @@ BodyMesh MakeSphere() {
     constexpr int slices = 12;
     BodyMesh mesh;
     auto point = [](int stack, int slice) {
-        float theta = kPi * static_cast<float>(stack) / stacks;  // from the top
+        float theta = kPi * static_cast<float>(stack) / stacks; // from the top
         float phi = 2 * kPi * static_cast<float>(slice) / slices;
-        Vector3 p{0.5f * std::sin(theta) * std::cos(phi), 0.5f * std::cos(theta), 0.5f * std::sin(theta) * std::sin(phi)};
+        Vector3 p{0.5f * std::sin(theta) * std::cos(phi), 0.5f * std::cos(theta),
+                  0.5f * std::sin(theta) * std::sin(phi)};
         return BodyMesh::Vertex{p, {static_cast<float>(slice) / slices, 1 - static_cast<float>(stack) / stacks}};
     };
     for (int stack = 0; stack < stacks; ++stack) {
@@ -116,9 +116,9 @@ BodyMesh MakeSphere() {
             BodyMesh::Vertex c = point(stack + 1, slice + 1), d = point(stack + 1, slice);
             Vector3 normal = (a.position + b.position + c.position + d.position).Normalized();
             if (stack == 0)
-                AddPolygon(mesh, normal, {a, c, d}, false);  // the top pole
+                AddPolygon(mesh, normal, {a, c, d}, false); // the top pole
             else if (stack == stacks - 1)
-                AddPolygon(mesh, normal, {a, b, c}, false);  // the bottom pole
+                AddPolygon(mesh, normal, {a, b, c}, false); // the bottom pole
             else
                 AddPolygon(mesh, normal, {a, b, c, d}, false);
         }

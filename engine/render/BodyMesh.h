@@ -16,20 +16,20 @@ namespace engine {
 
 struct BodyMesh {
     struct Vertex {
-        Vector3 position;  // local units
-        Vector2 uv;        // 0..1, v up
+        Vector3 position; // local units
+        Vector2 uv;       // 0..1, v up
     };
     struct Face {
-        Vector3 normal;  // local, outward, unit length
-        int first = 0;   // first corner in `vertices`
-        int count = 0;   // corners of a convex polygon
+        Vector3 normal; // local, outward, unit length
+        int first = 0;  // first corner in `vertices`
+        int count = 0;  // corners of a convex polygon
         bool parallelogram = false;
     };
 
     std::vector<Vertex> vertices;
     std::vector<Face> faces;
-    bool lit = true;           // faces turned from the light are drawn darker
-    bool doubleSided = false;  // drawn from behind too (otherwise faces turned away are culled)
+    bool lit = true;          // faces turned from the light are drawn darker
+    bool doubleSided = false; // drawn from behind too (otherwise faces turned away are culled)
 
     // The mesh of a built-in shape, made on first use.
     static const BodyMesh& For(BodyShape shape);

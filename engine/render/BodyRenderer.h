@@ -1,6 +1,6 @@
 #pragma once
-// A solid body drawn in the world with a material: one of a few built-in unit shapes. Shapes are defined in the object's local space and take its transform
-// (so a box scaled (0.2, 0.2, 1) is a thin bar one world unit long):
+// A solid body drawn in the world with a material: one of a few built-in unit shapes. Shapes are defined in the
+// object's local space and take its transform (so a box scaled (0.2, 0.2, 1) is a thin bar one world unit long):
 //   Quad      1 × 1 square in the local x/y plane, centred, facing -z (towards a camera behind it)
 //   Box       1 × 1 × 1 cube, centred
 //   Arrow     a flat arrow 1 unit long in the local x/y plane pointing up (+y), 0.2 thick in z

@@ -15,12 +15,12 @@
 namespace engine {
 
 struct CameraProjection {
-    Vector3 position;          // camera, world
-    Quaternion rotation;       // camera, world
-    float tanHalfFov = 0.57735f;  // tangent of half the vertical field of view
-    float nearClip = 0.3f;     // world units
-    float farClip = 1000;      // world units
-    Vector2 screenSize{1080, 1920};  // pixels
+    Vector3 position;               // camera, world
+    Quaternion rotation;            // camera, world
+    float tanHalfFov = 0.57735f;    // tangent of half the vertical field of view
+    float nearClip = 0.3f;          // world units
+    float farClip = 1000;           // world units
+    Vector2 screenSize{1080, 1920}; // pixels
 
     float Aspect() const { return screenSize.y > 0 ? screenSize.x / screenSize.y : 1.0f; }
 

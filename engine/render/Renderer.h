@@ -47,7 +47,7 @@ private:
     std::shared_ptr<Material> sharedMaterial_;
     std::unique_ptr<Material> ownMaterial_;
     int sortingOrder_ = 0;
-    RenderWorld* world_ = nullptr;  // the world this renderer is listed in, while enabled
+    RenderWorld* world_ = nullptr; // the world this renderer is listed in, while enabled
 };
 
 } // namespace engine

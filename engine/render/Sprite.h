@@ -33,17 +33,17 @@ struct SpriteBorder {
 // One image of a composed sprite, centred in the sprite's square frame and laid over the
 // layers before it.
 struct SpriteLayer {
-    std::string path;             // resource path or archive entry name
-    Color tint = Color::White();  // multiplies the image, alpha included
-    float scale = 1;              // share of the frame's side the image's longest side fills
-    int quarterTurns = 0;         // turns by 90 degrees counter-clockwise as seen on screen
+    std::string path;            // resource path or archive entry name
+    Color tint = Color::White(); // multiplies the image, alpha included
+    float scale = 1;             // share of the frame's side the image's longest side fills
+    int quarterTurns = 0;        // turns by 90 degrees counter-clockwise as seen on screen
 };
 
 struct Sprite {
-    std::string path;                 // resource path or archive entry name; a composed sprite's cache name
-    Vector2 size;                     // pixels
-    SpriteBorder border;              // pixels
-    std::vector<SpriteLayer> layers;  // bottom first; empty for a plain image
+    std::string path;                // resource path or archive entry name; a composed sprite's cache name
+    Vector2 size;                    // pixels
+    SpriteBorder border;             // pixels
+    std::vector<SpriteLayer> layers; // bottom first; empty for a plain image
 };
 
 // Null means "no sprite": an image without one is drawn as a plain rectangle of its colour.

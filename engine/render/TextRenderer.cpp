@@ -12,8 +12,8 @@ namespace engine {
 
 struct TextRenderer::Font {
     TTF_Font* font = nullptr;
-    float heightPerPoint = 1;  // line height in pixels per point of size
-    int pointSize = 0;         // the size set last
+    float heightPerPoint = 1; // line height in pixels per point of size
+    int pointSize = 0;        // the size set last
 
     ~Font() {
         if (font) TTF_CloseFont(font);
@@ -46,9 +46,8 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, std::string fontPath) : rende
 TextRenderer::~TextRenderer() {
     for (auto& [key, entry] : cache_) SDL_DestroyTexture(entry.texture.texture);
     font_.reset();
-    if (ttfStarted_) TTF_Quit();  // SDL_ttf counts its users
+    if (ttfStarted_) TTF_Quit(); // SDL_ttf counts its users
 }
-
 
 void TextRenderer::MakeKey(std::string& key, std::string_view text, int pixelSize) {
     key.resize(sizeof(int) + text.size());
@@ -68,7 +67,7 @@ bool TextRenderer::Has(std::string_view text, int pixelSize) {
 const TextRenderer::Texture* TextRenderer::Get(std::string_view text, int pixelSize) {
     if (!font_ || text.empty() || pixelSize <= 0) return nullptr;
     pixelSize = std::min(pixelSize, kMaxPixelSize);
-    MakeKey(key_, text, pixelSize);  // the buffer keeps its capacity between lookups
+    MakeKey(key_, text, pixelSize); // the buffer keeps its capacity between lookups
     if (auto it = cache_.find(std::string_view(key_)); it != cache_.end()) {
         it->second.lastUsed = frame_;
         return it->second.texture.texture ? &it->second.texture : nullptr;
@@ -77,7 +76,7 @@ const TextRenderer::Texture* TextRenderer::Get(std::string_view text, int pixelS
     Entry entry;
     entry.lastUsed = frame_;
     font_->SetLineHeight(pixelSize);
-    const std::string line(text);  // SDL_ttf wants a terminated string
+    const std::string line(text); // SDL_ttf wants a terminated string
     if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font_->font, line.c_str(), SDL_Color{255, 255, 255, 255})) {
         if (SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface)) {
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);

@@ -30,8 +30,8 @@ public:
 
     struct Texture {
         SDL_Texture* texture = nullptr;
-        int width = 0;   // pixels
-        int height = 0;  // pixels: the line height
+        int width = 0;  // pixels
+        int height = 0; // pixels: the line height
     };
 
     explicit TextRenderer(SDL_Renderer* renderer, std::string fontPath = kFontPath);
@@ -54,7 +54,7 @@ private:
     struct Font;
     struct Entry {
         Texture texture;
-        int64_t lastUsed = 0;  // frame
+        int64_t lastUsed = 0; // frame
     };
     // One key per pixel size: the text follows a size prefix of four bytes.
     static void MakeKey(std::string& key, std::string_view text, int pixelSize);
@@ -62,7 +62,7 @@ private:
     SDL_Renderer* renderer_;
     std::unique_ptr<Font> font_;
     std::unordered_map<std::string, Entry, StringHash, std::equal_to<>> cache_;
-    std::string key_;  // lookup buffer, reused
+    std::string key_; // lookup buffer, reused
     int64_t frame_ = 0;
     int renders_ = 0;
     bool ttfStarted_ = false;

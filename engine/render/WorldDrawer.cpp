@@ -17,12 +17,12 @@
 namespace engine {
 namespace {
 
-constexpr int kMaxPolygon = 24;    // corners of a face after the near-plane cut
-constexpr int kMaxCuts = 160;      // cut positions along one axis of a tiled face
+constexpr int kMaxPolygon = 24; // corners of a face after the near-plane cut
+constexpr int kMaxCuts = 160;   // cut positions along one axis of a tiled face
 constexpr int kMaxRepeatCuts = 64;
 constexpr float kDepthStep = 0.1f;  // a strip's depth changes by at most this share of its own
-constexpr float kBendPixels = 2.0f;  // most a texture line may bend within a tiled cell
-constexpr int kMaxPieces = 8;        // columns (or rows) a tiled cell is cut into at most
+constexpr float kBendPixels = 2.0f; // most a texture line may bend within a tiled cell
+constexpr int kMaxPieces = 8;       // columns (or rows) a tiled cell is cut into at most
 
 float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
 
@@ -71,7 +71,7 @@ int Cuts(float m0, float mSlope, float d0, float dSlope, float dOther, float nea
         }
         while (x < 1 && n < kMaxCuts - 1) {
             const float a = d0 + x * dSlope, b = a + dOther;
-            if (dSlope < 0 && std::max(a, b) < nearClip) break;  // the rest is behind the near plane
+            if (dSlope < 0 && std::max(a, b) < nearClip) break; // the rest is behind the near plane
             x += std::max(kDepthStep * std::max(std::min(a, b), nearClip) / std::abs(dSlope), 1.0f / 128);
             if (x < 1) out[n++] = x;
         }
@@ -146,7 +146,7 @@ void WorldDrawer::EndItem(std::string_view path, TextureCache::Region plain, std
         return;
     }
     TextureCache::Region region = path.empty() ? TextureCache::Region{} : textures_.Get(path, density_, layers);
-    if (!region.IsValid()) region = plain;  // also for a missing image
+    if (!region.IsValid()) region = plain; // also for a missing image
     item.texture = region.texture;
     item.opaque = region.opaque && opaqueColor_;
     for (uint32_t i = item.firstVertex; i < item.firstVertex + item.vertexCount; ++i) {
@@ -178,7 +178,7 @@ bool WorldDrawer::AddPolygon(const ViewVertex* corners, int count, Rgba8 color) 
         lo = {std::min(lo.x, screen[i].x), std::min(lo.y, screen[i].y)};
         hi = {std::max(hi.x, screen[i].x), std::max(hi.y, screen[i].y)};
     }
-    if (hi.x < 0 || hi.y < 0 || lo.x > frame_.x || lo.y > frame_.y) return false;  // off screen
+    if (hi.x < 0 || hi.y < 0 || lo.x > frame_.x || lo.y > frame_.y) return false; // off screen
 
     // Texel density: pixels per whole image along each edge (sizes the image's bucket).
     for (int i = 0; i < n; ++i) {
@@ -220,7 +220,8 @@ void WorldDrawer::AddBody(const BodyRenderer& body) {
     float depth = place.offset.z;
     if (body.Shape() == BodyShape::Quad) {
         depth = -1e30f;
-        for (int i = 0; i < 4; ++i) depth = std::max(depth, place.Apply(mesh.vertices[static_cast<size_t>(i)].position).z);
+        for (int i = 0; i < 4; ++i)
+            depth = std::max(depth, place.Apply(mesh.vertices[static_cast<size_t>(i)].position).z);
     }
     BeginItem(depth, body.SortingOrder());
 
@@ -231,7 +232,7 @@ void WorldDrawer::AddBody(const BodyRenderer& body) {
         if (!mesh.doubleSided) {
             Vector3 viewNormal = toView * scaledNormal;
             Vector3 corner = place.Apply(mesh.vertices[static_cast<size_t>(face.first)].position);
-            if (Vector3::Dot(viewNormal, corner) >= 0) continue;  // turned away from the camera
+            if (Vector3::Dot(viewNormal, corner) >= 0) continue; // turned away from the camera
         }
         const Rgba8 faceColor = ToRgba8(mesh.lit ? Shaded(color, Shade(rotation * scaledNormal)) : color);
         if (textured && face.parallelogram)
@@ -270,7 +271,7 @@ void WorldDrawer::AddTiledFace(const Placement& place, const BodyMesh& mesh, con
     const Vector3 alongT = place.Apply(c[3].position) - p0;
     const Vector3 p2 = p0 + alongS + alongT;
     const float nearClip = projection_.nearClip;
-    if (std::max({p0.z, p0.z + alongS.z, p0.z + alongT.z, p2.z}) < nearClip) return;  // behind the camera
+    if (std::max({p0.z, p0.z + alongS.z, p0.z + alongT.z, p2.z}) < nearClip) return; // behind the camera
 
     // Material coordinates (repeats, v up): u runs along s, v along t.
     const float u0 = c[0].uv.x * scale.x + offset.x, uSlope = (c[1].uv.x - c[0].uv.x) * scale.x;
@@ -303,8 +304,12 @@ void WorldDrawer::AddTiledFace(const Placement& place, const BodyMesh& mesh, con
                         const float ta = t0 + (t1 - t0) * b / rows, tb = t0 + (t1 - t0) * (b + 1) / rows;
                         // A fan round the cell's true centre: four triangles halve the affine
                         // error of two along the cell's diagonal.
-                        const ViewVertex fan[6] = {corner((sa + sb) * 0.5f, (ta + tb) * 0.5f), corner(sa, ta), corner(sb, ta),
-                                                   corner(sb, tb), corner(sa, tb), corner(sa, ta)};
+                        const ViewVertex fan[6] = {corner((sa + sb) * 0.5f, (ta + tb) * 0.5f),
+                                                   corner(sa, ta),
+                                                   corner(sb, ta),
+                                                   corner(sb, tb),
+                                                   corner(sa, tb),
+                                                   corner(sa, ta)};
                         AddPolygon(fan, 6, color);
                     }
                 }
@@ -323,7 +328,7 @@ int WorldDrawer::Pieces(const ViewVertex& a0, const ViewVertex& a1, const ViewVe
                                  (Project(b1.position) - Project(b0.position)).Magnitude());
     const float nearest = std::min({a0.position.z, a1.position.z, b0.position.z, b1.position.z});
     const float farthest = std::max({a0.position.z, a1.position.z, b0.position.z, b1.position.z});
-    const float bend = width * (farthest / nearest - 1) / 8;  // pixels, with the fan's halving
+    const float bend = width * (farthest / nearest - 1) / 8; // pixels, with the fan's halving
     return std::clamp(static_cast<int>(std::ceil(bend / kBendPixels)), 1, kMaxPieces);
 }
 
@@ -382,7 +387,7 @@ void WorldDrawer::AddSkeleton(const SkeletalPlayer& player) {
             at(centre - up + right, 1, 1),
             at(centre - up - right, 0, 1),
         };
-        BeginItem(place.offset.z, 0);  // bones tie at the object's depth and paint in bone order
+        BeginItem(place.offset.z, 0); // bones tie at the object's depth and paint in bone order
         AddPolygon(corners, 4, white);
         EndItem(bone.image, textures_.White());
     }

@@ -74,7 +74,7 @@ private:
         int order = 0;
         uint32_t sequence = 0;
         SDL_Texture* texture = nullptr;
-        bool opaque = false;  // an opaque image in an opaque colour: drawn without blending
+        bool opaque = false; // an opaque image in an opaque colour: drawn without blending
         uint32_t firstVertex = 0;
         uint32_t vertexCount = 0;
         uint32_t firstIndex = 0;
@@ -116,15 +116,15 @@ private:
     TextureCache& textures_;
     CameraProjection projection_;
     Vector3 cameraPosition_;
-    float focalX_ = 1;  // pixels per unit of x / z
+    float focalX_ = 1; // pixels per unit of x / z
     float focalY_ = 1;
     Vector2 frame_;
-    float density_ = 0;  // pixels per image side of the item being built
-    bool opaqueColor_ = true;  // every polygon of the item being built has full alpha
+    float density_ = 0;       // pixels per image side of the item being built
+    bool opaqueColor_ = true; // every polygon of the item being built has full alpha
 
     std::vector<Item> items_;
     std::vector<RenderVertex> vertices_;
-    std::vector<int> indices_;  // from each item's first vertex
+    std::vector<int> indices_; // from each item's first vertex
     uint32_t sequence_ = 0;
 };
 

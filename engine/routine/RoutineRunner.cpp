@@ -34,12 +34,11 @@ RoutineHandle RoutineRunner::Start(Component& owner, Routine routine) {
 void RoutineRunner::Stop(RoutineHandle handle) {
     if (!IsRunning(handle)) return;
     if (running_ == static_cast<int64_t>(handle.slot)) {
-        entries_[handle.slot].stopRequested = true;  // ended when it next suspends
+        entries_[handle.slot].stopRequested = true; // ended when it next suspends
         return;
     }
     Finish(handle.slot);
 }
-
 
 bool RoutineRunner::IsRunning(RoutineHandle handle) const {
     return handle.generation != 0 && handle.slot < entries_.size() && entries_[handle.slot].inUse &&

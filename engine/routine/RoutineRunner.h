@@ -15,7 +15,7 @@ namespace engine {
 
 struct RoutineHandle {
     uint32_t slot = 0;
-    uint32_t generation = 0;  // 0 names no routine
+    uint32_t generation = 0; // 0 names no routine
 };
 
 class RoutineRunner {
@@ -50,7 +50,7 @@ private:
 
     std::vector<Entry> entries_;
     std::vector<uint32_t> freeSlots_;
-    int64_t running_ = -1;  // slot being resumed, so a routine may stop itself safely
+    int64_t running_ = -1; // slot being resumed, so a routine may stop itself safely
 };
 
 inline RoutineRunner& Routines() { return Service<RoutineRunner>::Get(); }

@@ -44,9 +44,9 @@ public:
     // per-frame code.
     struct Entry {
         std::string key;
-        bool isInt;             // which of the two values below is the stored one
-        int32_t intValue;       // 0 for a text
-        std::string textValue;  // empty for an integer
+        bool isInt;            // which of the two values below is the stored one
+        int32_t intValue;      // 0 for a text
+        std::string textValue; // empty for an integer
     };
     virtual std::vector<Entry> Entries() = 0;
 

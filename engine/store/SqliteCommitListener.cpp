@@ -14,7 +14,7 @@ std::function<void()>& Listener() {
 
 int OnCommit(void*) {
     if (Listener()) Listener()();
-    return 0;  // let the commit go on
+    return 0; // let the commit go on
 }
 
 // SQLite calls this for every connection it opens once registered as an automatic extension.

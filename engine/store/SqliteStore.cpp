@@ -23,12 +23,11 @@ using Value = std::variant<std::monostate, int32_t, std::string>;
 
 // STRICT with an ANY column keeps every value exactly as bound, so an integer stays an
 // integer and "12" stays a text; the CHECK keeps anything else out of the file.
-constexpr const char* kCreateTable =
-    "CREATE TABLE IF NOT EXISTS entries ("
-    " key TEXT PRIMARY KEY NOT NULL,"
-    " value ANY NOT NULL CHECK (typeof(value) = 'text' OR"
-    " (typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647))"
-    ") STRICT, WITHOUT ROWID";
+constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS entries ("
+                                     " key TEXT PRIMARY KEY NOT NULL,"
+                                     " value ANY NOT NULL CHECK (typeof(value) = 'text' OR"
+                                     " (typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647))"
+                                     ") STRICT, WITHOUT ROWID";
 constexpr const char* kSelect = "SELECT value FROM entries WHERE key = ?1";
 constexpr const char* kUpsert =
     "INSERT INTO entries (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
@@ -41,8 +40,8 @@ constexpr int kBusyTimeoutMs = 1000;
 // Why a file could not be used as the store.
 enum class Problem {
     None,
-    Unusable,    // not a database, damaged or of another shape: move it aside, start afresh
-    Unopenable,  // the file cannot be reached or created: nothing to gain by moving it
+    Unusable,   // not a database, damaged or of another shape: move it aside, start afresh
+    Unopenable, // the file cannot be reached or created: nothing to gain by moving it
 };
 
 Problem Classify(int rc) {
@@ -231,7 +230,8 @@ struct SqliteStore::Database {
         rc = QueryText(database->db, "PRAGMA journal_mode = WAL", journalMode);
         if (rc != SQLITE_OK && Classify(rc) == Problem::Unusable) return fail(Problem::Unusable, database->Error());
         if (!inMemory && journalMode != "wal")
-            Log::Warning("store: {} keeps a {} journal instead of WAL", path, journalMode.empty() ? "default" : journalMode);
+            Log::Warning("store: {} keeps a {} journal instead of WAL", path,
+                         journalMode.empty() ? "default" : journalMode);
         if (sqlite3_exec(database->db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
             Log::Warning("store: cannot set synchronous=NORMAL on {}: {}", path, database->Error());
 
@@ -351,7 +351,7 @@ struct SqliteStore::Database {
         return false;
     }
 
-    std::string failure;  // why the last failed Upsert or Execute failed
+    std::string failure; // why the last failed Upsert or Execute failed
 };
 
 fs::path SqliteStore::PathIn(const fs::path& persistentFolder) { return persistentFolder / FileName(); }
@@ -419,13 +419,14 @@ bool SqliteStore::KeepBackup() {
     RemoveIfThere(fresh);
     sqlite3* copy = nullptr;
     std::string why;
-    bool made = sqlite3_open_v2(fresh.string().c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                nullptr) == SQLITE_OK;
+    bool made = sqlite3_open_v2(fresh.string().c_str(), &copy,
+                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK;
     if (!made) why = copy ? sqlite3_errmsg(copy) : "out of memory";
     made = made && CopyDatabase(db_->db, copy, why);
     // One file with no journal beside it, so that it can be copied or restored alone.
     std::string journalMode;
-    if (made && (QueryText(copy, "PRAGMA journal_mode = DELETE", journalMode) != SQLITE_OK || journalMode != "delete")) {
+    if (made &&
+        (QueryText(copy, "PRAGMA journal_mode = DELETE", journalMode) != SQLITE_OK || journalMode != "delete")) {
         why = sqlite3_errmsg(copy);
         made = false;
     }

@@ -102,13 +102,13 @@ private:
     void RestoreNewestBackup();
     void NoteSavingProblem(std::string why);
 
-    struct Database;  // the connection and its prepared statements (SqliteStore.cpp)
+    struct Database; // the connection and its prepared statements (SqliteStore.cpp)
 
     std::filesystem::path file_;
     std::unique_ptr<Database> db_;
     bool persistent_ = false;
     Access access_;
-    std::string savingProblem_;  // empty while every write reaches the file
+    std::string savingProblem_; // empty while every write reaches the file
     std::optional<Recovery> recovery_;
     // Holds only values known to be committed in the file.
     std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> cache_;

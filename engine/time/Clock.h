@@ -19,14 +19,16 @@ constexpr Nanos kNanosPerSecond = 1'000'000'000;
 constexpr Nanos SecondsToNanos(double seconds) {
     return static_cast<Nanos>(seconds * 1e6 + (seconds >= 0 ? 0.5 : -0.5)) * 1000;
 }
-constexpr double NanosToSeconds(Nanos nanos) { return static_cast<double>(nanos) / static_cast<double>(kNanosPerSecond); }
+constexpr double NanosToSeconds(Nanos nanos) {
+    return static_cast<double>(nanos) / static_cast<double>(kNanosPerSecond);
+}
 
 // A clock that only changes between frames.
 class Clock {
 public:
     virtual ~Clock() = default;
-    virtual Nanos Now() const = 0;         // since the clock started
-    virtual Nanos FrameDelta() const = 0;  // advance of the last frame
+    virtual Nanos Now() const = 0;        // since the clock started
+    virtual Nanos FrameDelta() const = 0; // advance of the last frame
 
     double Seconds() const { return NanosToSeconds(Now()); }
     float DeltaSeconds() const { return static_cast<float>(NanosToSeconds(FrameDelta())); }

@@ -12,17 +12,17 @@ constexpr float kBackOvershoot = 1.70158f;
 constexpr float kBackOvershootInOut = kBackOvershoot * 1.525f;
 
 constexpr std::array<Ease, kEaseCount> kAllEases = {
-    Ease::Linear,  Ease::InSine,   Ease::OutSine,   Ease::InOutSine, Ease::InQuad,   Ease::OutQuad,
-    Ease::InOutQuad, Ease::InCubic, Ease::OutCubic, Ease::InOutCubic, Ease::InQuart, Ease::OutQuart,
-    Ease::InOutQuart, Ease::InExpo, Ease::OutExpo,  Ease::InOutExpo, Ease::InBack,   Ease::OutBack,
-    Ease::InOutBack, Ease::InBounce, Ease::OutBounce, Ease::InOutBounce,
+    Ease::Linear,     Ease::InSine,   Ease::OutSine,   Ease::InOutSine,   Ease::InQuad,  Ease::OutQuad,
+    Ease::InOutQuad,  Ease::InCubic,  Ease::OutCubic,  Ease::InOutCubic,  Ease::InQuart, Ease::OutQuart,
+    Ease::InOutQuart, Ease::InExpo,   Ease::OutExpo,   Ease::InOutExpo,   Ease::InBack,  Ease::OutBack,
+    Ease::InOutBack,  Ease::InBounce, Ease::OutBounce, Ease::InOutBounce,
 };
 
 // Index = the enum value; entry 0 is Default.
 constexpr std::array<std::string_view, kEaseCount + 1> kNames = {
-    "Default", "Linear",  "InSine",   "OutSine",   "InOutSine", "InQuad",   "OutQuad",  "InOutQuad",
-    "InCubic", "OutCubic", "InOutCubic", "InQuart", "OutQuart", "InOutQuart", "InExpo", "OutExpo",
-    "InOutExpo", "InBack", "OutBack", "InOutBack", "InBounce", "OutBounce", "InOutBounce",
+    "Default",   "Linear",   "InSine",     "OutSine",   "InOutSine", "InQuad",     "OutQuad",     "InOutQuad",
+    "InCubic",   "OutCubic", "InOutCubic", "InQuart",   "OutQuart",  "InOutQuart", "InExpo",      "OutExpo",
+    "InOutExpo", "InBack",   "OutBack",    "InOutBack", "InBounce",  "OutBounce",  "InOutBounce",
 };
 
 float OutBounce(float t) {
@@ -94,7 +94,7 @@ float Interior(Ease ease, float t) {
 } // namespace
 
 float EvaluateEase(Ease ease, float t) {
-    if (!(t > 0)) return 0;  // also NaN
+    if (!(t > 0)) return 0; // also NaN
     if (t >= 1) return 1;
     return Interior(ease, t);
 }

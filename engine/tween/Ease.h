@@ -15,7 +15,7 @@
 namespace engine {
 
 enum class Ease {
-    Default,  // the library default: resolves to OutQuad
+    Default, // the library default: resolves to OutQuad
     Linear,
     InSine,
     OutSine,

@@ -62,7 +62,7 @@ void ShakePath::AdvanceChain() {
 
 Vector3 ShakePath::Waypoint(int index) {
     if (index <= 0 || index >= segments_) return Vector3::Zero();
-    if (index < chainIndex_) {  // going back: replay the chain from its seed
+    if (index < chainIndex_) { // going back: replay the chain from its seed
         chainState_ = seed_;
         chainIndex_ = 0;
     }

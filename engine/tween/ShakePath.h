@@ -23,7 +23,6 @@ public:
     // Offset from the start point at progress 0..1; zero at both ends.
     Vector3 Offset(float progress);
 
-
 private:
     Vector3 Waypoint(int index);
     void AdvanceChain();

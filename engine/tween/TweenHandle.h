@@ -24,13 +24,13 @@ namespace engine {
 struct TweenRecord;
 
 enum class LoopType {
-    Restart,  // every loop runs from the start value to the end value
-    Yoyo,     // odd loops run back from the end value to the start value
+    Restart, // every loop runs from the start value to the end value
+    Yoyo,    // odd loops run back from the end value to the start value
 };
 
 enum class RotateMode {
-    Fast,           // the shortest turn to the target rotation (spherical blend of rotations)
-    FastBeyond360,  // blends the Euler angles themselves: 0 → 1125 turns three times and a bit
+    Fast,          // the shortest turn to the target rotation (spherical blend of rotations)
+    FastBeyond360, // blends the Euler angles themselves: 0 → 1125 turns three times and a bit
 };
 
 class TweenHandle {
@@ -54,18 +54,18 @@ public:
     // false: the tween stays alive after completing, to be rewound and played again.
     TweenHandle SetAutoKill(bool autoKill) const;
     // An explicit start value instead of the one captured when the tween starts.
-    TweenHandle From(Vector3 start) const;  // move, rotate (Euler degrees), scale, jump
-    TweenHandle From(float start) const;    // fade, getter/setter value
+    TweenHandle From(Vector3 start) const; // move, rotate (Euler degrees), scale, jump
+    TweenHandle From(float start) const;   // fade, getter/setter value
 
-    TweenHandle OnComplete(Action action) const;      // once, after the last loop
-    TweenHandle OnStepComplete(Action action) const;  // after each step that ended a loop
-    TweenHandle OnUpdate(Action action) const;        // after every step that applied a value
-    TweenHandle OnKill(Action action) const;          // once, when it ends: completed or killed
+    TweenHandle OnComplete(Action action) const;     // once, after the last loop
+    TweenHandle OnStepComplete(Action action) const; // after each step that ended a loop
+    TweenHandle OnUpdate(Action action) const;       // after every step that applied a value
+    TweenHandle OnKill(Action action) const;         // once, when it ends: completed or killed
 
     // --- Sequences (this handle is a Sequence()) -----------------------------------------
     // Built in the frame that creates the sequence; the added tweens become parts of it.
-    TweenHandle Append(TweenHandle tween) const;             // after everything so far
-    TweenHandle Join(TweenHandle tween) const;               // with the last appended/inserted
+    TweenHandle Append(TweenHandle tween) const; // after everything so far
+    TweenHandle Join(TweenHandle tween) const;   // with the last appended/inserted
     TweenHandle Insert(float atSeconds, TweenHandle tween) const;
     TweenHandle AppendInterval(float seconds) const;
     TweenHandle AppendCallback(Action action) const;
@@ -99,7 +99,7 @@ private:
     TweenHandle Modify(Change change) const;
 
     uint32_t slot_ = 0;
-    uint32_t generation_ = 0;  // 0 names no tween
+    uint32_t generation_ = 0; // 0 names no tween
 };
 
 } // namespace engine

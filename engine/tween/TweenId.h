@@ -26,7 +26,7 @@ struct TweenId {
             h ^= static_cast<unsigned char>(c);
             h *= 1099511628211ull;
         }
-        return h == 0 ? 1 : h;  // a non-empty text never reads as "no id"
+        return h == 0 ? 1 : h; // a non-empty text never reads as "no id"
     }
 };
 

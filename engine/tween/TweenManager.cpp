@@ -109,8 +109,8 @@ void TweenManager::Free(uint32_t slot) {
 void TweenManager::MergePending() {
     for (uint32_t slot : pending_) {
         TweenRecord& r = At(slot);
-        if (!r.inUse) continue;                      // a part freed with its sequence just before
-        if (r.parent != kNoTweenSlot) continue;      // a part: its sequence steps it
+        if (!r.inUse) continue;                 // a part freed with its sequence just before
+        if (r.parent != kNoTweenSlot) continue; // a part: its sequence steps it
         if (r.alive)
             active_.push_back(slot);
         else
@@ -170,12 +170,24 @@ TweenHandle TweenManager::CreateMove(GameObject& target, TweenSpace space, uint8
     return HandleOf(slot);
 }
 
-TweenHandle TweenManager::Move(GameObject& t, Vector3 to, float d) { return CreateMove(t, TweenSpace::World, kAllAxes, to, d); }
-TweenHandle TweenManager::MoveX(GameObject& t, float x, float d) { return CreateMove(t, TweenSpace::World, kAxisX, {x, 0, 0}, d); }
-TweenHandle TweenManager::MoveZ(GameObject& t, float z, float d) { return CreateMove(t, TweenSpace::World, kAxisZ, {0, 0, z}, d); }
-TweenHandle TweenManager::LocalMove(GameObject& t, Vector3 to, float d) { return CreateMove(t, TweenSpace::Local, kAllAxes, to, d); }
-TweenHandle TweenManager::LocalMoveX(GameObject& t, float x, float d) { return CreateMove(t, TweenSpace::Local, kAxisX, {x, 0, 0}, d); }
-TweenHandle TweenManager::LocalMoveY(GameObject& t, float y, float d) { return CreateMove(t, TweenSpace::Local, kAxisY, {0, y, 0}, d); }
+TweenHandle TweenManager::Move(GameObject& t, Vector3 to, float d) {
+    return CreateMove(t, TweenSpace::World, kAllAxes, to, d);
+}
+TweenHandle TweenManager::MoveX(GameObject& t, float x, float d) {
+    return CreateMove(t, TweenSpace::World, kAxisX, {x, 0, 0}, d);
+}
+TweenHandle TweenManager::MoveZ(GameObject& t, float z, float d) {
+    return CreateMove(t, TweenSpace::World, kAxisZ, {0, 0, z}, d);
+}
+TweenHandle TweenManager::LocalMove(GameObject& t, Vector3 to, float d) {
+    return CreateMove(t, TweenSpace::Local, kAllAxes, to, d);
+}
+TweenHandle TweenManager::LocalMoveX(GameObject& t, float x, float d) {
+    return CreateMove(t, TweenSpace::Local, kAxisX, {x, 0, 0}, d);
+}
+TweenHandle TweenManager::LocalMoveY(GameObject& t, float y, float d) {
+    return CreateMove(t, TweenSpace::Local, kAxisY, {0, y, 0}, d);
+}
 
 TweenHandle TweenManager::CreateRotate(GameObject& target, TweenSpace space, Vector3 eulerDegrees, float duration,
                                        RotateMode mode) {
@@ -217,7 +229,7 @@ TweenHandle TweenManager::ShakePosition(GameObject& target, float duration, Vect
                                         float randomness, bool fadeOut) {
     uint32_t slot = Take(TweenKind::Shake, duration);
     TweenRecord& r = At(slot);
-    r.ease = Ease::Linear;  // the waypoints are spread evenly over the shake
+    r.ease = Ease::Linear; // the waypoints are spread evenly over the shake
     r.shake.Configure(strength, vibrato, randomness, fadeOut);
     AttachTarget(slot, target);
     return HandleOf(slot);
@@ -448,7 +460,7 @@ bool TweenManager::DriveParts(uint32_t sequence, Nanos localTime, bool forward) 
         TweenRecord& p = At(slot);
         const Nanos target = std::clamp<Nanos>(localTime - p.insertAt, 0, p.TotalLength());
         if (!p.started || target == p.position) {
-            if (target < p.TotalLength()) p.completed = false;  // a callback part fires again
+            if (target < p.TotalLength()) p.completed = false; // a callback part fires again
             continue;
         }
         Goto(slot, target);
@@ -497,7 +509,7 @@ void TweenManager::KillRecord(uint32_t slot, bool complete) {
     const uint32_t generation = r.generation;
     if (complete && !r.completed) {
         CompleteRecord(slot);
-        if (!IsSame(slot, generation)) return;  // auto-killed after its completion
+        if (!IsSame(slot, generation)) return; // auto-killed after its completion
     }
     MarkKilled(slot);
 }
@@ -564,7 +576,9 @@ int TweenManager::Kill(ObjectId target, bool complete) {
 void TweenManager::Complete(TweenHandle tween) {
     if (Find(tween)) CompleteRecord(RootOf(tween.slot_));
 }
-int TweenManager::Complete(TweenId id) { return ForEachSelected(Selector::Id, id.value, &TweenManager::CompleteRecord); }
+int TweenManager::Complete(TweenId id) {
+    return ForEachSelected(Selector::Id, id.value, &TweenManager::CompleteRecord);
+}
 
 void TweenManager::Goto(TweenHandle tween, float seconds) {
     if (!Find(tween)) return;

@@ -81,7 +81,7 @@ public:
     TweenHandle Rotate(GameObject& target, Vector3 eulerDegrees, float duration, RotateMode mode = RotateMode::Fast);
     TweenHandle LocalRotate(GameObject& target, Vector3 eulerDegrees, float duration,
                             RotateMode mode = RotateMode::Fast);
-    TweenHandle Scale(GameObject& target, Vector3 to, float duration);  // local scale
+    TweenHandle Scale(GameObject& target, Vector3 to, float duration); // local scale
     // World position to `to` in x/z (and y) while y adds numJumps |sin| arcs of jumpPower.
     TweenHandle Jump(GameObject& target, Vector3 to, float jumpPower, int numJumps, float duration);
     // Local position shakes around where it is and comes back to it exactly. vibrato: waypoints
@@ -150,7 +150,7 @@ private:
     uint32_t RootOf(uint32_t slot) const;
     TweenHandle HandleOf(uint32_t slot) const { return {slot, At(slot).generation}; }
     bool IsSame(uint32_t slot, uint32_t generation) const;
-    bool TargetsAlive(uint32_t slot) const;  // its own target and its parts'
+    bool TargetsAlive(uint32_t slot) const; // its own target and its parts'
 
     uint32_t Take(TweenKind kind, float duration);
     TweenHandle Create(TweenKind kind, float duration);
@@ -199,8 +199,8 @@ private:
 
     std::vector<std::unique_ptr<Block>> blocks_;
     std::vector<uint32_t> freeSlots_;
-    std::vector<uint32_t> active_;    // top-level tweens being stepped, in creation order
-    std::vector<uint32_t> pending_;   // made since the last merge; stepped from the next Update
+    std::vector<uint32_t> active_;  // top-level tweens being stepped, in creation order
+    std::vector<uint32_t> pending_; // made since the last merge; stepped from the next Update
     bool updating_ = false;
 };
 

@@ -80,8 +80,7 @@ void TweenRecord::CaptureStart() {
     case TweenKind::ColorValue:
     case TweenKind::Empty:
     case TweenKind::Callback:
-    case TweenKind::Sequence:
-        break;
+    case TweenKind::Sequence: break;
     case TweenKind::Property:
         startFloat = hasFrom ? fromFloat : floatGetter();
         endFloat = relative ? startFloat + toFloat : toFloat;
@@ -117,15 +116,9 @@ void TweenRecord::CaptureStart() {
 void TweenRecord::Apply(float e) {
     switch (kind) {
     case TweenKind::Value:
-    case TweenKind::Property:
-        floatSetter(Blend(startFloat, endFloat, e));
-        break;
-    case TweenKind::ColorValue:
-        colorSetter(Blend(startColor, endColor, e));
-        break;
-    case TweenKind::Fade:
-        fadeTarget->SetFadeValue(Blend(startFloat, endFloat, e));
-        break;
+    case TweenKind::Property: floatSetter(Blend(startFloat, endFloat, e)); break;
+    case TweenKind::ColorValue: colorSetter(Blend(startColor, endColor, e)); break;
+    case TweenKind::Fade: fadeTarget->SetFadeValue(Blend(startFloat, endFloat, e)); break;
     case TweenKind::Move: {
         Transform& t = TargetTransform();
         Vector3 p = axes == kAllAxes ? Vector3{} : ReadPosition(t, space);
@@ -136,19 +129,16 @@ void TweenRecord::Apply(float e) {
     }
     case TweenKind::Jump: {
         Vector3 p = Blend(startVector, endVector, e);
-        if (e != 1) p.y += jumpPower * std::fabs(std::sin(e * static_cast<float>(jumpCount) * std::numbers::pi_v<float>));
+        if (e != 1)
+            p.y += jumpPower * std::fabs(std::sin(e * static_cast<float>(jumpCount) * std::numbers::pi_v<float>));
         WritePosition(TargetTransform(), space, p);
         break;
     }
-    case TweenKind::Shake:
-        TargetTransform().SetLocalPosition(startVector + shake.Offset(e));
-        break;
-    case TweenKind::Scale:
-        TargetTransform().SetLocalScale(Blend(startVector, endVector, e));
-        break;
+    case TweenKind::Shake: TargetTransform().SetLocalPosition(startVector + shake.Offset(e)); break;
+    case TweenKind::Scale: TargetTransform().SetLocalScale(Blend(startVector, endVector, e)); break;
     case TweenKind::Rotate: {
-        Quaternion q = e == 0   ? startRotation
-                       : e == 1 ? endRotation
+        Quaternion q = e == 0                           ? startRotation
+                       : e == 1                         ? endRotation
                        : rotateMode == RotateMode::Fast ? BlendRotation(startRotation, endRotation, e)
                                                         : Quaternion::Euler(Blend(startVector, endVector, e));
         WriteRotation(TargetTransform(), space, q);
@@ -156,8 +146,7 @@ void TweenRecord::Apply(float e) {
     }
     case TweenKind::Empty:
     case TweenKind::Callback:
-    case TweenKind::Sequence:
-        break;
+    case TweenKind::Sequence: break;
     }
 }
 

@@ -25,18 +25,18 @@ namespace engine {
 class Transform;
 
 enum class TweenKind : uint8_t {
-    Value,          // float from → to, given to a callback
-    Property,       // float field through a getter and a setter
-    ColorValue,     // colour from → to, given to a callback
-    Move,           // position, world or local, some axes
-    Rotate,         // rotation, world or local
-    Scale,          // local scale
-    Fade,           // FadeValue of a Fadeable
-    Jump,           // world position along |sin| arcs
-    Shake,          // local position around its start
-    Empty,          // time only
-    Callback,       // a zero-length part of a sequence that runs its action
-    Sequence,       // drives its parts
+    Value,      // float from → to, given to a callback
+    Property,   // float field through a getter and a setter
+    ColorValue, // colour from → to, given to a callback
+    Move,       // position, world or local, some axes
+    Rotate,     // rotation, world or local
+    Scale,      // local scale
+    Fade,       // FadeValue of a Fadeable
+    Jump,       // world position along |sin| arcs
+    Shake,      // local position around its start
+    Empty,      // time only
+    Callback,   // a zero-length part of a sequence that runs its action
+    Sequence,   // drives its parts
 };
 
 enum class TweenSpace : uint8_t { World, Local };
@@ -53,11 +53,11 @@ inline Nanos TweenNanos(float seconds) { return seconds > 0 ? SecondsToNanos(sec
 struct TweenRecord {
     // Life.
     uint32_t generation = 1;
-    bool inUse = false;      // taken from the pool (until freed after it ended)
-    bool alive = false;      // not yet killed or auto-killed
-    bool playing = false;    // not paused (and not completed)
-    bool started = false;    // start values captured
-    bool completed = false;  // reached the end of its last loop
+    bool inUse = false;     // taken from the pool (until freed after it ended)
+    bool alive = false;     // not yet killed or auto-killed
+    bool playing = false;   // not paused (and not completed)
+    bool started = false;   // start values captured
+    bool completed = false; // reached the end of its last loop
 
     // Settings.
     TweenKind kind = TweenKind::Empty;
@@ -70,15 +70,15 @@ struct TweenRecord {
     bool unscaled = false;
     bool relative = false;
     bool hasFrom = false;
-    bool ownsTarget = false;  // the target is what it animates (not set by SetTarget)
-    int loops = 1;            // -1: without end
+    bool ownsTarget = false; // the target is what it animates (not set by SetTarget)
+    int loops = 1;           // -1: without end
     Nanos delay = 0;
     Nanos duration = 0;
-    Nanos position = 0;       // timeline position, delay included
-    int64_t loopsReported = 0;  // loops whose end OnStepComplete has announced
+    Nanos position = 0;        // timeline position, delay included
+    int64_t loopsReported = 0; // loops whose end OnStepComplete has announced
     int64_t createdFrame = 0;
     TweenId id;
-    ObjectId target;          // lifetime (and kill-by-target); index 0: none
+    ObjectId target; // lifetime (and kill-by-target); index 0: none
 
     // Sequence links: a sequence's parts, sorted by insertAt, in a doubly linked list.
     uint32_t parent = kNoTweenSlot;
@@ -86,8 +86,8 @@ struct TweenRecord {
     uint32_t lastChild = kNoTweenSlot;
     uint32_t nextSibling = kNoTweenSlot;
     uint32_t previousSibling = kNoTweenSlot;
-    Nanos insertAt = 0;       // as a part: start in the sequence's loop timeline
-    Nanos lastInsertAt = 0;   // as a sequence: start of the last part added (for Join)
+    Nanos insertAt = 0;     // as a part: start in the sequence's loop timeline
+    Nanos lastInsertAt = 0; // as a sequence: start of the last part added (for Join)
 
     // Values: `from*`/`to*` as given, `start*`/`end*` as resolved when the tween starts.
     Vector3 fromVector;

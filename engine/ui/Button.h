@@ -38,7 +38,7 @@ private:
     void Dim();
     void Restore();
 
-    std::vector<std::pair<Handle<Graphic>, Color>> undimmed_;  // each graphic's own colour
+    std::vector<std::pair<Handle<Graphic>, Color>> undimmed_; // each graphic's own colour
     bool dimmed_ = false;
 };
 

@@ -13,7 +13,7 @@ EventSystem* EventSystem::Current() {
     if (current && current->IsActiveAndEnabled()) return current;
     current_.Reset();
     if (!Service<Scene>::Has()) return nullptr;
-    static std::vector<EventSystem*> found;  // kept: no allocation once grown
+    static std::vector<EventSystem*> found; // kept: no allocation once grown
     found.clear();
     ActiveScene().FindObjectsOfType<EventSystem>(found);
     for (EventSystem* candidate : found)

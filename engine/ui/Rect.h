@@ -9,8 +9,8 @@
 namespace engine {
 
 struct Rect {
-    float x = 0;       // left edge
-    float y = 0;       // bottom edge
+    float x = 0; // left edge
+    float y = 0; // bottom edge
     float width = 0;
     float height = 0;
 

@@ -41,7 +41,10 @@ public:
         Rect Drawn() const { return Rect::FromCorners(Map(layout.Min()), Map(layout.Max())); }
     };
 
-    void SetAnchors(Vector2 min, Vector2 max) { anchorMin_ = min; anchorMax_ = max; }
+    void SetAnchors(Vector2 min, Vector2 max) {
+        anchorMin_ = min;
+        anchorMax_ = max;
+    }
     Vector2 Pivot() const { return pivot_; }
     void SetPivot(Vector2 pivot) { pivot_ = pivot; }
     Vector2 SizeDelta() const { return sizeDelta_; }

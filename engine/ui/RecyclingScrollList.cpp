@@ -37,7 +37,7 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 void RecyclingScrollList::SetItemCount(int count) {
     BR_ASSERT(count >= 0, "a scroll list cannot hold a negative number of items");
     BR_ASSERT(count == 0 || (axis == Axis::Vertical ? bool(itemHeight) : bool(itemWidth)),
-                  "a scroll list needs the size callback of its axis before it takes items");
+              "a scroll list needs the size callback of its axis before it takes items");
     itemCount_ = count;
     starts_.resize(static_cast<size_t>(count) + 1);
     float start = 0;
@@ -127,13 +127,17 @@ void RecyclingScrollList::ScrollToShow(const Rect& canvasRect) {
     if (!rect) return;
     const Rect view = rect->CanvasRect();
     const float scale = AxisScale();
-    float shift = 0;  // canvas units the content must move towards its end (up, or left)
+    float shift = 0; // canvas units the content must move towards its end (up, or left)
     if (axis == Axis::Vertical) {
-        if (canvasRect.y + canvasRect.height > view.y + view.height) shift = (view.y + view.height) - (canvasRect.y + canvasRect.height);
-        else if (canvasRect.y < view.y) shift = view.y - canvasRect.y;
+        if (canvasRect.y + canvasRect.height > view.y + view.height)
+            shift = (view.y + view.height) - (canvasRect.y + canvasRect.height);
+        else if (canvasRect.y < view.y)
+            shift = view.y - canvasRect.y;
     } else {
-        if (canvasRect.x < view.x) shift = -(view.x - canvasRect.x);
-        else if (canvasRect.x + canvasRect.width > view.x + view.width) shift = (canvasRect.x + canvasRect.width) - (view.x + view.width);
+        if (canvasRect.x < view.x)
+            shift = -(view.x - canvasRect.x);
+        else if (canvasRect.x + canvasRect.width > view.x + view.width)
+            shift = (canvasRect.x + canvasRect.width) - (view.x + view.width);
     }
     if (shift != 0) SetPosition(position_ + shift / scale);
 }
@@ -172,12 +176,13 @@ void RecyclingScrollList::ReadInput() {
     EventSystem* events = EventSystem::Current();
     const float dt = Time().UnscaledDeltaTime();
     if (input.PointerWentDown() && events && IsUnderList(events->HitAt(input.PointerPosition())))
-        if (Canvas* canvas = GetGameObject().GetComponentInParent<Canvas>()) StartPress(*canvas, input.PointerPosition());
-    if (pressed_ && !canvas_) pressed_ = dragging_ = false;  // its canvas went away mid-press
+        if (Canvas* canvas = GetGameObject().GetComponentInParent<Canvas>())
+            StartPress(*canvas, input.PointerPosition());
+    if (pressed_ && !canvas_) pressed_ = dragging_ = false; // its canvas went away mid-press
     if (pressed_) Drag(input.PointerPosition(), input.PointerHeld(), dt);
     if (pressed_ && !input.PointerHeld()) {
         pressed_ = false;
-        dragging_ = false;  // the speed of the drag carries on as a fling
+        dragging_ = false; // the speed of the drag carries on as a fling
     }
     const Vector2 wheel = input.WheelDelta();
     const float notches = axis == Axis::Vertical ? wheel.y : (wheel.x != 0 ? -wheel.x : wheel.y);
@@ -200,7 +205,7 @@ void RecyclingScrollList::StartPress(Canvas& canvas, Vector2 screenPixels) {
     dragging_ = false;
     pressTravel_ = 0;
     lastPointer_ = screenPixels;
-    velocity_ = 0;  // a press catches a fling
+    velocity_ = 0; // a press catches a fling
 }
 
 float RecyclingScrollList::AlongAxis(Vector2 canvasDelta) const {

@@ -55,13 +55,13 @@ public:
 
     // Settings, set when the list is built.
     Axis axis = Axis::Vertical;
-    PrefabRef itemTemplate;         // one item view
-    float spacing = 0;              // canvas units between two items
-    float decelerationRate = 0.135f;  // share of the fling speed left after one second
-    float maxOverscroll = 150;      // canvas units past either end
-    float springSeconds = 0.1f;     // smoothing time of the spring back to the end
-    float wheelStep = 120;          // canvas units per wheel notch
-    int readyAhead = 0;             // items kept filled beyond each end of the sight
+    PrefabRef itemTemplate;          // one item view
+    float spacing = 0;               // canvas units between two items
+    float decelerationRate = 0.135f; // share of the fling speed left after one second
+    float maxOverscroll = 150;       // canvas units past either end
+    float springSeconds = 0.1f;      // smoothing time of the spring back to the end
+    float wheelStep = 120;           // canvas units per wheel notch
+    int readyAhead = 0;              // items kept filled beyond each end of the sight
 
     // What the game gives. The size callbacks must be set before SetItemCount.
     FillCallback fill;
@@ -79,10 +79,10 @@ public:
     float Position() const { return position_; }
     // Scrolls to a position, clamped to 0..MaxPosition(), and stops any fling.
     void SetPosition(float position);
-    float Velocity() const { return velocity_; }  // canvas units per second, + towards the end
+    float Velocity() const { return velocity_; } // canvas units per second, + towards the end
     float MaxPosition() const;
-    float ViewportLength() const;  // canvas units along the axis
-    float ContentLength() const;   // canvas units along the axis
+    float ViewportLength() const; // canvas units along the axis
+    float ContentLength() const;  // canvas units along the axis
     bool IsDragging() const { return dragging_; }
 
     // Views showing an item, and views made in all (shown or kept free).
@@ -116,23 +116,23 @@ private:
     GameObject& TakeView();
     void Place(GameObject& view, int index) const;
     float AlongAxis(Vector2 canvasDelta) const;
-    float Overshoot() const;  // how far past the nearest end, signed; 0 inside
+    float Overshoot() const; // how far past the nearest end, signed; 0 inside
     bool IsUnderList(const GameObject* hit) const;
-    float AxisScale() const;    // canvas units of the content per list unit, along the axis
+    float AxisScale() const; // canvas units of the content per list unit, along the axis
     void RaiseSettle();
 
     int itemCount_ = 0;
-    std::vector<float> starts_;  // item starts along the axis, itemCount_ + 1 entries
+    std::vector<float> starts_; // item starts along the axis, itemCount_ + 1 entries
     std::vector<LiveView> live_;
     std::vector<GameObject*> free_;
     float position_ = 0;
     float velocity_ = 0;
     bool pressed_ = false;
     bool dragging_ = false;
-    bool movedByPointer_ = false;  // dragged since the list last came to rest
-    float pressTravel_ = 0;     // canvas units moved along the axis since the press
-    Vector2 lastPointer_;       // screen pixels
-    Handle<Canvas> canvas_;     // of the press
+    bool movedByPointer_ = false; // dragged since the list last came to rest
+    float pressTravel_ = 0;       // canvas units moved along the axis since the press
+    Vector2 lastPointer_;         // screen pixels
+    Handle<Canvas> canvas_;       // of the press
 };
 
 } // namespace engine

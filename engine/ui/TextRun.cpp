@@ -27,8 +27,7 @@ bool ReadSpriteTag(std::string_view text, size_t at, int& index, size_t& length)
 
 void AppendPlain(std::vector<TextRun>& out, size_t begin, size_t length) {
     if (length == 0) return;
-    if (!out.empty() && out.back().kind == TextRun::Kind::Plain &&
-        out.back().begin + out.back().length == begin) {
+    if (!out.empty() && out.back().kind == TextRun::Kind::Plain && out.back().begin + out.back().length == begin) {
         out.back().length += static_cast<uint32_t>(length);
         return;
     }

@@ -16,9 +16,9 @@ struct TextRun {
     enum class Kind { Plain, Sprite };
 
     Kind kind = Kind::Plain;
-    uint32_t begin = 0;    // where the run (the plain text, or the whole tag) starts in the text, bytes
-    uint32_t length = 0;   // bytes
-    int spriteIndex = -1;  // Sprite runs: index in the label's sprite set
+    uint32_t begin = 0;   // where the run (the plain text, or the whole tag) starts in the text, bytes
+    uint32_t length = 0;  // bytes
+    int spriteIndex = -1; // Sprite runs: index in the label's sprite set
 
     std::string_view TextOf(std::string_view text) const { return text.substr(begin, length); }
     bool operator==(const TextRun&) const = default;

@@ -30,9 +30,9 @@ public:
         if (invoking_ == 0) Compact();
     }
 
-
     int ListenerCount() const {
-        return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.id != 0; }));
+        return static_cast<int>(
+            std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.id != 0; }));
     }
 
     void Invoke(Args... args) {

@@ -26,7 +26,7 @@ class AdScreen;
 class Canvas;
 class GameObject;
 class Text;
-}
+} // namespace engine
 
 namespace game {
 
@@ -34,8 +34,8 @@ class AdOverlay : public engine::Component {
 public:
     engine::Canvas* canvas = nullptr;
     engine::GameObject* card = nullptr;
-    engine::Text* kind = nullptr;       // "Advertisement", "Rewarded video", ...
-    engine::Text* headline = nullptr;   // the promoted song's name
+    engine::Text* kind = nullptr;     // "Advertisement", "Rewarded video", ...
+    engine::Text* headline = nullptr; // the promoted song's name
     engine::Text* countdown = nullptr;
     engine::GameObject* closeButton = nullptr;
     engine::Text* closeLabel = nullptr;
@@ -63,7 +63,7 @@ private:
     static inline engine::Handle<AdOverlay> instance_;
     int adsSeen_ = 0;
     std::string promoted_;
-    bool pressOnClose_ = false;    // the pointer went down on the drawn close button, not yet up
+    bool pressOnClose_ = false; // the pointer went down on the drawn close button, not yet up
 };
 
 } // namespace game

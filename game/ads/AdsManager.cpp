@@ -74,11 +74,10 @@ void AdsManager::CreateAdapters() {
     };
     if (directSupport && !_direct) {
         if (engine::AdNetworkSdk* sdk = engine::Service<engine::AdNetworkSdk>::TryGet())
-            _direct = std::make_unique<DirectAds>(*sdk, directiOSOpenAdsUnitId, directAndroidOpenAdsUnitId,
-                                                  directIosBannerUnitId, directAndroidBannerUnitId,
-                                                  directIosInterstitialUnitId, directAndroidInterstitialUnitId,
-                                                  directIosRewardedUnitId, directAndroidRewardedUnitId, rewarded, opened,
-                                                  closed);
+            _direct = std::make_unique<DirectAds>(
+                *sdk, directiOSOpenAdsUnitId, directAndroidOpenAdsUnitId, directIosBannerUnitId,
+                directAndroidBannerUnitId, directIosInterstitialUnitId, directAndroidInterstitialUnitId,
+                directIosRewardedUnitId, directAndroidRewardedUnitId, rewarded, opened, closed);
         else
             engine::Log::Warning("ads: the direct network is asked for, but this platform has no ad network");
     }

@@ -84,18 +84,19 @@ void AppOpenAdManager::LoadAd() {
 void AppOpenAdManager::LoadAds(const std::string& id, int tier) {
     engine::Log::Info("Start Load Ads {}", id);
     if (!sdk_) return;
-    sdk_->LoadAppOpenAd(id, Through(self_, [id, tier](AppOpenAdManager& manager, std::shared_ptr<engine::AppOpenAd> loaded,
-                                                       const std::string& error) {
-        if (loaded) {
-            manager.TierSlot(tier) = loaded;
-            engine::Log::Info("App New open ad is loaded. = {}", loaded->ToString());
-            return;
-        }
-        engine::Log::Info("Failed to load New the ad. (reason: {}), tier {}", error, id);
-        if (manager.GetAdsReady()) return;
-        Timer::DelayedCallBehindAds(kTierRetrySeconds,
-                                    Through(manager.self_, [id, tier](AppOpenAdManager& m) { m.LoadAds(id, tier); }));
-    }));
+    sdk_->LoadAppOpenAd(
+        id, Through(self_, [id, tier](AppOpenAdManager& manager, std::shared_ptr<engine::AppOpenAd> loaded,
+                                      const std::string& error) {
+            if (loaded) {
+                manager.TierSlot(tier) = loaded;
+                engine::Log::Info("App New open ad is loaded. = {}", loaded->ToString());
+                return;
+            }
+            engine::Log::Info("Failed to load New the ad. (reason: {}), tier {}", error, id);
+            if (manager.GetAdsReady()) return;
+            Timer::DelayedCallBehindAds(
+                kTierRetrySeconds, Through(manager.self_, [id, tier](AppOpenAdManager& m) { m.LoadAds(id, tier); }));
+        }));
 }
 
 void AppOpenAdManager::LoadAOA() {
@@ -103,23 +104,24 @@ void AppOpenAdManager::LoadAOA() {
     if (!sdk_) return;
     const std::string& id = tierIndex == 2 ? ID_TIER_2 : tierIndex == 3 ? ID_TIER_3 : ID_TIER_1;
     sdk_->LoadAppOpenAd(id, Through(self_, [](AppOpenAdManager& manager, std::shared_ptr<engine::AppOpenAd> loaded,
-                                               const std::string& error) {
-        if (!loaded) {
-            engine::Log::Info("Failed to load New the ad. (reason: {}), tier {}", error, manager.tierIndex);
-            if (++manager.tierIndex > 3) {
-                manager.tierIndex = 1;
-                return;
-            }
-            manager.LoadAOA();
-            return;
-        }
-        manager.ad = loaded;
-        engine::Log::Info("App New open ad is loaded. = {}", loaded->ToString());
-        manager.tierIndex = 1;
-        const WallClock* clock = engine::Service<WallClock>::TryGet();
-        manager.loadTime = clock ? clock->UtcTicks() : 0;
-        if (!manager.showFirstOpen && ConfigOpenApp) manager.showFirstOpen = true;
-    }));
+                                              const std::string& error) {
+                            if (!loaded) {
+                                engine::Log::Info("Failed to load New the ad. (reason: {}), tier {}", error,
+                                                  manager.tierIndex);
+                                if (++manager.tierIndex > 3) {
+                                    manager.tierIndex = 1;
+                                    return;
+                                }
+                                manager.LoadAOA();
+                                return;
+                            }
+                            manager.ad = loaded;
+                            engine::Log::Info("App New open ad is loaded. = {}", loaded->ToString());
+                            manager.tierIndex = 1;
+                            const WallClock* clock = engine::Service<WallClock>::TryGet();
+                            manager.loadTime = clock ? clock->UtcTicks() : 0;
+                            if (!manager.showFirstOpen && ConfigOpenApp) manager.showFirstOpen = true;
+                        }));
 }
 
 bool AppOpenAdManager::MayShowAppOpenAd() const {
@@ -134,10 +136,13 @@ void AppOpenAdManager::ShowAdIfAvailable() {
     shown->OnAdDidDismissFullScreenContent.AddListener(
         Through(self_, [](AppOpenAdManager& m) { m.HandleAdDidDismissFullScreenContent(); }));
     shown->OnAdFailedToPresentFullScreenContent.AddListener(
-        Through(self_, [](AppOpenAdManager& m, const std::string& message) { m.HandleAdFailedToPresentFullScreenContent(message); }));
+        Through(self_, [](AppOpenAdManager& m, const std::string& message) {
+            m.HandleAdFailedToPresentFullScreenContent(message);
+        }));
     shown->OnAdDidPresentFullScreenContent.AddListener(
         Through(self_, [](AppOpenAdManager& m) { m.HandleAdDidPresentFullScreenContent(); }));
-    shown->OnAdDidRecordImpression.AddListener(Through(self_, [](AppOpenAdManager& m) { m.HandleAdDidRecordImpression(); }));
+    shown->OnAdDidRecordImpression.AddListener(
+        Through(self_, [](AppOpenAdManager& m) { m.HandleAdDidRecordImpression(); }));
     shown->OnAdPaid.AddListener(Through(self_, [](AppOpenAdManager& m, const std::string& currency, int64_t value) {
         m.HandlePaidEvent(currency, value);
     }));

@@ -36,7 +36,7 @@ class AdNetworkSdk;
 class AppOpenAd;
 class Engine;
 class GameObject;
-}
+} // namespace engine
 
 namespace game {
 
@@ -54,7 +54,7 @@ public:
     std::string ID_TIER_2;
     std::string ID_TIER_3;
 
-    static constexpr int64_t MaxAgeTicks = 4LL * 3600 * 10'000'000;  // 4 hours of 100 ns ticks
+    static constexpr int64_t MaxAgeTicks = 4LL * 3600 * 10'000'000; // 4 hours of 100 ns ticks
 
     static AppOpenAdManager& Instance();
 
@@ -85,7 +85,7 @@ public:
     bool isShowingAd = false;
     bool showFirstOpen = false;
     int tierIndex = 1;
-    int64_t loadTime = 0;  // UTC ticks when the primary slot was filled
+    int64_t loadTime = 0; // UTC ticks when the primary slot was filled
 
     bool HasPrimaryAd() const { return static_cast<bool>(ad); }
 
@@ -94,10 +94,10 @@ private:
     std::shared_ptr<engine::AppOpenAd>& TierSlot(int tier);
     void EmptyAllSlots();
 
-    engine::Engine* engine_;     // the engine the instance belongs to
+    engine::Engine* engine_; // the engine the instance belongs to
     // A persistent object of that engine's scene: gone with the engine, and with it this instance.
     engine::Handle<engine::GameObject> anchor_;
-    engine::AdNetworkSdk* sdk_;  // null: no ad network on this platform
+    engine::AdNetworkSdk* sdk_; // null: no ad network on this platform
     std::shared_ptr<engine::AppOpenAd> ad;
     std::shared_ptr<engine::AppOpenAd> ad1;
     std::shared_ptr<engine::AppOpenAd> ad2;

@@ -23,15 +23,11 @@ DirectAds::DirectAds(engine::AdNetworkSdk& sdk, std::string /*open_ios_adUnitId*
                      std::string /*interstitial_ios_adUnitId*/, std::string interstitial_android_adUnitId,
                      std::string /*rewarded_ios_adUnitId*/, std::string rewarded_android_adUnitId,
                      RewardedCallback rewarded_callback, engine::Action openedCallback, engine::Action closedCallback)
-    : sdk_(sdk),
-      _rewardedCallback(std::move(rewarded_callback)),
-      _openedCallback(std::move(openedCallback)),
-      _closedCallback(std::move(closedCallback)),
-      _openAdUnitId(std::move(open_android_adUnitId)),
+    : sdk_(sdk), _rewardedCallback(std::move(rewarded_callback)), _openedCallback(std::move(openedCallback)),
+      _closedCallback(std::move(closedCallback)), _openAdUnitId(std::move(open_android_adUnitId)),
       _bannerAdUnitId(std::move(banner_android_adUnitId)),
       _interstitiaAdUnitId(std::move(interstitial_android_adUnitId)),
-      _rewardedAdUnitId(std::move(rewarded_android_adUnitId)),
-      self_(std::make_shared<DirectAds*>(this)) {}
+      _rewardedAdUnitId(std::move(rewarded_android_adUnitId)), self_(std::make_shared<DirectAds*>(this)) {}
 
 void DirectAds::Init() {
     sdk_.SetiOSAppPauseOnBackground(true);
@@ -85,13 +81,13 @@ void DirectAds::LoadOpenAd() {
     if (_openAd) _openAd->Destroy();
     _openAd = nullptr;
     sdk_.LoadAppOpenAd(_openAdUnitId, Through(self_, [](DirectAds& ads, std::shared_ptr<engine::AppOpenAd> ad,
-                                                         const std::string& error) {
-        if (!ad) {
-            engine::Log::Info("Failed to load the ad. (reason: {})", error);
-            return;
-        }
-        ads._openAd = std::move(ad);
-    }));
+                                                        const std::string& error) {
+                           if (!ad) {
+                               engine::Log::Info("Failed to load the ad. (reason: {})", error);
+                               return;
+                           }
+                           ads._openAd = std::move(ad);
+                       }));
 }
 
 void DirectAds::ShowRewardedVideo(const std::string& type, double amount) {
@@ -130,8 +126,10 @@ void DirectAds::ShowOpenAdIfAvailable() {
     if (!AppOpenAdManager::Instance().MayShowAppOpenAd()) return;
     _openAd->OnAdDidDismissFullScreenContent.AddListener(
         Through(self_, [](DirectAds& ads) { ads.HandleAdDidDismissFullScreenContent(); }));
-    _openAd->OnAdFailedToPresentFullScreenContent.AddListener(Through(
-        self_, [](DirectAds& ads, const std::string& message) { ads.HandleAdFailedToPresentFullScreenContent(message); }));
+    _openAd->OnAdFailedToPresentFullScreenContent.AddListener(
+        Through(self_, [](DirectAds& ads, const std::string& message) {
+            ads.HandleAdFailedToPresentFullScreenContent(message);
+        }));
     _openAd->OnAdDidPresentFullScreenContent.AddListener(
         Through(self_, [](DirectAds& ads) { ads.HandleAdDidPresentFullScreenContent(); }));
     _openAd->Show();

@@ -26,7 +26,7 @@ class AppOpenAd;
 class BannerView;
 class InterstitialAd;
 class RewardedAd;
-}
+} // namespace engine
 
 namespace game {
 

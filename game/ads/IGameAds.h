@@ -13,8 +13,8 @@ class IGameAds {
 public:
     virtual ~IGameAds() = default;
 
-    virtual void Init() = 0;    // start the SDK and load the first ads
-    virtual void Update() = 0;  // per-frame step
+    virtual void Init() = 0;   // start the SDK and load the first ads
+    virtual void Update() = 0; // per-frame step
     virtual void ShowMediationDebugger() = 0;
     virtual void ShowBanner() = 0;
     virtual void HideBanner() = 0;

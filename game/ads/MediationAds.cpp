@@ -11,9 +11,7 @@
 
 namespace game {
 
-float MediationAds::RetryDelaySeconds(int attempt) {
-    return static_cast<float>(1 << std::clamp(attempt, 1, 6));
-}
+float MediationAds::RetryDelaySeconds(int attempt) { return static_cast<float>(1 << std::clamp(attempt, 1, 6)); }
 
 MediationAds::MediationAds(AdsManager& target, engine::MediationSdk& sdk, std::string sdk_key,
                            std::string /*banner_ios_adUnitId*/, std::string banner_android_adUnitId,
@@ -21,15 +19,11 @@ MediationAds::MediationAds(AdsManager& target, engine::MediationSdk& sdk, std::s
                            std::string /*rewarded_ios_adUnitId*/, std::string rewarded_android_adUnitId,
                            RewardedCallback rewarded_callback, engine::Action openedCallback,
                            engine::Action closedCallback)
-    : sdk_(sdk),
-      _sdkKey(std::move(sdk_key)),
-      _rewardedCallback(std::move(rewarded_callback)),
-      _openedCallback(std::move(openedCallback)),
-      _closedCallback(std::move(closedCallback)),
+    : sdk_(sdk), _sdkKey(std::move(sdk_key)), _rewardedCallback(std::move(rewarded_callback)),
+      _openedCallback(std::move(openedCallback)), _closedCallback(std::move(closedCallback)),
       _bannerAdUnitId(std::move(banner_android_adUnitId)),
       _interstitiaAdUnitId(std::move(interstitial_android_adUnitId)),
-      _rewardedAdUnitId(std::move(rewarded_android_adUnitId)),
-      _target(target) {}
+      _rewardedAdUnitId(std::move(rewarded_android_adUnitId)), _target(target) {}
 
 MediationAds::~MediationAds() {
     for (auto& remove : unsubscribe_) remove();
@@ -65,8 +59,9 @@ void MediationAds::SetUpBanner() {
 
 void MediationAds::SetUpInterstitial() {
     Listen(sdk_.OnInterstitialLoadedEvent, [this] { _interstitialRetryAttempt = 0; });
-    Listen(sdk_.OnInterstitialLoadFailedEvent,
-           [this](const std::string&) { ScheduleRetry(_interstitialRetryAttempt, &MediationAds::ReloadInterstitialOnHost); });
+    Listen(sdk_.OnInterstitialLoadFailedEvent, [this](const std::string&) {
+        ScheduleRetry(_interstitialRetryAttempt, &MediationAds::ReloadInterstitialOnHost);
+    });
     Listen(sdk_.OnInterstitialDisplayedEvent, [this] {
         if (_openedCallback) _openedCallback();
     });
@@ -95,7 +90,8 @@ void MediationAds::SetUpRewarded() {
         engine::Log::Info(">>> MediationAds.OnRewardedAdReceivedRewardEvent");
         _hasRewarded = true;
     });
-    Listen(sdk_.OnRewardedAdRevenuePaidEvent, [] { engine::Log::Info(">>> MediationAds.OnRewardedAdRevenuePaidEvent"); });
+    Listen(sdk_.OnRewardedAdRevenuePaidEvent,
+           [] { engine::Log::Info(">>> MediationAds.OnRewardedAdRevenuePaidEvent"); });
     Listen(sdk_.OnRewardedAdHiddenEvent, [this] { OnRewardedAdDismissedEvent(); });
     LoadRewardedVideo();
 }
@@ -106,7 +102,8 @@ void MediationAds::ScheduleRetry(int& attempt, void (MediationAds::*reload)()) {
     if (!host) return;
     // The adapter belongs to the host: a reload is dropped with it. Loading goes on behind an
     // ad on screen, as the network's own loads do.
-    Timer::DelayedCallBehindAds(RetryDelaySeconds(attempt), [this, reload] { (this->*reload)(); }, host);
+    Timer::DelayedCallBehindAds(
+        RetryDelaySeconds(attempt), [this, reload] { (this->*reload)(); }, host);
 }
 
 void MediationAds::ReloadInterstitialOnHost() {

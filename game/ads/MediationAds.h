@@ -40,8 +40,8 @@ public:
     MediationAds(AdsManager& target, engine::MediationSdk& sdk, std::string sdk_key, std::string banner_ios_adUnitId,
                  std::string banner_android_adUnitId, std::string interstitial_ios_adUnitId,
                  std::string interstitial_android_adUnitId, std::string rewarded_ios_adUnitId,
-                 std::string rewarded_android_adUnitId, RewardedCallback rewarded_callback, engine::Action openedCallback,
-                 engine::Action closedCallback);
+                 std::string rewarded_android_adUnitId, RewardedCallback rewarded_callback,
+                 engine::Action openedCallback, engine::Action closedCallback);
     ~MediationAds() override;
     MediationAds(const MediationAds&) = delete;
     MediationAds& operator=(const MediationAds&) = delete;
@@ -59,7 +59,6 @@ public:
     void LoadInterstitial() override;
     void ShowInterstitial(engine::Action finished) override;
     void ShowOpenAdIfAvailable() override {}
-
 
 private:
     void OnSdkInitializedEvent();
@@ -90,7 +89,7 @@ private:
     int _interstitialRetryAttempt = 0;
     int _rewardedRetryAttempt = 0;
     engine::Handle<AdsManager> _target;
-    std::vector<std::function<void()>> unsubscribe_;  // the SDK outlives the adapter
+    std::vector<std::function<void()>> unsubscribe_; // the SDK outlives the adapter
 };
 
 } // namespace game

@@ -29,9 +29,10 @@ DownloadFailure FailureOf(engine::HttpResult result) {
 } // namespace
 
 engine::RoutineHandle AssetBundleManager::StartDownloadAsset(std::string url, ResultCallback onResult,
-                                                             ProgressCallback onUpdate, std::filesystem::path destinationFile) {
-    return engine::StartRoutine(*this, DownloadAsset(std::move(url), std::move(onResult), std::move(onUpdate),
-                                                     std::move(destinationFile)));
+                                                             ProgressCallback onUpdate,
+                                                             std::filesystem::path destinationFile) {
+    return engine::StartRoutine(
+        *this, DownloadAsset(std::move(url), std::move(onResult), std::move(onUpdate), std::move(destinationFile)));
 }
 
 engine::Routine AssetBundleManager::DownloadAsset(std::string url, ResultCallback onResult, ProgressCallback onUpdate,
@@ -39,7 +40,7 @@ engine::Routine AssetBundleManager::DownloadAsset(std::string url, ResultCallbac
     engine::Log::Info("StartDownload At: {}", url);
     // Released when the routine ends, however it ends: finished, or stopped with this component.
     engine::HttpRequest request = engine::Http().Get(url, {destinationFile});
-    int loggedTenth = -1;  // progress is logged once per tenth reached, not every frame
+    int loggedTenth = -1; // progress is logged once per tenth reached, not every frame
     while (!request.IsDone()) {
         float progress = request.Progress();
         const int tenth = static_cast<int>(progress * 10.0f);
@@ -51,7 +52,8 @@ engine::Routine AssetBundleManager::DownloadAsset(std::string url, ResultCallbac
         co_await engine::WaitNextFrame();
     }
     if (request.Result() != engine::HttpResult::Success) {
-        engine::Log::Error("AssetBundleManager > DownloadAsset_WWW : Failed to download asset {}: {}", url, request.Error());
+        engine::Log::Error("AssetBundleManager > DownloadAsset_WWW : Failed to download asset {}: {}", url,
+                           request.Error());
         Received failed;
         failed.failure = FailureOf(request.Result());
         if (onUpdate) onUpdate(request.Progress()); // what arrived before it broke off

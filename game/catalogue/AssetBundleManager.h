@@ -28,12 +28,12 @@ class AssetBundleManager : public Singleton<AssetBundleManager> {
 public:
     // What a successful transfer received: the body in memory, or the file it was written to.
     struct Received {
-        std::vector<uint8_t> bytes;  // memory transfers
-        std::filesystem::path file;  // file transfers: the destination, complete
-        DownloadFailure failure = DownloadFailure::NoConnection;  // failed transfers: why
+        std::vector<uint8_t> bytes;                              // memory transfers
+        std::filesystem::path file;                              // file transfers: the destination, complete
+        DownloadFailure failure = DownloadFailure::NoConnection; // failed transfers: why
     };
     using ResultCallback = std::function<void(bool success, const Received& received)>;
-    using ProgressCallback = std::function<void(float progress)>;  // 0..1
+    using ProgressCallback = std::function<void(float progress)>; // 0..1
 
     // Starts a GET of `url` as a routine of this component; it runs at once up to its first
     // frame wait. Logs "StartDownload At: <url>" and the progress of every frame. `onResult`

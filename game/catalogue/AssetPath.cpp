@@ -54,7 +54,8 @@ void MoveAside(const fs::path& archive, const std::string& why) {
     std::error_code error;
     fs::rename(archive, aside, error);
     if (error)
-        Log::Error("catalogue: cached archive {} cannot be read ({}) nor moved aside: {}", archive.string(), why, error.message());
+        Log::Error("catalogue: cached archive {} cannot be read ({}) nor moved aside: {}", archive.string(), why,
+                   error.message());
     else
         Log::Error("catalogue: cached archive {} cannot be read ({}); moved aside to {} so that it is downloaded again",
                    archive.string(), why, aside.string());
@@ -126,8 +127,9 @@ std::string AssetPath::RemoteUrl() const { return RemoteBase() + rootFolder + "/
 
 std::optional<fs::path> AssetPath::CacheFile() const {
     if (!engine::ResourceRoots::IsSafePath(rootFolder) || !engine::ResourceRoots::IsSafePath(remotePath)) {
-        Log::Error("catalogue: refused asset record (rootFolder \"{}\", remotePath \"{}\"): its cache file must stay inside \"{}\"",
-                   rootFolder, remotePath, LocalPath);
+        Log::Error(
+            "catalogue: refused asset record (rootFolder \"{}\", remotePath \"{}\"): its cache file must stay inside \"{}\"",
+            rootFolder, remotePath, LocalPath);
         return std::nullopt;
     }
     return fs::path(FileHelper::GetWritablePath(LocalPath) + rootFolder + "/" + remotePath);
@@ -163,14 +165,15 @@ void AssetPath::Download(Complete complete, Progress onUpdate, Failed onFailure)
         return;
     }
     std::string cachePath = cache->string();
-    auto saved = [complete, onUpdate, onFailure, cachePath](bool success, const AssetBundleManager::Received& received) {
+    auto saved = [complete, onUpdate, onFailure, cachePath](bool success,
+                                                            const AssetBundleManager::Received& received) {
         DownloadFailure why = received.failure;
         if (success) {
             // The body was streamed beside the cache file and renamed onto it when whole.
             Log::Debug("catalogue: AssetBundleManager > DownloadAsset_WWW : download success");
             Log::Info("save ok: {}", cachePath);
             success = KeepIfArchive(cachePath);
-            why = DownloadFailure::ServerError;  // it served something that is not the song's archive
+            why = DownloadFailure::ServerError; // it served something that is not the song's archive
         }
         if (success) Report(onUpdate, 1);
         if (!success && onFailure) onFailure(why);
@@ -198,7 +201,8 @@ size_t AssetPath::RemoveUnfinishedDownloads() {
     for (auto it = fs::recursive_directory_iterator(cache, error); !error && it != fs::recursive_directory_iterator();
          it.increment(error)) {
         const std::string name = it->path().filename().string();
-        if (it->is_regular_file(error) && (name.find(".part-") != std::string::npos || name.find(".save-") != std::string::npos))
+        if (it->is_regular_file(error) &&
+            (name.find(".part-") != std::string::npos || name.find(".save-") != std::string::npos))
             unfinished.push_back(it->path());
     }
     size_t removed = 0;
@@ -257,7 +261,8 @@ engine::AudioClip AssetPath::LoadObject<engine::AudioClip>(std::string_view cust
         LoadAssetBytes(customNameBundle, name, EntryLimit("assetLimitMusicBytes", kMusicLimitBytes));
     if (!bytes) return {};
     // The clip is named like a clip loaded from a file: after the asset's stem.
-    engine::AudioClip clip = engine::AudioClip::LoadMemory(fs::path(name).stem().string(), std::as_bytes(std::span(*bytes))).clip;
+    engine::AudioClip clip =
+        engine::AudioClip::LoadMemory(fs::path(name).stem().string(), std::as_bytes(std::span(*bytes))).clip;
     if (clip.IsEmpty()) DiscardCache("its music \"" + name + "\" does not decode");
     return clip;
 }

@@ -48,10 +48,10 @@ namespace game {
 
 class AssetPath {
 public:
-    bool isLocal = false;     // true: a built-in resource; false: a remote archive
-    std::string rootFolder;   // one of Root
-    std::string localPath;    // built-in resource below rootFolder (isLocal only)
-    std::string remotePath;   // archive below rootFolder, on the server and in the cache; may hold "/"
+    bool isLocal = false;   // true: a built-in resource; false: a remote archive
+    std::string rootFolder; // one of Root
+    std::string localPath;  // built-in resource below rootFolder (isLocal only)
+    std::string remotePath; // archive below rootFolder, on the server and in the cache; may hold "/"
 
     // The root folders a record may name, for authoring.
     static constexpr std::array<std::string_view, 4> Root = {"Music", "Backgrounds", "Animator", "CustomLevel"};
@@ -85,7 +85,7 @@ public:
     bool IsDownloaded() const;
 
     using Complete = std::function<void(bool inCache)>;
-    using Progress = std::function<void(float progress)>;  // 0..1
+    using Progress = std::function<void(float progress)>; // 0..1
     using Failed = std::function<void(DownloadFailure why)>;
     // Makes sure the archive is in the cache. Cached already: complete(true), then
     // onUpdate(1), at once, without a request. Otherwise one transfer streams the archive to

@@ -52,7 +52,8 @@ std::optional<json> ReadJson(const fs::path& path) {
 // "overrides", from the shared state machine's clip names to this set's clips. The clips and
 // the base controller are the animator's to check when it loads the set.
 bool IsOverrideSet(const json& value) {
-    if (!value.is_object() || !value.contains("overrides") || !value["overrides"].is_object() || value["overrides"].empty())
+    if (!value.is_object() || !value.contains("overrides") || !value["overrides"].is_object() ||
+        value["overrides"].empty())
         return false;
     for (const auto& entry : value["overrides"].items())
         if (!entry.value().is_string() || entry.value().get_ref<const std::string&>().empty()) return false;
@@ -67,17 +68,14 @@ std::string TextOrEmpty(const json& song, std::string_view key) {
 class Builder {
 public:
     explicit Builder(const CatalogueBuilder::Paths& paths)
-        : paths_(paths),
-          generated_(paths.manifest.parent_path().parent_path()),
-          resources_(paths.output / "Resources"),
-          roots_({resources_}),
-          scope_(roots_) {}
+        : paths_(paths), generated_(paths.manifest.parent_path().parent_path()), resources_(paths.output / "Resources"),
+          roots_({resources_}), scope_(roots_) {}
 
     bool Run() {
         std::optional<json> manifest = ReadJson(paths_.manifest);
         if (!manifest) return false;
-        if (!manifest->is_object() || manifest->value("version", 0) != kManifestVersion || !(*manifest)["songs"].is_array() ||
-            !(*manifest)["mods"].is_array()) {
+        if (!manifest->is_object() || manifest->value("version", 0) != kManifestVersion ||
+            !(*manifest)["songs"].is_array() || !(*manifest)["mods"].is_array()) {
             Log::Error("catalogue: {} is not a version {} song manifest", paths_.manifest.string(), kManifestVersion);
             return false;
         }
@@ -100,8 +98,8 @@ private:
     }
 
     void WriteText(const fs::path& path, const std::string& text) {
-        FileHelper::SaveResult saved =
-            FileHelper::SaveFile(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), path.string(), true);
+        FileHelper::SaveResult saved = FileHelper::SaveFile(
+            std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), path.string(), true);
         if (!saved.path) {
             Log::Error("catalogue: {}", saved.error);
             Fail();
@@ -116,7 +114,7 @@ private:
     void WriteArchive(AssetArchiveWriter& writer, const AssetPath& record) {
         for (std::string_view platform : CatalogueBuilder::Platforms) {
             fs::path destination = paths_.output / "server" / platform / record.rootFolder / record.remotePath;
-            if (!writer.Write(destination)) Fail();  // the writer logged why
+            if (!writer.Write(destination)) Fail(); // the writer logged why
         }
     }
 
@@ -125,9 +123,11 @@ private:
             AssetPath record{true, "Music", nameJson, ""};
             std::error_code error;
             fs::create_directories(resources_ / "Music", error);
-            fs::copy_file(music, resources_ / "Music" / (nameJson + ".mp3"), fs::copy_options::overwrite_existing, error);
+            fs::copy_file(music, resources_ / "Music" / (nameJson + ".mp3"), fs::copy_options::overwrite_existing,
+                          error);
             if (error) {
-                Log::Error("catalogue: cannot copy the music of \"{}\" ({}): {}", nameJson, music.string(), error.message());
+                Log::Error("catalogue: cannot copy the music of \"{}\" ({}): {}", nameJson, music.string(),
+                           error.message());
                 Fail();
             }
             return record;
@@ -156,13 +156,16 @@ private:
         fs::path source = paths_.remoteContent / rootFolder / (name + ".json");
         std::optional<json> value = ReadJson(source);
         if (!value) {
-            Log::Error("catalogue: song \"{}\" needs {} \"{}\", authored as {}", song, rootFolder, name, source.string());
+            Log::Error("catalogue: song \"{}\" needs {} \"{}\", authored as {}", song, rootFolder, name,
+                       source.string());
             Fail();
             return resourcePath;
         }
         bool isAnimator = rootFolder == "Animator";
-        bool valid = isAnimator ? IsOverrideSet(*value)
-                                : engine::JsonPrefab::FromJson(*value, name, engine::JsonPrefab::UnknownComponents::LeaveOut).Ok();
+        bool valid =
+            isAnimator
+                ? IsOverrideSet(*value)
+                : engine::JsonPrefab::FromJson(*value, name, engine::JsonPrefab::UnknownComponents::LeaveOut).Ok();
         if (!valid) {
             Log::Error("catalogue: {} is not {}", source.string(),
                        isAnimator ? "an override set (\"overrides\": clip names to clip names)" : "a JSON prefab");
@@ -188,9 +191,10 @@ private:
         std::string nameJson = TextOrEmpty(entry, "nameJson");
         std::string nameSong = TextOrEmpty(entry, "nameSong");
         std::string musicFile = TextOrEmpty(entry, "music");
-        if (!engine::ResourceRoots::IsSafePath(nameJson) || nameJson.find('/') != std::string::npos || nameSong.empty() ||
-            musicFile.empty()) {
-            Log::Error("catalogue: manifest song without a plain \"nameJson\", a \"nameSong\" or a \"music\" file: {}", entry.dump());
+        if (!engine::ResourceRoots::IsSafePath(nameJson) || nameJson.find('/') != std::string::npos ||
+            nameSong.empty() || musicFile.empty()) {
+            Log::Error("catalogue: manifest song without a plain \"nameJson\", a \"nameSong\" or a \"music\" file: {}",
+                       entry.dump());
             Fail();
             return;
         }
@@ -200,7 +204,8 @@ private:
         std::string customLevel = TextOrEmpty(entry, "customLevel");
         // The song's cover, generated beside the catalogue; a song without one shows its colour.
         const std::string cover = TextOrEmpty(entry, "cover");
-        if (!cover.empty() && (!engine::ResourceRoots::IsSafePath(cover) || !fs::exists(generated_ / "Resources" / (cover + ".svg")))) {
+        if (!cover.empty() &&
+            (!engine::ResourceRoots::IsSafePath(cover) || !fs::exists(generated_ / "Resources" / (cover + ".svg")))) {
             Log::Error("catalogue: song \"{}\" names a cover \"{}\" that was not generated", nameJson, cover);
             Fail();
             return;
@@ -241,7 +246,8 @@ private:
                 if (name.is_string()) {
                     songs.push_back("Song/" + name.get<std::string>());
                 } else {
-                    Log::Error("catalogue: manifest mod \"{}\" lists a song that is not a name", entry.value("nameMod", ""));
+                    Log::Error("catalogue: manifest mod \"{}\" lists a song that is not a name",
+                               entry.value("nameMod", ""));
                     Fail();
                 }
             }
@@ -251,13 +257,13 @@ private:
     }
 
     const CatalogueBuilder::Paths& paths_;
-    fs::path generated_;  // the content generator's folder, which the manifest's file names start from
+    fs::path generated_; // the content generator's folder, which the manifest's file names start from
     fs::path resources_;
     // OnChangeJson reads the records this run writes.
     engine::ResourceRoots roots_;
     engine::ServiceScope<engine::ResourceRoots> scope_;
     std::set<std::string> packed_;
-    std::set<std::string> builtInSets_;  // opponent sets named by a built-in song
+    std::set<std::string> builtInSets_; // opponent sets named by a built-in song
     bool ok_ = true;
 };
 

@@ -30,8 +30,8 @@ public:
     struct Paths {
         // <generated>/songs/manifest.json; the music files it names are relative to <generated>.
         std::filesystem::path manifest;
-        std::filesystem::path remoteContent;  // content/remote
-        std::filesystem::path output;         // where Resources/ and server/ go: <generated> in the build
+        std::filesystem::path remoteContent; // content/remote
+        std::filesystem::path output;        // where Resources/ and server/ go: <generated> in the build
     };
 
     static constexpr std::array<std::string_view, 2> Platforms = {"Android", "Ios"};

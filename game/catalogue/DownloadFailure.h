@@ -4,9 +4,9 @@
 namespace game {
 
 enum class DownloadFailure {
-    NoConnection,  // no answer, or the transfer broke off
-    ServerError,   // the server answered with an error, or the song's record is unusable
-    NoSpace,       // the archive could not be kept on this device
+    NoConnection, // no answer, or the transfer broke off
+    ServerError,  // the server answered with an error, or the song's record is unusable
+    NoSpace,      // the archive could not be kept on this device
 };
 
 } // namespace game

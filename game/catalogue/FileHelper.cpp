@@ -27,7 +27,7 @@ std::string WriteWhole(std::span<const uint8_t> data, const fs::path& path) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) return fmt::format("cannot create {}: {}", path.string(), std::strerror(errno));
     out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    out.close();  // flushes: a full disk shows here
+    out.close(); // flushes: a full disk shows here
     if (!out) return fmt::format("cannot write {}: {}", path.string(), std::strerror(errno));
     return {};
 }
@@ -46,7 +46,9 @@ FileHelper::SaveResult FileHelper::SaveFile(std::span<const uint8_t> data, std::
     std::error_code error;
     if (destination.has_parent_path()) {
         fs::create_directories(destination.parent_path(), error);
-        if (error) return {std::nullopt, fmt::format("cannot create folder {}: {}", destination.parent_path().string(), error.message())};
+        if (error)
+            return {std::nullopt,
+                    fmt::format("cannot create folder {}: {}", destination.parent_path().string(), error.message())};
     }
     fs::path temporary = TemporaryBeside(destination);
     if (std::string why = WriteWhole(data, temporary); !why.empty()) {
@@ -55,7 +57,8 @@ FileHelper::SaveResult FileHelper::SaveFile(std::span<const uint8_t> data, std::
     }
     fs::rename(temporary, destination, error);
     if (error) {
-        std::string why = fmt::format("cannot move {} onto {}: {}", temporary.string(), destination.string(), error.message());
+        std::string why =
+            fmt::format("cannot move {} onto {}: {}", temporary.string(), destination.string(), error.message());
         fs::remove(temporary, error);
         return {std::nullopt, std::move(why)};
     }

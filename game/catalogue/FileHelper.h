@@ -21,8 +21,8 @@ public:
     static std::string GetWritablePath(std::string_view path);
 
     struct SaveResult {
-        std::optional<std::string> path;  // the file written; none when nothing was written
-        std::string error;                // why the write failed; empty otherwise
+        std::optional<std::string> path; // the file written; none when nothing was written
+        std::string error;               // why the write failed; empty otherwise
     };
 
     // An empty path writes nothing and gives neither a path nor an error. A relative path is

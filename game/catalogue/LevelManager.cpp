@@ -37,10 +37,9 @@ engine::Routine LevelManager::CheckDependencies(uint64_t generation) {
     AddToDownload(currentSong->music);
     if (currentSong->enemyAnimator) AddToDownload(*currentSong->enemyAnimator);
     if (currentSong->customLevel) AddToDownload(*currentSong->customLevel);
-    co_await engine::WaitUntil([this] {
-        return failed_ || std::all_of(totalDone.begin(), totalDone.end(), [](bool done) { return done; });
-    });
-    if (!IsCurrent(generation)) co_return;  // a failure keeps the popup up with its message
+    co_await engine::WaitUntil(
+        [this] { return failed_ || std::all_of(totalDone.begin(), totalDone.end(), [](bool done) { return done; }); });
+    if (!IsCurrent(generation)) co_return; // a failure keeps the popup up with its message
     LoadToScenePlay();
 }
 
@@ -100,7 +99,7 @@ void LevelManager::UpdatePercentDown() {
 
 void LevelManager::Back() {
     if (MenuHero* hero = CurrentInstance<MenuHero>::Get()) hero->ShowCharacter();
-    ++generation_;  // whatever the cancelled loading still reports is stale now
+    ++generation_; // whatever the cancelled loading still reports is stale now
     engine::StopRoutine(dependencyRoutine);
     if (Loading* popup = loading.Get()) popup->Hide();
     // A retry from a level that could not start: there is no song list to go back to.

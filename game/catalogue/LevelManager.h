@@ -35,7 +35,7 @@ public:
     static constexpr float LocalAssetSeconds = 1.0f;
 
     SongRef currentSong;
-    std::string currentMod;  // nameMod of the pack the song was picked in; empty: none
+    std::string currentMod; // nameMod of the pack the song was picked in; empty: none
     std::vector<float> percentDown;
     std::vector<bool> totalDone;
     engine::Handle<Loading> loading;

@@ -25,13 +25,13 @@ public:
     // Set by the scene.
     engine::Image* fill = nullptr;
     engine::GameObject* progressBar = nullptr; // the bar's track, with the fill
-    engine::Text* title = nullptr;    // "Loading", or "Download failed"
+    engine::Text* title = nullptr;             // "Loading", or "Download failed"
     engine::Text* songName = nullptr;
-    engine::Text* text = nullptr;     // the percentage
-    engine::Text* message = nullptr;  // empty while all goes well
-    engine::Text* reason = nullptr;   // where the bar stands: why a level cannot start
+    engine::Text* text = nullptr;    // the percentage
+    engine::Text* message = nullptr; // empty while all goes well
+    engine::Text* reason = nullptr;  // where the bar stands: why a level cannot start
     engine::Button* backButton = nullptr;
-    engine::Button* retryButton = nullptr;  // shown after a failure
+    engine::Button* retryButton = nullptr; // shown after a failure
     engine::Action onClick;
     engine::Action onRetry;
 

@@ -17,7 +17,7 @@ namespace engine {
 class Button;
 class GameObject;
 class Text;
-}
+} // namespace engine
 
 namespace game {
 
@@ -26,11 +26,11 @@ public:
     // Set by the scene builder.
     engine::Button* button = nullptr;
     engine::Text* nameText = nullptr;
-    engine::GameObject* check = nullptr;  // the mark of the chosen tab
+    engine::GameObject* check = nullptr; // the mark of the chosen tab
     engine::Color enable = engine::Color::White();
     engine::Color disable = engine::Color::White();
 
-    engine::Action onClick;  // what choosing this tab does; may be empty
+    engine::Action onClick; // what choosing this tab does; may be empty
 
     // The tab view shown as chosen, or null (none yet, or it was destroyed).
     static ModItem* CurrentItem() { return currentItem_.Get(); }

@@ -19,7 +19,7 @@
 namespace engine {
 class GameObject;
 class RecyclingScrollList;
-}
+} // namespace engine
 
 namespace game {
 
@@ -27,14 +27,14 @@ class SongMenu;
 
 class ModMenu : public engine::Component {
 public:
-    static constexpr float TabWidth = 253;  // canvas units
+    static constexpr float TabWidth = 253; // canvas units
 
     // Set by the scene builder; the row is found on this object when not set.
     engine::RecyclingScrollList* scroll = nullptr;
     std::shared_ptr<SongTable> songTable;
     SongMenu* songMenu = nullptr;
 
-    int32_t activeIndex = 0;  // the chosen mod
+    int32_t activeIndex = 0; // the chosen mod
 
     void Start() override;
     // Lists the songs of mod `index`; the chosen tab stays as it is.

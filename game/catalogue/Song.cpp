@@ -51,8 +51,11 @@ bool ReadDifficults(const json& value, std::string_view source, std::vector<Song
         std::optional<DifficultType> type;
         if (entry.is_object() && entry.contains("type") && entry["type"].is_string())
             type = DifficultEx::FromName(entry["type"].get<std::string>());
-        if (!type || !entry.contains("duration") || !entry["duration"].is_number() || entry["duration"].get<double>() <= 0) {
-            Log::Error("catalogue: {}: each difficulty needs a \"type\" (Easy, Normal or Hard) and a positive \"duration\"", source);
+        if (!type || !entry.contains("duration") || !entry["duration"].is_number() ||
+            entry["duration"].get<double>() <= 0) {
+            Log::Error(
+                "catalogue: {}: each difficulty needs a \"type\" (Easy, Normal or Hard) and a positive \"duration\"",
+                source);
             return false;
         }
         out.push_back({*type, entry["duration"].get<float>()});
@@ -65,20 +68,24 @@ bool ReadPreview(const json& value, std::string_view source, std::optional<Song:
     auto found = value.find("preview");
     if (found == value.end() || found->is_null()) return true;
     const bool valid = found->is_object() && found->contains("start") && (*found)["start"].is_number() &&
-                       (*found)["start"].get<double>() >= 0 && found->contains("seconds") && (*found)["seconds"].is_number() &&
-                       (*found)["seconds"].get<double>() > 0 && found->contains("clip") && (*found)["clip"].is_string();
+                       (*found)["start"].get<double>() >= 0 && found->contains("seconds") &&
+                       (*found)["seconds"].is_number() && (*found)["seconds"].get<double>() > 0 &&
+                       found->contains("clip") && (*found)["clip"].is_string();
     if (!valid) {
-        Log::Error("catalogue: {}: \"preview\" needs a \"start\" (0 or more), a positive \"seconds\" and a \"clip\"", source);
+        Log::Error("catalogue: {}: \"preview\" needs a \"start\" (0 or more), a positive \"seconds\" and a \"clip\"",
+                   source);
         return false;
     }
-    out = Song::Preview{(*found)["start"].get<float>(), (*found)["seconds"].get<float>(), (*found)["clip"].get<std::string>()};
+    out = Song::Preview{(*found)["start"].get<float>(), (*found)["seconds"].get<float>(),
+                        (*found)["clip"].get<std::string>()};
     return true;
 }
 
 } // namespace
 
 std::optional<Song::Difficult> Song::GetDifficult(DifficultType type) const {
-    auto found = std::find_if(difficult.begin(), difficult.end(), [type](const Difficult& d) { return d.type == type; });
+    auto found =
+        std::find_if(difficult.begin(), difficult.end(), [type](const Difficult& d) { return d.type == type; });
     if (found == difficult.end()) return std::nullopt;
     return *found;
 }
@@ -177,11 +184,14 @@ std::optional<Song> Song::FromJson(const json& value, std::string_view resourceP
     }
     std::string musicPath;
     std::optional<AssetPath> music;
-    if (!ReadText(value, "nameSong", resourcePath, song.nameSong) || !ReadText(value, "nameJson", resourcePath, song.nameJson) ||
-        !ReadText(value, "icon", resourcePath, song.icon) || !ReadText(value, "childIcon", resourcePath, song.childIcon) ||
+    if (!ReadText(value, "nameSong", resourcePath, song.nameSong) ||
+        !ReadText(value, "nameJson", resourcePath, song.nameJson) ||
+        !ReadText(value, "icon", resourcePath, song.icon) ||
+        !ReadText(value, "childIcon", resourcePath, song.childIcon) ||
         !ReadText(value, "music", resourcePath, musicPath) || !ReadDifficults(value, resourcePath, song.difficult) ||
         !ReadAssetPath(value, "enemyAnimator", resourcePath, song.enemyAnimator) ||
-        !ReadAssetPath(value, "customLevel", resourcePath, song.customLevel) || !ReadPreview(value, resourcePath, song.preview))
+        !ReadAssetPath(value, "customLevel", resourcePath, song.customLevel) ||
+        !ReadPreview(value, resourcePath, song.preview))
         return std::nullopt;
     if (musicPath.empty() || song.nameJson.empty() || song.nameSong.empty()) {
         Log::Error("catalogue: {}: a song needs \"nameSong\", \"nameJson\" and \"music\"", resourcePath);

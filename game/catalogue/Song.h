@@ -43,20 +43,21 @@ public:
     struct Preview {
         float start = 0;
         float seconds = 0;
-        std::string clip;  // resource path
+        std::string clip; // resource path
         friend bool operator==(const Preview&, const Preview&) = default;
     };
 
-    bool config = false;     // values set by hand: OnChangeJson leaves them alone
-    std::string nameSong;    // display name and base of the stored keys; "Tutorial" marks the tutorial
-    std::string nameJson;    // the chart is the resource "Json/" + nameJson + "-easy"
+    bool config = false;  // values set by hand: OnChangeJson leaves them alone
+    std::string nameSong; // display name and base of the stored keys; "Tutorial" marks the tutorial
+    std::string nameJson; // the chart is the resource "Json/" + nameJson + "-easy"
     AssetPath music;
     std::optional<AssetPath> enemyAnimator;
-    std::string icon;        // resource path of the song menu's picture; empty: none
-    std::string childIcon;   // resource path of the level HUD's opponent picture; empty: none
-    std::vector<Difficult> difficult = {{DifficultType::Easy, 3.0f}, {DifficultType::Normal, 2.0f}, {DifficultType::Hard, 1.0f}};
+    std::string icon;      // resource path of the song menu's picture; empty: none
+    std::string childIcon; // resource path of the level HUD's opponent picture; empty: none
+    std::vector<Difficult> difficult = {
+        {DifficultType::Easy, 3.0f}, {DifficultType::Normal, 2.0f}, {DifficultType::Hard, 1.0f}};
     std::optional<AssetPath> customLevel;
-    std::optional<Preview> preview;  // none: the song is silent in the song menu
+    std::optional<Preview> preview; // none: the song is silent in the song menu
 
     // The data asset's name (the last part of its resource path), as the "New Hot" list stores it.
     const std::string& Name() const { return name_; }
@@ -80,10 +81,10 @@ public:
     int32_t Score() const;
     void SetScore(int32_t score) const;
     std::string BoughtKey() const { return std::string(BoughtKeyPrefix) + nameSong; }
-    bool IsBought() const;  // true only when the stored integer is 1
+    bool IsBought() const; // true only when the stored integer is 1
     void SetIsBought(bool bought) const;
     std::string CurrentDifficultKey() const { return std::string(CurrentDifficultKeyPrefix) + nameSong; }
-    DifficultType CurrentDifficult() const;  // Easy when nothing is stored
+    DifficultType CurrentDifficult() const; // Easy when nothing is stored
     // Stores the difficulty; one already stored with that value is left as it is.
     void SetCurrentDifficult(DifficultType type) const;
 

@@ -20,7 +20,7 @@ namespace {
 using engine::Log;
 using json = nlohmann::json;
 
-constexpr int kSortKeyRange = 100'000'000;  // random sort keys are 0 .. this - 1
+constexpr int kSortKeyRange = 100'000'000; // random sort keys are 0 .. this - 1
 
 DateTime Today() { return engine::Service<WallClock>::Get().Now().Date(); }
 
@@ -33,10 +33,12 @@ bool IsNewHot(const SongTable::Mod& mod) { return mod.nameMod == SongTable::NewH
 bool IsTutorial(const SongRef& song) { return song->nameSong == SongTable::TutorialName; }
 
 size_t CountCandidates(const std::vector<SongRef>& gathered) {
-    return static_cast<size_t>(std::count_if(gathered.begin(), gathered.end(), [](const SongRef& s) { return !IsTutorial(s); }));
+    return static_cast<size_t>(
+        std::count_if(gathered.begin(), gathered.end(), [](const SongRef& s) { return !IsTutorial(s); }));
 }
 
-std::optional<SongTable::Mod> ReadMod(const json& value, std::string_view source, std::map<std::string, SongRef>& loaded) {
+std::optional<SongTable::Mod> ReadMod(const json& value, std::string_view source,
+                                      std::map<std::string, SongRef>& loaded) {
     if (!value.is_object() || !value.contains("nameMod") || !value["nameMod"].is_string() ||
         (value.contains("songs") && !value["songs"].is_array())) {
         Log::Error("catalogue: {}: each mod needs a \"nameMod\" text and a \"songs\" array", source);
@@ -45,7 +47,8 @@ std::optional<SongTable::Mod> ReadMod(const json& value, std::string_view source
     SongTable::Mod mod{value["nameMod"].get<std::string>(), {}};
     for (const json& path : value.value("songs", json::array())) {
         if (!path.is_string()) {
-            Log::Error("catalogue: {}: mod \"{}\" names a song by something other than its resource path", source, mod.nameMod);
+            Log::Error("catalogue: {}: mod \"{}\" names a song by something other than its resource path", source,
+                       mod.nameMod);
             return std::nullopt;
         }
         const std::string& songPath = path.get_ref<const std::string&>();
@@ -57,7 +60,8 @@ std::optional<SongTable::Mod> ReadMod(const json& value, std::string_view source
         if (found->second)
             mod.songs.push_back(found->second);
         else
-            Log::Error("catalogue: {}: mod \"{}\" leaves out \"{}\", which did not load", source, mod.nameMod, songPath);
+            Log::Error("catalogue: {}: mod \"{}\" leaves out \"{}\", which did not load", source, mod.nameMod,
+                       songPath);
     }
     return mod;
 }
@@ -90,8 +94,8 @@ std::vector<SongRef> SongTable::GetRandomSong() const {
         if (!IsTutorial(song)) keyed.emplace_back(engine::Random::Range(0, kSortKeyRange), std::move(song));
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     if (keyed.size() < NewHotSize)
-        Log::Warning("catalogue: only {} songs can stand in \"New Hot\", which shows {}; all of them are drawn", keyed.size(),
-                     NewHotSize);
+        Log::Warning("catalogue: only {} songs can stand in \"New Hot\", which shows {}; all of them are drawn",
+                     keyed.size(), NewHotSize);
     std::vector<SongRef> drawn;
     for (size_t i = 0; i < keyed.size() && i < NewHotSize; ++i) drawn.push_back(std::move(keyed[i].second));
     Log::Info("New Hot: {} songs drawn", drawn.size());
@@ -154,7 +158,8 @@ void SongTable::Load() {
     std::vector<std::pair<size_t, SongRef>> kept;
     for (SongRef& song : gathered) {
         auto at = std::find(data->songName.begin(), data->songName.end(), song->Name());
-        if (at != data->songName.end()) kept.emplace_back(static_cast<size_t>(at - data->songName.begin()), std::move(song));
+        if (at != data->songName.end())
+            kept.emplace_back(static_cast<size_t>(at - data->songName.begin()), std::move(song));
     }
     std::stable_sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     if (kept.size() != expected) {
@@ -177,7 +182,8 @@ void SongTable::SetNewHot(std::vector<SongRef> songs) {
 
 const SongTable::Mod* SongTable::FirstModOf(std::string_view songName) const {
     auto lists = [songName](const Mod& m) {
-        return std::any_of(m.songs.begin(), m.songs.end(), [songName](const SongRef& s) { return s->Name() == songName; });
+        return std::any_of(m.songs.begin(), m.songs.end(),
+                           [songName](const SongRef& s) { return s->Name() == songName; });
     };
     auto found = std::find_if(mod.begin(), mod.end(), lists);
     return found != mod.end() ? &*found : nullptr;

@@ -35,7 +35,7 @@ public:
     struct DataNewHot {
         std::vector<std::string> songName;
 
-        std::string ToJson() const;  // {"songName":[...]} without white space
+        std::string ToJson() const; // {"songName":[...]} without white space
         static std::optional<DataNewHot> FromJson(std::string_view text);
     };
 

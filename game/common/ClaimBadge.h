@@ -23,7 +23,7 @@ public:
 private:
     void Check();
 
-    float sinceCheck_ = 0.0f;  // real seconds
+    float sinceCheck_ = 0.0f; // real seconds
 };
 
 } // namespace game

@@ -51,7 +51,8 @@ std::optional<DateTime> DateTime::TryFromParts(const Parts& p) {
     const year_month_day date{std::chrono::year{p.year}, std::chrono::month{static_cast<unsigned>(p.month)},
                               std::chrono::day{static_cast<unsigned>(p.day)}};
     if (!date.ok()) return std::nullopt;
-    if (p.hour < 0 || p.hour > 23 || p.minute < 0 || p.minute > 59 || p.second < 0 || p.second > 59) return std::nullopt;
+    if (p.hour < 0 || p.hour > 23 || p.minute < 0 || p.minute > 59 || p.second < 0 || p.second > 59)
+        return std::nullopt;
     if (p.subSecond < 0 || p.subSecond >= TicksPerSecond) return std::nullopt;
     const int64_t seconds = DaysFromCivil(p.year, p.month, p.day) * 86'400 + p.hour * kSecondsPerHour +
                             p.minute * kSecondsPerMinute + p.second;
@@ -107,7 +108,7 @@ std::optional<int64_t> DateTime::ToUtcTicks() const {
     local.tm_hour = parts.hour;
     local.tm_min = parts.minute;
     local.tm_sec = parts.second;
-    local.tm_isdst = -1;  // let the rules of that moment decide
+    local.tm_isdst = -1; // let the rules of that moment decide
     // mktime returns -1 both for failure and for 1969-12-31 23:59:59 UTC; only a success
     // fills tm_wday.
     local.tm_wday = -1;

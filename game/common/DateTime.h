@@ -22,19 +22,19 @@ public:
     static constexpr int64_t UnixEpochTicks = 621'355'968'000'000'000;
 
     struct Parts {
-        int year = 1;            // 1 to 9999
-        int month = 1;           // 1 to 12
-        int day = 1;             // 1 to the length of the month
-        int hour = 0;            // 0 to 23
-        int minute = 0;          // 0 to 59
-        int second = 0;          // 0 to 59
-        int64_t subSecond = 0;   // ticks, 0 to TicksPerSecond - 1
+        int year = 1;          // 1 to 9999
+        int month = 1;         // 1 to 12
+        int day = 1;           // 1 to the length of the month
+        int hour = 0;          // 0 to 23
+        int minute = 0;        // 0 to 59
+        int second = 0;        // 0 to 59
+        int64_t subSecond = 0; // ticks, 0 to TicksPerSecond - 1
 
         friend bool operator==(const Parts&, const Parts&) = default;
     };
 
-    DateTime() = default;  // 0001-01-01 00:00:00
-    explicit DateTime(int64_t ticks);  // ticks must be 0 to MaxTicks
+    DateTime() = default;             // 0001-01-01 00:00:00
+    explicit DateTime(int64_t ticks); // ticks must be 0 to MaxTicks
 
     // The parts must name an existing date and time of day (asserted).
     static DateTime FromParts(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);

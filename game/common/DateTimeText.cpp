@@ -60,8 +60,8 @@ std::optional<DateTime> DateTimeText::ParseLocal(std::string_view text) {
     std::optional<int> year = Digits(text, 0, 4), month = Digits(text, 5, 2), day = Digits(text, 8, 2);
     std::optional<int> hour = Digits(text, 11, 2), minute = Digits(text, 14, 2), second = Digits(text, 17, 2);
     if (!year || !month || !day || !hour || !minute || !second) return std::nullopt;
-    return DateTime::TryFromParts({.year = *year, .month = *month, .day = *day, .hour = *hour, .minute = *minute,
-                                   .second = *second});
+    return DateTime::TryFromParts(
+        {.year = *year, .month = *month, .day = *day, .hour = *hour, .minute = *minute, .second = *second});
 }
 
 std::string DateTimeText::FormatLocal(DateTime local) {

@@ -18,7 +18,8 @@ void DotPage::Add() {
     // Centre the row on this object.
     for (size_t i = 0; i < dots.size(); ++i)
         if (auto* rect = dots[i]->GetComponent<engine::RectTransform>())
-            rect->SetAnchoredPosition({(static_cast<float>(i) - static_cast<float>(dots.size() - 1) / 2) * dotSpacing, 0});
+            rect->SetAnchoredPosition(
+                {(static_cast<float>(i) - static_cast<float>(dots.size() - 1) / 2) * dotSpacing, 0});
 }
 
 void DotPage::ChangePage(int index) {

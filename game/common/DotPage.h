@@ -19,13 +19,13 @@ namespace game {
 
 class DotPage : public engine::Component {
 public:
-    engine::PrefabRef image;  // one dot: an object with an Image
+    engine::PrefabRef image; // one dot: an object with an Image
     std::vector<engine::Image*> dots;
     engine::Color choose = engine::Color::White();
     engine::Color unChoose = engine::Color(1, 1, 1, 0.35f);
     engine::SpriteRef spriteChoose;
     engine::SpriteRef spriteUnChoose;
-    float dotSpacing = 48;  // canvas units between dot centres; the row is centred on this object
+    float dotSpacing = 48; // canvas units between dot centres; the row is centred on this object
 
     void Add();
     void ChangePage(int index);

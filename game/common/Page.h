@@ -12,7 +12,7 @@ class Page : public engine::Component {
 public:
     engine::Vector2 start;
     engine::Vector2 space;
-    int row = 1;  // at least 1
+    int row = 1; // at least 1
 
     void SortChild();
 };

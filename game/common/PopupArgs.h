@@ -33,15 +33,13 @@ public:
     PopupArg(std::string text) : value_(std::move(text)) {}
     PopupArg(std::string_view text) : value_(std::string(text)) {}
     template <std::integral I>
-        requires(!std::same_as<I, bool>)
-    PopupArg(I number) : value_(static_cast<int>(number)) {}
+    requires(!std::same_as<I, bool>) PopupArg(I number) : value_(static_cast<int>(number)) {}
     template <std::floating_point F>
     PopupArg(F number) : value_(static_cast<float>(number)) {}
     template <std::same_as<bool> B>
     PopupArg(B flag) : value_(flag) {}
     template <typename E>
-        requires std::is_enum_v<E>
-    PopupArg(E value) : value_(static_cast<int>(value)) {}
+    requires std::is_enum_v<E> PopupArg(E value) : value_(static_cast<int>(value)) {}
     PopupArg(engine::SpriteRef sprite) : value_(std::move(sprite)) {}
 
     const Value& Get() const { return value_; }

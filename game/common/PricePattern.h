@@ -9,7 +9,7 @@ namespace game {
 
 struct PricePattern {
     PriceType type = PriceType::Coin;
-    int32_t value = 0;  // diamonds
+    int32_t value = 0; // diamonds
 
     bool IsCoin() const { return type == PriceType::Coin; }
 };

@@ -68,7 +68,7 @@ void SoundManager::FadeOut(engine::AudioSource& source, engine::Action complete)
     const float volume = source.Volume();
     engine::Handle<engine::AudioSource> target(source);
     engine::Tweens()
-        .Fade(source, 0, FadeSeconds)  // ends with the source, which is an engine object
+        .Fade(source, 0, FadeSeconds) // ends with the source, which is an engine object
         .OnComplete([target, volume, complete = std::move(complete)] {
             if (engine::AudioSource* s = target.Get()) {
                 s->Stop();

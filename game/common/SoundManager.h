@@ -21,8 +21,8 @@ public:
     static constexpr const char* MusicKey = "music";
     static constexpr float FadeSeconds = 0.5f;
 
-    engine::AudioSource* speaker = nullptr;  // effects; made on the object when not set
-    engine::AudioSource* music = nullptr;    // music; made on the object when not set
+    engine::AudioSource* speaker = nullptr; // effects; made on the object when not set
+    engine::AudioSource* music = nullptr;   // music; made on the object when not set
 
     // Loaded on first use when not set.
     const game::SoundTable& GetSoundTable();
@@ -52,7 +52,7 @@ public:
     // Length of the music source's clip, seconds.
     float TotalMusicTime() const;
 
-    void SetVolume(float volume);  // of the speaker, not the music
+    void SetVolume(float volume); // of the speaker, not the music
     // A gain 0..1 over the music's volume: the menu music ducks under a song preview with it
     // (1: not ducked). Fades of the music leave it as it is.
     void SetMusicDuck(float duck);

@@ -80,17 +80,21 @@ void SwipeControl::Clean() {
     if (!content) return;
     engine::Transform& strip = content->GetTransform();
     for (int i = 0; i < strip.ChildCount(); ++i)
-        if (strip.GetChild(i)->GetGameObject().GetComponent<Page>()) engine::Destroy(strip.GetChild(i)->GetGameObject());
+        if (strip.GetChild(i)->GetGameObject().GetComponent<Page>())
+            engine::Destroy(strip.GetChild(i)->GetGameObject());
 }
 
 void SwipeControl::Start() {
-    if (dotPage) onPageSelected.AddListener([dots = engine::Handle<DotPage>(dotPage)](int index) {
-        if (DotPage* d = dots.Get()) d->ChangePage(index);
-    });
+    if (dotPage)
+        onPageSelected.AddListener([dots = engine::Handle<DotPage>(dotPage)](int index) {
+            if (DotPage* d = dots.Get()) d->ChangePage(index);
+        });
     engine::Handle<SwipeControl> self(this);
-    Timer::AtEndOfFrame([self] {
-        if (SwipeControl* pager = self.Get()) pager->onPageSelected.Invoke(pager->_currentPageIndex);
-    }, false, this);
+    Timer::AtEndOfFrame(
+        [self] {
+            if (SwipeControl* pager = self.Get()) pager->onPageSelected.Invoke(pager->_currentPageIndex);
+        },
+        false, this);
 }
 
 void SwipeControl::Update() {
@@ -101,7 +105,8 @@ void SwipeControl::Update() {
 }
 
 engine::Vector2 SwipeControl::TargetOf(int page) const {
-    const engine::Vector2 position = page >= 0 && page < PageCount() ? _pagePositions[static_cast<size_t>(page)] : engine::Vector2{};
+    const engine::Vector2 position =
+        page >= 0 && page < PageCount() ? _pagePositions[static_cast<size_t>(page)] : engine::Vector2{};
     return {_initialPosition.x - position.x, _initialPosition.y - position.y};
 }
 
@@ -136,7 +141,8 @@ engine::Routine SwipeControl::Drag() {
         }
         // A press that has not gone past the drag threshold is still a tap of a slot: the strip
         // stands still until it is a drag, then catches up with the pointer.
-        if (engine::EventSystem::PressIsDrag()) rectTransform->SetAnchoredPosition({RelativePointerX() + offsetX, _initialPosition.y});
+        if (engine::EventSystem::PressIsDrag())
+            rectTransform->SetAnchoredPosition({RelativePointerX() + offsetX, _initialPosition.y});
         co_await engine::WaitNextFrame();
     }
 }

@@ -29,7 +29,7 @@
 namespace engine {
 class GameObject;
 class RectTransform;
-}
+} // namespace engine
 
 namespace game {
 
@@ -38,19 +38,19 @@ class Page;
 
 class SwipeControl : public engine::Component, public engine::FocusScroller {
 public:
-    static constexpr double kMinGestureSeconds = 0.3;  // minGestureTime
-    static constexpr float kFlickScreenShare = 0.1f;   // of the screen width
-    static constexpr float kGlideRate = 10;            // per second
-    static constexpr float kSnapDistance = 2;          // canvas units
+    static constexpr double kMinGestureSeconds = 0.3; // minGestureTime
+    static constexpr float kFlickScreenShare = 0.1f;  // of the screen width
+    static constexpr float kGlideRate = 10;           // per second
+    static constexpr float kSnapDistance = 2;         // canvas units
 
-    engine::RectTransform* parent = nullptr;         // frame the pointer is measured in
-    engine::RectTransform* rectTransform = nullptr;  // the strip that moves
+    engine::RectTransform* parent = nullptr;        // frame the pointer is measured in
+    engine::RectTransform* rectTransform = nullptr; // the strip that moves
     int _currentPageIndex = 0;
-    engine::UiEvent<int> onPageSelected;  // the page index whenever a glide starts, and once at start
-    bool isLock = false;                              // presses do not start a drag
-    engine::PrefabRef pageSample;                     // one page; carries a Page
-    engine::GameObject* content = nullptr;            // parent of the pages
-    float space = 0;                                  // gap between two pages
+    engine::UiEvent<int> onPageSelected;   // the page index whenever a glide starts, and once at start
+    bool isLock = false;                   // presses do not start a drag
+    engine::PrefabRef pageSample;          // one page; carries a Page
+    engine::GameObject* content = nullptr; // parent of the pages
+    float space = 0;                       // gap between two pages
     DotPage* dotPage = nullptr;
     int lengthPage = 0;
     bool isInit = false;

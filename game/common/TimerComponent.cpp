@@ -68,7 +68,7 @@ void TimerComponent::Update() {
     for (uint64_t serial : ready_) {
         DelayedAction call;
         if (!TakeOut(serial, call)) continue;
-        if (call.hasOwner && engine::Object::Resolve(call.owner) == nullptr) continue;  // its owner is gone
+        if (call.hasOwner && engine::Object::Resolve(call.owner) == nullptr) continue; // its owner is gone
         if (!call.action) continue;
         try {
             call.action();

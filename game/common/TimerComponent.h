@@ -17,7 +17,6 @@ public:
     void DelayedCall(TimerClock clock, float delay, engine::Action action, bool forceEvenIfTargetIsInactive,
                      const engine::Object* owner = nullptr);
 
-
     void Start() override;
     void Update() override;
     void OnDestroy() override;
@@ -27,7 +26,7 @@ private:
     bool TakeOut(uint64_t serial, DelayedAction& out);
 
     std::vector<DelayedAction> delayedActions_;
-    std::vector<uint64_t> ready_;  // serials; reused, so steady frames allocate nothing
+    std::vector<uint64_t> ready_; // serials; reused, so steady frames allocate nothing
     uint64_t nextSerial_ = 1;
     int unloadListener_ = 0;
 };

@@ -75,8 +75,6 @@ UIPopup* UIManager::MakeCopy(const PopupProperty& property) {
     return copy;
 }
 
-void UIManager::RemovePopup(UIPopup& popup) {
-    std::erase(popupContainer, engine::Handle<UIPopup>(popup));
-}
+void UIManager::RemovePopup(UIPopup& popup) { std::erase(popupContainer, engine::Handle<UIPopup>(popup)); }
 
 } // namespace game

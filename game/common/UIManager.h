@@ -35,8 +35,8 @@ namespace game {
 class UIManager : public Singleton<UIManager> {
 public:
     struct PopupProperty {
-        engine::Handle<UIPopup> popup;  // a popup object of the scene, or
-        engine::PrefabRef prefab;       // a template whose root carries a popup of class `type`
+        engine::Handle<UIPopup> popup; // a popup object of the scene, or
+        engine::PrefabRef prefab;      // a template whose root carries a popup of class `type`
         std::string type;
 
         // A popup object of the scene; it must have isInScene set.

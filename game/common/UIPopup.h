@@ -41,7 +41,7 @@ private:
     // Deactivates a scene popup; takes a copy out of its manager and destroys it.
     void FinishHide();
 
-    engine::Handle<UIManager> manager_;  // the manager that made this copy
+    engine::Handle<UIManager> manager_; // the manager that made this copy
     mutable std::string type_;
 };
 

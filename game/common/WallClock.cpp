@@ -1,6 +1,5 @@
 #include "game/common/WallClock.h"
 
-
 #include <optional>
 
 namespace game {

@@ -157,8 +157,8 @@ void ArrowManager::CreateNotes(float ignore, float late) {
     engine::Vector3 spawn = point->GetTransform().Position();
     if (!note.mustHit && isOptimize && std::fabs(spawn.x - ignore) < kThinningHalfWidth) return;
 
-    engine::GameObject& object = engine::GetPool().Spawn(
-        *arrow, spawn, engine::Quaternion::Euler(0, 0, ArrowEx::GetAngle(lane.arrowDirection)));
+    engine::GameObject& object =
+        engine::GetPool().Spawn(*arrow, spawn, engine::Quaternion::Euler(0, 0, ArrowEx::GetAngle(lane.arrowDirection)));
     ArrowModel* model = object.GetComponent<ArrowModel>();
     BR_ASSERT(model, "the arrow template carries an ArrowModel");
     model->Init(note.mustHit ? lane.color : enemyHit.color, note.mustHit ? lane.look : lane.opponentLook,

@@ -34,22 +34,22 @@ class SplitArrow;
 class ArrowManager : public Singleton<ArrowManager> {
 public:
     // Timeline, set by the scene unless said otherwise.
-    std::array<DataArrow, 4> dataArrow;     // the lanes, indexed by note type
-    DataArrow enemyHit;                     // colour of every opponent arrow (their looks are the lanes')
-    RootJsonItem dataSong;                  // the parsed chart (Init)
-    std::vector<NoteData> noteData;         // the timeline (Init)
-    float duration = 0;                     // seconds an arrow flies to the hero (Init)
-    int32_t currentNote = 0;                // next note to schedule
-    std::vector<engine::AnimationCurve> curve;  // thinning curves, at least one
-    engine::AnimationCurve currentCurve;    // the one drawn for this level (Init)
-    bool isOptimize = false;                // thinning of opponent notes (Init)
-    bool isTutorial = false;                // Init read the first-run tutorial chart instead of the song's
+    std::array<DataArrow, 4> dataArrow;        // the lanes, indexed by note type
+    DataArrow enemyHit;                        // colour of every opponent arrow (their looks are the lanes')
+    RootJsonItem dataSong;                     // the parsed chart (Init)
+    std::vector<NoteData> noteData;            // the timeline (Init)
+    float duration = 0;                        // seconds an arrow flies to the hero (Init)
+    int32_t currentNote = 0;                   // next note to schedule
+    std::vector<engine::AnimationCurve> curve; // thinning curves, at least one
+    engine::AnimationCurve currentCurve;       // the one drawn for this level (Init)
+    bool isOptimize = false;                   // thinning of opponent notes (Init)
+    bool isTutorial = false;                   // Init read the first-run tutorial chart instead of the song's
 
     // Flight, set by the scene.
-    engine::PrefabRef arrow;                      // template of every ArrowModel
-    std::array<engine::PrefabRef, 2> splitArrow;  // bursts: [0] Left/Right, [1] Down/Up
+    engine::PrefabRef arrow;                     // template of every ArrowModel
+    std::array<engine::PrefabRef, 2> splitArrow; // bursts: [0] Left/Right, [1] Down/Up
     bool isStart = false;
-    std::vector<engine::TweenHandle> tween;       // flight tweens of the arrows in the air
+    std::vector<engine::TweenHandle> tween; // flight tweens of the arrows in the air
 
     // Builds the timeline from the chart text; the error (what and where) when the chart is
     // invalid, after which the level must not start. Once per level.

@@ -15,7 +15,7 @@ void ArrowModel::Init(engine::Color color, const ArrowLook& dress, ArrowDirectio
                       float duration, float flown) {
     currentColor = color;
     if (look) {
-        look->SetSprite(TimingSettings::LowPower() ? dress.plain : dress.glowing);  // low power draws no glows
+        look->SetSprite(TimingSettings::LowPower() ? dress.plain : dress.glowing); // low power draws no glows
         // The look is turned in its image, its glow upright: the holder undoes the arrow's turn.
         if (engine::Transform* holder = look->GetTransform().Parent())
             holder->SetRotation(engine::Quaternion::Identity());
@@ -23,7 +23,7 @@ void ArrowModel::Init(engine::Color color, const ArrowLook& dress, ArrowDirectio
     currentDirection_ = direction;
     mustHit_ = mustHit;
 
-    const float originZ = GetTransform().Position().z;  // where it appeared
+    const float originZ = GetTransform().Position().z; // where it appeared
     DrawAhead(originZ / duration * static_cast<float>(TimingSettings::VisualOffsetMs()) / 1000.0f);
     // Approach, arrival and pass on one timeline, so a frame that crosses the hero's line
     // carries on past it by the rest of its step instead of waiting there for a frame.
@@ -46,7 +46,7 @@ void ArrowModel::DrawAhead(float distance) {
     // The holder's own depth is taken on the first flight; the offset is laid over it on every
     // flight.
     engine::Transform* holder = look ? look->GetTransform().Parent() : nullptr;
-    if (!holder || holder == &GetTransform()) return;  // a look on the arrow itself flies with it
+    if (!holder || holder == &GetTransform()) return; // a look on the arrow itself flies with it
     if (!lookDepthTaken_) {
         lookDepth_ = holder->LocalPosition().z;
         lookDepthTaken_ = true;

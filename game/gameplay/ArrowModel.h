@@ -25,7 +25,7 @@ public:
     // holder, kept upright because the look is already turned the lane's way.
     engine::SpriteRenderer* look = nullptr;
 
-    engine::Color currentColor;  // the body's colour, for the burst of a struck arrow
+    engine::Color currentColor; // the body's colour, for the burst of a struck arrow
     engine::TweenHandle tween;  // the flight: approach, arrival, pass
 
     ArrowDirection CurrentDirection() const { return currentDirection_; }
@@ -45,7 +45,7 @@ private:
 
     ArrowDirection currentDirection_ = ArrowDirection::Up;
     bool mustHit_ = false;
-    float lookDepth_ = 0;  // the look holder's own local z, taken on the first flight
+    float lookDepth_ = 0; // the look holder's own local z, taken on the first flight
     bool lookDepthTaken_ = false;
 };
 

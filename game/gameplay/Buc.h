@@ -14,8 +14,8 @@ namespace game {
 class Buc : public engine::Component {
 public:
     bool isRun = false;
-    std::vector<engine::ParticleSystem*> allParticle;  // set by the scene
-    engine::GameObject* customPos = nullptr;           // set by the scene
+    std::vector<engine::ParticleSystem*> allParticle; // set by the scene
+    engine::GameObject* customPos = nullptr;          // set by the scene
 
     void Run();
     void Pause();

@@ -16,12 +16,12 @@ struct NoteSong {
     // milliseconds from the start of the music, element 1 the note type (lane 0 to 3),
     // element 2 the press time (kept, unused by the level); later elements are ignored.
     std::vector<std::vector<float>> sectionNotes;
-    bool mustHitSection = false;  // true: the player's notes; false: the opponent's
-    int32_t lengthInStep = 0;     // kept; not used by the level
+    bool mustHitSection = false; // true: the player's notes; false: the opponent's
+    int32_t lengthInStep = 0;    // kept; not used by the level
 };
 
 struct SongJsonItem {
-    std::vector<NoteSong> notes;  // the sections, in chart order
+    std::vector<NoteSong> notes; // the sections, in chart order
 };
 
 struct RootJsonItem {

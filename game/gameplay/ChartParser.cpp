@@ -120,7 +120,7 @@ struct KeySlot {
     bool present = false;
     bool exact = false;
     std::string heldKey;
-    std::string error;  // why the held value is refused; empty when it is good
+    std::string error; // why the held value is refused; empty when it is good
 };
 
 // Reads the chart while the JSON is scanned, without building a document: the values of
@@ -154,9 +154,7 @@ public:
         }
         return true;
     }
-    bool number_integer(number_integer_t value) override {
-        return Number(static_cast<double>(value), ToInt32(value));
-    }
+    bool number_integer(number_integer_t value) override { return Number(static_cast<double>(value), ToInt32(value)); }
     bool number_unsigned(number_unsigned_t value) override {
         return Number(static_cast<double>(value), ToInt32(value));
     }
@@ -205,7 +203,7 @@ public:
     }
 
     bool parse_error(std::size_t offset, const std::string& token, const nlohmann::detail::exception& error) override {
-        constexpr int kNumberOverflow = 406;  // nlohmann's out_of_range id; its message has no place
+        constexpr int kNumberOverflow = 406; // nlohmann's out_of_range id; its message has no place
         if (error.id == kNumberOverflow) {
             auto [line, column] = LineAndColumn(text_, offset);
             syntaxError_ = fmt::format("parse error at line {}, column {}: number overflow parsing '{}'", line, column,
@@ -255,7 +253,7 @@ private:
                 return Target::LengthInStep;
             }
             return Target::Ignore;
-        default: return Target::Ignore;  // arrays have no keys
+        default: return Target::Ignore; // arrays have no keys
         }
     }
 
@@ -317,7 +315,8 @@ private:
         case Target::Entry: SetFirstEntriesError(Note() + ": not an array"); break;
         case Target::Number:
             // Elements from index 3 on are not read by the level: a non-number there is skipped.
-            if (elementIndex_ < 3 && entryError_.empty()) entryError_ = fmt::format("{}: element {} is not a number", Note(), elementIndex_);
+            if (elementIndex_ < 3 && entryError_.empty())
+                entryError_ = fmt::format("{}: element {} is not a number", Note(), elementIndex_);
             break;
         case Target::Ignore: break;
         }
@@ -382,10 +381,10 @@ private:
         }
     }
 
-    std::string_view text_;  // for the place of an error
+    std::string_view text_; // for the place of an error
     std::vector<Container> open_;
     Target pendingKey_ = Target::Ignore;
-    size_t skipDepth_ = 0;  // depth inside a skipped array or object; 0 when reading
+    size_t skipDepth_ = 0; // depth inside a skipped array or object; 0 when reading
 
     std::string syntaxError_;
     std::string rootError_;
@@ -400,12 +399,12 @@ private:
     KeySlot sectionNotes_{"sectionNotes"};
     KeySlot mustHit_{"mustHitSection"};
     KeySlot lengthInStep_{"lengthInStep"};
-    std::string entriesError_;  // first broken entry of the held sectionNotes
+    std::string entriesError_; // first broken entry of the held sectionNotes
     size_t noteCount_ = 0;
     size_t noteIndex_ = 0;
 
-    std::vector<float> entry_;  // numbers of the entry being read
-    std::string entryError_;  // first element of the entry that is not a number
+    std::vector<float> entry_; // numbers of the entry being read
+    std::string entryError_;   // first element of the entry that is not a number
     size_t elementCount_ = 0;
     size_t elementIndex_ = 0;
 };

@@ -34,7 +34,7 @@ namespace game {
 // Either the parsed chart or the reason it was refused.
 struct ChartParseResult {
     std::optional<RootJsonItem> chart;
-    std::string error;  // empty when `chart` holds a value
+    std::string error; // empty when `chart` holds a value
 
     bool Ok() const { return chart.has_value(); }
 };

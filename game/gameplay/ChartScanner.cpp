@@ -57,7 +57,7 @@ private:
 
     bool Close(bool inObject) {
         open_.pop_back();
-        justOpened_ = false;  // the enclosing container now has an element
+        justOpened_ = false; // the enclosing container now has an element
         return inObject ? handler_.end_object() : handler_.end_array();
     }
 
@@ -203,17 +203,16 @@ private:
 #endif
     }
 
-    static constexpr double kPowersOfTen[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr double kPowersOfTen[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                                1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
     const char* at_;
     const char* end_;
     ChartScanner::Handler& handler_;
     std::vector<Open> open_;
-    bool justOpened_ = false;  // the innermost container has no element yet
-    std::string key_;          // the key being handed over, reused
-    std::string string_;       // a string value being handed over, reused
+    bool justOpened_ = false; // the innermost container has no element yet
+    std::string key_;         // the key being handed over, reused
+    std::string string_;      // a string value being handed over, reused
 };
 
 } // namespace

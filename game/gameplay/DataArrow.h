@@ -20,10 +20,10 @@ struct ArrowLook {
 
 struct DataArrow {
     engine::Color color;
-    ArrowLook look;          // a player arrow of this lane
-    ArrowLook opponentLook;  // an opponent arrow in this lane
+    ArrowLook look;         // a player arrow of this lane
+    ArrowLook opponentLook; // an opponent arrow in this lane
     ArrowDirection arrowDirection = ArrowDirection::Left;
-    engine::Handle<engine::GameObject> pos;  // its world position is the lane's spawn point
+    engine::Handle<engine::GameObject> pos; // its world position is the lane's spawn point
 };
 
 } // namespace game

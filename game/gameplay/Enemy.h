@@ -13,7 +13,7 @@ namespace game {
 
 class Enemy : public engine::Component {
 public:
-    engine::Animator* animator = nullptr;  // set by the scene
+    engine::Animator* animator = nullptr; // set by the scene
 
     static inline const int IndexId = engine::Animator::StringToHash("Index");
     static inline const int BackToIdleId = engine::Animator::StringToHash("BackToIdle");

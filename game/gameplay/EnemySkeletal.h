@@ -21,7 +21,7 @@ public:
     std::string up;
     std::string down;
     std::string idle;
-    engine::SkeletalPlayer* skeletalPlayer = nullptr;  // on the same object when not set
+    engine::SkeletalPlayer* skeletalPlayer = nullptr; // on the same object when not set
 
     void Start() override;
     void Pose(ArrowDirection direction);

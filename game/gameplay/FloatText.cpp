@@ -13,9 +13,9 @@
 namespace game {
 namespace {
 
-constexpr float kRiseSeconds = 0.5f;  // one way; the move plays there and back
-constexpr float kRise = 0.25f;        // world units up
-constexpr float kSway = 0.25f;        // world units sideways at most
+constexpr float kRiseSeconds = 0.5f; // one way; the move plays there and back
+constexpr float kRise = 0.25f;       // world units up
+constexpr float kSway = 0.25f;       // world units sideways at most
 constexpr float kFadeDelaySeconds = 0.35f;
 constexpr float kFadeSeconds = 0.5f;
 

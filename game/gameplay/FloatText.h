@@ -22,11 +22,11 @@ class FloatText : public engine::Component {
 public:
     static constexpr int WarmCount = 3;
 
-    engine::PrefabRef sr;                  // template: a SpriteRenderer on its root
-    engine::Vector3 srPosition;            // where a praise appears, in the camera's space
+    engine::PrefabRef sr;       // template: a SpriteRenderer on its root
+    engine::Vector3 srPosition; // where a praise appears, in the camera's space
     std::vector<engine::SpriteRef> sprites;
-    engine::Camera* cam = nullptr;         // the main camera when not set
-    int current = 0;                       // praises shown so far; the drawing order of the next
+    engine::Camera* cam = nullptr; // the main camera when not set
+    int current = 0;               // praises shown so far; the drawing order of the next
 
     static FloatText* Instance() { return instance_.Get(); }
     // A praise at world x (y and z from srPosition); nothing without a live FloatText.

@@ -12,9 +12,9 @@ namespace game {
 
 struct LevelResult {
     int score = 0;
-    int struck = 0;      // player notes struck
-    int total = 0;       // player notes in the level
-    int best = 0;        // the song's best score, this level's included
+    int struck = 0; // player notes struck
+    int total = 0;  // player notes in the level
+    int best = 0;   // the song's best score, this level's included
     bool newBest = false;
 
     PopupArgs WithLead(const PopupArg& lead) const;

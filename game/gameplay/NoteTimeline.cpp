@@ -38,8 +38,7 @@ std::vector<NoteData> NoteTimeline::Build(const RootJsonItem& chart) {
             notes.push_back({entry[0] / 1000.0f, TruncateType(entry[1]), entry[2], section.mustHitSection});
         }
     }
-    std::stable_sort(notes.begin(), notes.end(),
-                     [](const NoteData& a, const NoteData& b) { return a.time < b.time; });
+    std::stable_sort(notes.begin(), notes.end(), [](const NoteData& a, const NoteData& b) { return a.time < b.time; });
     return notes;
 }
 

@@ -14,7 +14,8 @@ namespace game {
 void RainbowController::Start() {
     if (!enemies) enemies = GetGameObject().GetScene().FindObjectOfType<Enemy>();
     if (enemy.size() < kMinimumSets)
-        engine::Log::Error("rainbow: the opponent has {} animation sets of {}; it keeps the last one", enemy.size(), kMinimumSets);
+        engine::Log::Error("rainbow: the opponent has {} animation sets of {}; it keeps the last one", enemy.size(),
+                           kMinimumSets);
     if (!enemies || enemy.empty()) {
         engine::Log::Error("rainbow: the level has no opponent to drive");
         return;
@@ -28,9 +29,12 @@ void RainbowController::Start() {
     index = -1;
     PlayAnimation();
     for (float seconds : kSetChangeSeconds)
-        Timer::DelayedCall(seconds, [self] {
-            if (RainbowController* controller = self.Get()) controller->PlayAnimation();
-        }, false, this);
+        Timer::DelayedCall(
+            seconds,
+            [self] {
+                if (RainbowController* controller = self.Get()) controller->PlayAnimation();
+            },
+            false, this);
 }
 
 void RainbowController::PlayAnimation() {

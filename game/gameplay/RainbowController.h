@@ -21,13 +21,13 @@ class Enemy;
 
 class RainbowController : public engine::Component {
 public:
-    static constexpr float kSetChangeSeconds[] = {65, 130, 195, 255};  // real time after the first frame
+    static constexpr float kSetChangeSeconds[] = {65, 130, 195, 255}; // real time after the first frame
     static constexpr size_t kMinimumSets = 5;
 
-    Enemy* enemies = nullptr;  // the opponent; the level's Enemy when not set
-    int index = -1;            // the set in use; -1 before the first
-    std::vector<engine::RuntimeAnimatorControllerRef> enemy;  // the sets, in timetable order
-    std::vector<engine::Color> tints;  // the figure's colour per set; empty: left alone
+    Enemy* enemies = nullptr;                                // the opponent; the level's Enemy when not set
+    int index = -1;                                          // the set in use; -1 before the first
+    std::vector<engine::RuntimeAnimatorControllerRef> enemy; // the sets, in timetable order
+    std::vector<engine::Color> tints;                        // the figure's colour per set; empty: left alone
 
     void Start() override;
 

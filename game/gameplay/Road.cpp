@@ -14,7 +14,8 @@ void Road::Start() {
 void Road::Update() {
     if (!isRun || !renderer) return;
     engine::Material& material = renderer->GetMaterial();
-    material.SetMainTextureOffset(material.MainTextureOffset() + engine::Vector2(0, 1) * (speed * engine::Time().DeltaTime()));
+    material.SetMainTextureOffset(material.MainTextureOffset() +
+                                  engine::Vector2(0, 1) * (speed * engine::Time().DeltaTime()));
 }
 
 } // namespace game

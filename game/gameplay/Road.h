@@ -10,8 +10,8 @@ namespace game {
 
 class Road : public engine::Component {
 public:
-    float speed = 0;                            // texture repeats per second
-    engine::BodyRenderer* renderer = nullptr;   // the road's own, found when it starts
+    float speed = 0;                          // texture repeats per second
+    engine::BodyRenderer* renderer = nullptr; // the road's own, found when it starts
     bool isRun = false;
 
     void SetSpeed(float newSpeed) {

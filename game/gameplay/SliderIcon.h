@@ -10,7 +10,7 @@ namespace game {
 
 class SliderIcon : public engine::Component {
 public:
-    engine::Vector2 minMax;  // the icons' anchored x at progress 0 (x) and 1 (y)
+    engine::Vector2 minMax; // the icons' anchored x at progress 0 (x) and 1 (y)
     engine::RectTransform* icon = nullptr;
     engine::RectTransform* iconEnemy = nullptr;
     float offsetPlayer = 0;

@@ -21,13 +21,13 @@ public:
     static constexpr float BurstSeconds = 0.75f;
 
     // Set on the template.
-    std::vector<engine::BodyRenderer*> renderers;  // every visible part; all get the arrow colour
+    std::vector<engine::BodyRenderer*> renderers; // every visible part; all get the arrow colour
     engine::GameObject* left = nullptr;
     engine::GameObject* right = nullptr;
-    bool isReverse = false;  // flips the sideways direction of both halves
+    bool isReverse = false; // flips the sideways direction of both halves
 
-    engine::Vector3 bakePosLeft;   // world position of `left` when the burst started
-    engine::Vector3 bakePosRight;  // world position of `right` when the burst started
+    engine::Vector3 bakePosLeft;  // world position of `left` when the burst started
+    engine::Vector3 bakePosRight; // world position of `right` when the burst started
 
     void Init(engine::Color color, ArrowDirection direction);
     // Makes the material copies Init makes on first use (a pool warm-up, before play).

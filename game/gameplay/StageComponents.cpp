@@ -11,8 +11,8 @@
 #include "engine/anim/SkeletonData.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/ResourceRoots.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include <algorithm>
 #include <array>
@@ -24,7 +24,7 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr float kMaxPropPixels = 2048;  // a prop is rasterised at most this large each way
+constexpr float kMaxPropPixels = 2048; // a prop is rasterised at most this large each way
 
 std::string Text(const json& fields, const char* key) {
     auto found = fields.find(key);
@@ -63,12 +63,15 @@ void AddRainbowController(engine::GameObject& object, const json& fields) {
             if (auto loaded = engine::AnimatorOverrideController::FromJson(set, object.Name(), resolve))
                 controller.enemy.push_back(std::move(loaded));
             else
-                engine::Log::Error("stage: \"{}\": an animation set of the rainbow opponent did not load", object.Name());
+                engine::Log::Error("stage: \"{}\": an animation set of the rainbow opponent did not load",
+                                   object.Name());
         }
     if (auto tints = fields.find("tints"); tints != fields.end() && tints->is_array())
         for (const json& tint : *tints)
-            if (tint.is_array() && tint.size() == 4 && std::all_of(tint.begin(), tint.end(), [](const json& v) { return v.is_number(); }))
-                controller.tints.push_back({tint[0].get<float>(), tint[1].get<float>(), tint[2].get<float>(), tint[3].get<float>()});
+            if (tint.is_array() && tint.size() == 4 &&
+                std::all_of(tint.begin(), tint.end(), [](const json& v) { return v.is_number(); }))
+                controller.tints.push_back(
+                    {tint[0].get<float>(), tint[1].get<float>(), tint[2].get<float>(), tint[3].get<float>()});
 }
 
 std::optional<float> Number(const json& fields, const char* key) {
@@ -102,14 +105,16 @@ void AddSprite(engine::GameObject& object, const json& fields) {
     }
     const std::array<float, 2> pixels = Numbers<2>(fields, "pixels").value_or(std::array<float, 2>{256, 256});
     const float width = Number(fields, "width").value_or(1);
-    if (!(pixels[0] >= 1 && pixels[1] >= 1 && pixels[0] <= kMaxPropPixels && pixels[1] <= kMaxPropPixels && width > 0)) {
-        engine::Log::Error("stage: \"{}\": its sprite size {} × {} px, {} units wide, is out of range", object.Name(), pixels[0],
-                           pixels[1], width);
+    if (!(pixels[0] >= 1 && pixels[1] >= 1 && pixels[0] <= kMaxPropPixels && pixels[1] <= kMaxPropPixels &&
+          width > 0)) {
+        engine::Log::Error("stage: \"{}\": its sprite size {} × {} px, {} units wide, is out of range", object.Name(),
+                           pixels[0], pixels[1], width);
         return;
     }
     auto& renderer = object.AddComponent<engine::SpriteRenderer>(engine::MakeSprite(path, {pixels[0], pixels[1]}));
     renderer.SetPixelsPerUnit(pixels[0] / width);
-    if (auto color = Numbers<4>(fields, "color")) renderer.SetColor({(*color)[0], (*color)[1], (*color)[2], (*color)[3]});
+    if (auto color = Numbers<4>(fields, "color"))
+        renderer.SetColor({(*color)[0], (*color)[1], (*color)[2], (*color)[3]});
     if (auto order = Number(fields, "order")) renderer.SetSortingOrder(static_cast<int>(*order));
 }
 

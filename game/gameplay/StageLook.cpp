@@ -64,7 +64,8 @@ std::optional<StageLook> StageLook::FromJson(const json& value, std::string_view
     if (!sky || !road || !beam || lights == value.end() || !lights->is_array() || lights->size() != 2) return fail();
     for (size_t side = 0; side < 2; ++side) {
         const json& light = (*lights)[side];
-        std::optional<engine::Color> color = light.is_string() ? ParseColor(light.get_ref<const std::string&>()) : std::nullopt;
+        std::optional<engine::Color> color =
+            light.is_string() ? ParseColor(light.get_ref<const std::string&>()) : std::nullopt;
         if (!color) return fail();
         look.lights[side] = *color;
     }
@@ -87,7 +88,8 @@ std::optional<StageLook> StageLook::FromJson(const json& value, std::string_view
 StageLook StageLook::ForLevel(std::string_view nameMod, std::string_view resourcePath) {
     std::optional<json> data = engine::Resources::LoadJson(resourcePath);
     if (!data || !data->is_object()) {
-        engine::Log::Error("stage: \"{}\" is missing or not a JSON object; the level gets the plain look", resourcePath);
+        engine::Log::Error("stage: \"{}\" is missing or not a JSON object; the level gets the plain look",
+                           resourcePath);
         return Plain();
     }
     const std::string source(resourcePath);
@@ -97,8 +99,8 @@ StageLook StageLook::ForLevel(std::string_view nameMod, std::string_view resourc
         if (mods != data->end() && mods->is_object() && mods->contains(key)) {
             if (std::optional<StageLook> look = FromJson(mods->at(key), source + ": " + key)) return *look;
         } else {
-            engine::Log::Warning("stage: \"{}\" has no look for the mod \"{}\"; the level gets the default look", source,
-                                 nameMod);
+            engine::Log::Warning("stage: \"{}\" has no look for the mod \"{}\"; the level gets the default look",
+                                 source, nameMod);
         }
     }
     auto fallback = data->find("default");

@@ -32,14 +32,14 @@ namespace game {
 struct StageLook {
     static constexpr const char* ResourcePath = "Stage Looks";
 
-    std::vector<std::string> backdrops;  // drawn from at random when there are several
+    std::vector<std::string> backdrops; // drawn from at random when there are several
     engine::Color sky;
     engine::Color road = engine::Color::White();
-    std::array<engine::Color, 2> lights{engine::Color::White(), engine::Color::White()};  // left, right
+    std::array<engine::Color, 2> lights{engine::Color::White(), engine::Color::White()}; // left, right
     engine::Color beam = engine::Color::Clear();
-    std::string booth = "Art/buc.svg";                           // 512 x 512
-    std::string opponent = "Art/opponent";                       // art set of the figure rig
-    std::string opponentIcon = "Art/icon-opponent-default.svg";  // 128 x 128
+    std::string booth = "Art/buc.svg";                          // 512 x 512
+    std::string opponent = "Art/opponent";                      // art set of the figure rig
+    std::string opponentIcon = "Art/icon-opponent-default.svg"; // 128 x 128
 
     bool operator==(const StageLook&) const = default;
     bool HasBeams() const { return beam.a > 0; }

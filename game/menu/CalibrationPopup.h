@@ -28,26 +28,26 @@
 namespace engine {
 class AudioSource;
 class Text;
-}
+} // namespace engine
 
 namespace game {
 
 class CalibrationPopup : public UIPopup {
 public:
-    static constexpr double kBeatSeconds = 0.5;   // 120 bpm
-    static constexpr double kLeadInSeconds = 1;   // before the first click
+    static constexpr double kBeatSeconds = 0.5; // 120 bpm
+    static constexpr double kLeadInSeconds = 1; // before the first click
     static constexpr int kTaps = 16;
     static constexpr double kOutlierSeconds = 0.150;
     static constexpr int kLeastKept = 12;
     static constexpr double kWidestSpreadSeconds = 0.040;
 
-    engine::Text* countLabel = nullptr;   // "Tap on the beat: 3 / 16"
-    engine::Text* resultLabel = nullptr;  // "+40 ms"
-    engine::GameObject* beatLight = nullptr;  // flashes with each click
-    std::vector<engine::GameObject*> marks;   // kTaps marks on the scale, by error
-    float scaleHalfWidth = 360;               // canvas units for 150 ms
+    engine::Text* countLabel = nullptr;      // "Tap on the beat: 3 / 16"
+    engine::Text* resultLabel = nullptr;     // "+40 ms"
+    engine::GameObject* beatLight = nullptr; // flashes with each click
+    std::vector<engine::GameObject*> marks;  // kTaps marks on the scale, by error
+    float scaleHalfWidth = 360;              // canvas units for 150 ms
     engine::GameObject* acceptButton = nullptr;
-    engine::AudioSource* clickSource = nullptr;  // plays the click track; never muted
+    engine::AudioSource* clickSource = nullptr; // plays the click track; never muted
 
     // The offset for these tap errors (seconds): the median of those within 150 ms, in whole
     // milliseconds; nullopt when fewer than kLeastKept are kept or they spread too wide.
@@ -72,10 +72,10 @@ private:
     void Finish();
     void ShowCount();
 
-    double start_ = 0;             // real seconds of the first click
+    double start_ = 0; // real seconds of the first click
     int clicksPlayed_ = 0;
-    std::vector<double> heard_;    // real seconds each click reached the listener
-    std::vector<double> errors_;   // seconds, per tap
+    std::vector<double> heard_;  // real seconds each click reached the listener
+    std::vector<double> errors_; // seconds, per tap
     std::optional<int32_t> proposal_;
 };
 

@@ -37,7 +37,8 @@ void DGManager::Awake() {
 
 void DGManager::Start() {
     if (duplicate_) return;
-    delayTween = engine::Tweens().DelayedCall(kCheckSeconds, [this] { Check(); }).SetLoops(-1).SetTarget(GetGameObject());
+    delayTween =
+        engine::Tweens().DelayedCall(kCheckSeconds, [this] { Check(); }).SetLoops(-1).SetTarget(GetGameObject());
     const std::optional<int64_t> last = ReadOfferTime(rainbowTime);
     const int64_t now = engine::Service<WallClock>::Get().UnixSeconds();
     if (last && now - *last > kOfferAgainSeconds) Check();

@@ -18,8 +18,8 @@ namespace game {
 
 class DGManager : public engine::Component {
 public:
-    static constexpr float kCheckSeconds = 181;          // real time between checks
-    static constexpr int64_t kOfferAgainSeconds = 180;   // an offer older than this is due at start
+    static constexpr float kCheckSeconds = 181;        // real time between checks
+    static constexpr int64_t kOfferAgainSeconds = 180; // an offer older than this is due at start
 
     // The rainbow offer may be shown: false at the start of every run (a run-long flag of
     // GlobalData, so a new host starts without it).

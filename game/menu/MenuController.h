@@ -37,10 +37,10 @@ public:
     static constexpr float LoadingSlotSeconds = 1.0f;
 
     // Set by the scene.
-    engine::Handle<engine::GameObject> character;  // the hero model of the main menu
+    engine::Handle<engine::GameObject> character; // the hero model of the main menu
     engine::Handle<FakeLoading> fakeLoading;
     SongRef tutorialSong;
-    std::vector<SongRef> requestable;  // every song a command line may name
+    std::vector<SongRef> requestable; // every song a command line may name
 
     void ShowCharacter() override;
     void HideCharacter() override;

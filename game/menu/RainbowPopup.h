@@ -15,8 +15,8 @@ namespace game {
 
 class RainbowPopup : public UIPopup {
 public:
-    engine::Button* btnWatch = nullptr;  // watch an ad, then play
-    engine::Button* play = nullptr;      // play at once (hidden unless the scene shows it)
+    engine::Button* btnWatch = nullptr; // watch an ad, then play
+    engine::Button* play = nullptr;     // play at once (hidden unless the scene shows it)
     SongRef song;
 
     void Show() override;

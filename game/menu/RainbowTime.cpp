@@ -2,10 +2,10 @@
 
 #include "game/common/Timer.h"
 #include "game/common/UIManager.h"
+#include "game/common/WallClock.h"
 #include "game/menu/DGManager.h"
 #include "game/menu/RainbowPopup.h"
 #include "game/progress/DataManager.h"
-#include "game/common/WallClock.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Service.h"
@@ -17,9 +17,12 @@ namespace game {
 
 void RainbowTime::OnEnable() {
     engine::Handle<RainbowTime> self(this);
-    Timer::DelayedCall(kDelaySeconds, [self] {
-        if (RainbowTime* offer = self.Get()) offer->ShowRainbow();
-    }, false, this);
+    Timer::DelayedCall(
+        kDelaySeconds,
+        [self] {
+            if (RainbowTime* offer = self.Get()) offer->ShowRainbow();
+        },
+        false, this);
 }
 
 void RainbowTime::ShowRainbow() {

@@ -12,7 +12,7 @@ namespace game {
 
 class RainbowTime : public engine::Component {
 public:
-    static constexpr float kDelaySeconds = 1;  // real time after the enabling
+    static constexpr float kDelaySeconds = 1; // real time after the enabling
 
     std::string rainbowTime = "rainbowTime";
 

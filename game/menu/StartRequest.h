@@ -11,7 +11,7 @@
 namespace game {
 
 struct StartRequest {
-    std::string songName;  // a display name (nameSong) or an asset name
+    std::string songName; // a display name (nameSong) or an asset name
     DifficultType difficulty = DifficultType::Easy;
 };
 

@@ -55,7 +55,10 @@ void CharacterHolder::Turn() {
         engine::GameObject& object = model->GetGameObject();
         engine::Tweens().Kill(object);
         engine::Tweens()
-            .Value(-360, 0, kTurnSeconds, [&object](float degrees) { object.GetTransform().SetLocalEulerAngles({0, degrees, 0}); })
+            .Value(-360, 0, kTurnSeconds,
+                   [&object](float degrees) {
+                       object.GetTransform().SetLocalEulerAngles({0, degrees, 0});
+                   })
             .SetTarget(object)
             .SetEase(engine::Ease::OutCubic);
     }

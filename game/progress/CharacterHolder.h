@@ -25,7 +25,7 @@ public:
     WeaponItem currentWeapon;
     CharacterItem currentCharacter;
     ModelInfo* currentModel = nullptr;
-    engine::GameObject* holder = nullptr;  // this object when not set
+    engine::GameObject* holder = nullptr; // this object when not set
     engine::Vector3 customRotRight;
     engine::Vector3 customRotLeft;
 
@@ -38,7 +38,7 @@ private:
     void Turn();
 
     static inline engine::Handle<CharacterHolder> instance_;
-    engine::Handle<ModelInfo> model_;  // currentModel, tested before use
+    engine::Handle<ModelInfo> model_; // currentModel, tested before use
 };
 
 } // namespace game

@@ -26,10 +26,10 @@ namespace game {
 struct CharacterItem {
     static constexpr const char* Folder = "Character/";
 
-    std::string name;             // asset name: the resource is Folder + name
-    std::string id;               // suffix of the unlock key
-    engine::PrefabRef character;  // the model template
-    float height = 0;             // world units
+    std::string name;            // asset name: the resource is Folder + name
+    std::string id;              // suffix of the unlock key
+    engine::PrefabRef character; // the model template
+    float height = 0;            // world units
     engine::SpriteRef icon;
     engine::SpriteRef childIcon;
     PricePattern pricePattern{PriceType::Coin, 500};

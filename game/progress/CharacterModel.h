@@ -20,10 +20,10 @@ public:
     static constexpr engine::TweenId SplashDoneId{"SplashDone"};
     static constexpr float SplashDoneSeconds = 0.25f;
 
-    engine::Animator* animator = nullptr;  // the model's; found on the object when not set
+    engine::Animator* animator = nullptr; // the model's; found on the object when not set
     engine::GameObject* ikRight = nullptr;
     engine::GameObject* ikLeft = nullptr;
-    float weight = 0;  // IK rotation weight of both hands, 0..1
+    float weight = 0; // IK rotation weight of both hands, 0..1
     bool isInit = false;
 
     void Init(engine::GameObject* right, engine::GameObject* left);

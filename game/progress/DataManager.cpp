@@ -92,12 +92,14 @@ int32_t DataManager::DailyRewardIndex() {
     const int32_t stored = engine::Store().GetInt(DailyRewardKey, 0);
     const int32_t day = (stored % DailyRewardDays + DailyRewardDays) % DailyRewardDays;
     if (day != stored)
-        engine::Log::Warning("progress: {} holds {}, outside the cycle of {} days; day {} is used", DailyRewardKey, stored,
-                             DailyRewardDays, day + 1);
+        engine::Log::Warning("progress: {} holds {}, outside the cycle of {} days; day {} is used", DailyRewardKey,
+                             stored, DailyRewardDays, day + 1);
     return day;
 }
 void DataManager::SetDailyRewardIndex(int32_t index) { engine::Store().SetInt(DailyRewardKey, index); }
-void DataManager::StageDailyRewardIndex(engine::StoreWrites& commit, int32_t index) { commit.SetInt(DailyRewardKey, index); }
+void DataManager::StageDailyRewardIndex(engine::StoreWrites& commit, int32_t index) {
+    commit.SetInt(DailyRewardKey, index);
+}
 
 DateTime DataManager::DailyRewardTime() {
     const DateTime today = Clock().Now().Date();
@@ -129,8 +131,12 @@ bool DataManager::StageWheelTime(engine::StoreWrites& commit, DateTime time) {
     return StageDateTime(commit, WheelTimeKey, time);
 }
 
-CharacterItem DataManager::LoadCurrentCharacter() { return LoadCurrent<CharacterItem>(CurrentCharacterKey, "character"); }
-void DataManager::SetCurrentCharacter(const CharacterItem& item) { engine::Store().SetString(CurrentCharacterKey, item.name); }
+CharacterItem DataManager::LoadCurrentCharacter() {
+    return LoadCurrent<CharacterItem>(CurrentCharacterKey, "character");
+}
+void DataManager::SetCurrentCharacter(const CharacterItem& item) {
+    engine::Store().SetString(CurrentCharacterKey, item.name);
+}
 void DataManager::StageCurrentCharacter(engine::StoreWrites& commit, const CharacterItem& item) {
     commit.SetString(CurrentCharacterKey, item.name);
 }

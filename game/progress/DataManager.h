@@ -9,8 +9,8 @@
 // reported with a warning naming its key, and is left in the store as it is. Defaults that
 // depend on the time come from the WallClock service. Main thread only.
 
-#include "game/progress/CharacterItem.h"
 #include "game/common/DateTime.h"
+#include "game/progress/CharacterItem.h"
 #include "game/progress/WeaponItem.h"
 
 #include "engine/store/StoreWrites.h"

@@ -71,8 +71,8 @@ void DiamondLabel::PayPending() {
 bool DiamondLabel::ChangeBalance(int64_t delta, const engine::StoreWrites& alsoStore) {
     const int64_t before = DataManager::Diamond();
     const int64_t wanted = before + delta;
-    const int64_t kept = std::clamp<int64_t>(wanted, std::numeric_limits<int32_t>::min(),
-                                             std::numeric_limits<int32_t>::max());
+    const int64_t kept =
+        std::clamp<int64_t>(wanted, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
     if (kept != wanted)
         engine::Log::Warning("diamonds: a change of {:+} to {} leaves the 32-bit range; the balance is held at {}",
                              delta, before, kept);

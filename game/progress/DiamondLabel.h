@@ -43,14 +43,14 @@ public:
     static constexpr float kCountUpSeconds = 0.5f;
     static constexpr float kFlightSeconds = 1.0f;
     static constexpr float kFirstIconDelay = 0.1f;     // seconds
-    static constexpr float kOtherIconMinDelay = 0.15f;  // seconds
-    static constexpr float kOtherIconMaxDelay = 1.0f;   // seconds
+    static constexpr float kOtherIconMinDelay = 0.15f; // seconds
+    static constexpr float kOtherIconMaxDelay = 1.0f;  // seconds
     static constexpr int kDiamondsPerIcon = 10;
     static constexpr int kMaxIcons = 30;
     static constexpr int32_t kCheatAmount = 99999;
 
-    engine::Text* text = nullptr;       // shows the balance; the Text on this object when not set
-    engine::PrefabRef diamondTemplate;  // one flying icon, taken from and returned to the pool
+    engine::Text* text = nullptr;      // shows the balance; the Text on this object when not set
+    engine::PrefabRef diamondTemplate; // one flying icon, taken from and returned to the pool
 
     // The label most recently enabled, or null when none was or it has been destroyed. It
     // stays Current when it is disabled.
@@ -87,7 +87,7 @@ private:
     static void UpdateCurrent();
     void FlyIcons(int32_t amount, engine::Vector3 position);
 
-    bool cheats_ = false;  // the settings' "cheats", read when the label is enabled
+    bool cheats_ = false; // the settings' "cheats", read when the label is enabled
     static inline engine::Handle<DiamondLabel> current_;
 };
 

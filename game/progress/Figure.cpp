@@ -16,7 +16,7 @@ struct Part {
 };
 
 constexpr Part kHead{"head", 192, 224, 96, 212};
-constexpr Part kTorso{"torso", 176, 224, 88, 208};  // pivot: the middle of the hip line
+constexpr Part kTorso{"torso", 176, 224, 88, 208}; // pivot: the middle of the hip line
 constexpr Part kArmUpper{"arm-upper", 56, 132, 28, 28};
 constexpr Part kArmLower{"arm-lower", 52, 124, 26, 26};
 constexpr Part kHand{"hand", 60, 60, 30, 10};
@@ -61,7 +61,8 @@ public:
         Picture(arm, kArmUpper, 3, !left);
         engine::GameObject& forearm = Bone(left ? "ForearmL" : "ForearmR", arm, {0, -Units(104 - 28), 0});
         Picture(forearm, kArmLower, 4, !left);
-        engine::GameObject& hand = Bone(left ? "LeftHand" : "RightHand", forearm, {0, -Units(98 - 26), kHandDepth - kArmDepth});
+        engine::GameObject& hand =
+            Bone(left ? "LeftHand" : "RightHand", forearm, {0, -Units(98 - 26), kHandDepth - kArmDepth});
         Picture(hand, kHand, 5, !left);
         Bone(left ? "LeftGrip" : "RightGrip", hand, {0, -Units(32 - 10), 0});
     }

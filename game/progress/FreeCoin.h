@@ -15,7 +15,7 @@ namespace game {
 
 class FreeCoin : public engine::Component {
 public:
-    static constexpr int32_t kReward = 100;  // diamonds per watched video
+    static constexpr int32_t kReward = 100; // diamonds per watched video
 
     void AddCoin();
 

@@ -16,7 +16,7 @@ class ModelInfo : public engine::Component {
 public:
     engine::GameObject* rightHand = nullptr;
     engine::GameObject* leftHand = nullptr;
-    std::string rightHandName;  // found under the model when `rightHand` is not set
+    std::string rightHandName; // found under the model when `rightHand` is not set
     std::string leftHandName;
 
     // Replaces what each hand holds with a copy of its model. isReverse negates all three

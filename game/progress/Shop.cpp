@@ -8,8 +8,10 @@ namespace game {
 
 void Shop::Show() {
     UIPopup::Show();
-    if (WeaponsShown()) ShowWeapons();
-    else ShowCharacters();
+    if (WeaponsShown())
+        ShowWeapons();
+    else
+        ShowCharacters();
 }
 
 void Shop::ShowCharacters() {

@@ -16,8 +16,8 @@ public:
     engine::GameObject* character = nullptr;
     engine::GameObject* weaponOn = nullptr;
     engine::GameObject* characterOn = nullptr;
-    engine::GameObject* weaponList = nullptr;     // shown while the weapon tab is on
-    engine::GameObject* characterList = nullptr;  // shown while the character tab is on
+    engine::GameObject* weaponList = nullptr;    // shown while the weapon tab is on
+    engine::GameObject* characterList = nullptr; // shown while the character tab is on
 
     void ShowCharacters();
     void ShowWeapons();

@@ -30,8 +30,8 @@ template <typename Item>
 class ShopList : public engine::Component {
 public:
     std::vector<Item> wpItems;
-    engine::PrefabRef item;           // one slot, carrying a ShopItem
-    SwipeControl* parent = nullptr;   // the pager whose pages hold the slots
+    engine::PrefabRef item;         // one slot, carrying a ShopItem
+    SwipeControl* parent = nullptr; // the pager whose pages hold the slots
     int itemsPerPage = 6;
     std::vector<ShopItem*> shopItems;
     engine::Action onTooFewDiamonds;
@@ -39,7 +39,7 @@ public:
     void Start() override {
         BR_ASSERT(!wpItems.empty() && item && parent, "a shop list needs items, a slot template and a pager");
         const std::string current = CurrentName();
-        wpItems.front().SetIsUnlock(true);  // the first item is always free
+        wpItems.front().SetIsUnlock(true); // the first item is always free
         parent->Clean();
         parent->Initialize();
         Page* page = nullptr;
@@ -47,13 +47,14 @@ public:
             if (i % static_cast<size_t>(itemsPerPage) == 0) page = &parent->AddNewPage();
             engine::GameObject& slot = item->Instantiate(GetGameObject().GetScene(), &page->GetTransform());
             slot.SetActive(true);
-            slot.SetName("Slot " + wpItems[i].name);  // a script or a test names the slot by its item
+            slot.SetName("Slot " + wpItems[i].name); // a script or a test names the slot by its item
             ShopItem* shopItem = slot.GetComponent<ShopItem>();
             BR_ASSERT(shopItem != nullptr, "the slot template carries a ShopItem");
             shopItems.push_back(shopItem);
             const Item& entry = wpItems[i];
-            shopItem->Init(entry.icon, entry.pricePattern.value, entry.IsUnlock(), [this, i] { Unlock(i); },
-                           [this, i] { Use(i); }, entry.name == current);
+            shopItem->Init(
+                entry.icon, entry.pricePattern.value, entry.IsUnlock(), [this, i] { Unlock(i); }, [this, i] { Use(i); },
+                entry.name == current);
         }
         for (Page* each : parent->pages) each->SortChild();
         parent->GotoPage(0);

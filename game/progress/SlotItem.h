@@ -18,7 +18,7 @@ namespace engine {
 class Button;
 class Image;
 class Text;
-}
+} // namespace engine
 
 namespace game {
 
@@ -27,12 +27,12 @@ public:
     static constexpr int32_t kDays = DataManager::DailyRewardDays;
 
     engine::Text* txtCoin = nullptr;
-    engine::Text* txtDay = nullptr;     // on the child object "txtDay"
-    engine::GameObject* goFade = nullptr;  // shade over a claimed slot
-    engine::Image* picture = nullptr;   // shows spriteOn or spriteOff
-    engine::Button* btnClick = nullptr;  // the button of the slot object itself; set before the first set-up
-    engine::SpriteRef spriteOn;   // claimable now
-    engine::SpriteRef spriteOff;  // any other state
+    engine::Text* txtDay = nullptr;       // on the child object "txtDay"
+    engine::GameObject* goFade = nullptr; // shade over a claimed slot
+    engine::Image* picture = nullptr;     // shows spriteOn or spriteOff
+    engine::Button* btnClick = nullptr;   // the button of the slot object itself; set before the first set-up
+    engine::SpriteRef spriteOn;           // claimable now
+    engine::SpriteRef spriteOff;          // any other state
     int32_t valueCoin = 0;
     int32_t indexLogin = 0;
 

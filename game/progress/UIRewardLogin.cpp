@@ -1,9 +1,9 @@
 #include "game/progress/UIRewardLogin.h"
 
 #include "game/ads/AdsManager.h"
+#include "game/common/WallClock.h"
 #include "game/progress/DataManager.h"
 #include "game/progress/SlotItem.h"
-#include "game/common/WallClock.h"
 
 #include "engine/core/Assert.h"
 #include "engine/core/Service.h"

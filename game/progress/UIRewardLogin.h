@@ -18,11 +18,11 @@ class SlotItem;
 class UIRewardLogin : public UIPopup {
 public:
     struct Data {
-        int32_t coin = 0;  // diamonds paid for that day
+        int32_t coin = 0; // diamonds paid for that day
     };
 
-    std::vector<SlotItem*> lsSlotItems;    // the seven day slots, in day order
-    std::vector<Data> configsDailyLogin;  // at least as many entries as slots
+    std::vector<SlotItem*> lsSlotItems;  // the seven day slots, in day order
+    std::vector<Data> configsDailyLogin; // at least as many entries as slots
 
     // Whether the next slot can be claimed now (the menu's badge asks).
     static bool HasClaimableSlot();

@@ -25,8 +25,8 @@ namespace game {
 struct WeaponItem {
     static constexpr const char* Folder = "Weapon/";
 
-    std::string name;  // asset name: the resource is Folder + name
-    std::string id;    // suffix of the unlock key
+    std::string name; // asset name: the resource is Folder + name
+    std::string id;   // suffix of the unlock key
     engine::SpriteRef icon;
     engine::PrefabRef rightModel;
     engine::PrefabRef leftModel;

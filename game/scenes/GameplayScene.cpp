@@ -24,9 +24,9 @@ constexpr int kCountDownSounds = 4;
 // The backdrop stands beyond the far end of the road (z 44) and comes nearer as the song plays;
 // 80 world units wide, it fills the camera's view at either depth, its plain lower part below
 // the road's horizon.
-constexpr engine::Vector2 kBackdropRange{90, 60};  // world z at the start and at the end
-constexpr float kBackdropWidth = 80;                // world units
-constexpr float kBackdropHeight = -8;               // world y of its centre
+constexpr engine::Vector2 kBackdropRange{90, 60}; // world z at the start and at the end
+constexpr float kBackdropWidth = 80;              // world units
+constexpr float kBackdropHeight = -8;             // world y of its centre
 
 void BuildBackdrop(engine::Scene& scene, GameManager& level, std::vector<std::string> pictures) {
     engine::GameObject& object = scene.CreateObject("Background");

@@ -26,7 +26,7 @@ class TutorialHints;
 struct LevelUi {
     engine::GameObject* canvas = nullptr;
     MainPopup* mainPopup = nullptr;
-    TutorialHints* tutorialHints = nullptr;  // on the play screen
+    TutorialHints* tutorialHints = nullptr; // on the play screen
     PausePopup* pausePopup = nullptr;
     LosePopup* losePopup = nullptr;
     WinPopup* winPopup = nullptr;

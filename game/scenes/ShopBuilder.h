@@ -25,8 +25,10 @@ struct ShopUi {
 class ShopBuilder {
 public:
     // The items on sale, in display order; the first of each list is free.
-    static constexpr const char* kCharacters[] = {"default", "surfer", "ninja", "samurai", "robot", "astro", "punk", "rockstar"};
-    static constexpr const char* kWeapons[] = {"default", "stick", "mic", "hammer", "blade", "guitar", "keytar", "neon-rod"};
+    static constexpr const char* kCharacters[] = {"default", "surfer", "ninja", "samurai",
+                                                  "robot",   "astro",  "punk",  "rockstar"};
+    static constexpr const char* kWeapons[] = {"default", "stick",  "mic",    "hammer",
+                                               "blade",   "guitar", "keytar", "neon-rod"};
 
     static ShopUi Build(UiFactory& ui, engine::GameObject& canvas);
 

@@ -51,10 +51,10 @@ struct Stage {
     Road* road = nullptr;
     Buc* buc = nullptr;
     engine::Camera* camera = nullptr;
-    engine::SpriteRenderer* prepareSr = nullptr;   // count-down image, inactive until shown
-    engine::GameObject* textDrag = nullptr;        // "drag to play" hint
+    engine::SpriteRenderer* prepareSr = nullptr; // count-down image, inactive until shown
+    engine::GameObject* textDrag = nullptr;      // "drag to play" hint
     FloatText* floatText = nullptr;
-    std::vector<engine::SpriteRef> prepareSprite;  // count-down images 3, 2, 1, GO
+    std::vector<engine::SpriteRef> prepareSprite; // count-down images 3, 2, 1, GO
 };
 
 class StageBuilder {

@@ -31,7 +31,7 @@ const fs::path ArtDir = ResourcesDir / "Art";
 
 struct Element {
     std::string name;
-    std::vector<std::pair<std::string, std::string>> attributes;  // in document order
+    std::vector<std::pair<std::string, std::string>> attributes; // in document order
     std::vector<Element> children;
 
     const std::string* Attribute(const std::string& key) const {
@@ -125,7 +125,7 @@ private:
     }
 
     std::optional<Element> ParseElement() {
-        ++pos_;  // '<'
+        ++pos_; // '<'
         Element element;
         std::optional<std::string> name = ParseName();
         if (!name) return std::nullopt;
@@ -239,9 +239,8 @@ std::optional<Element> ParseOrReport(const std::string& text) {
 // ---- The reader itself: it must refuse broken text, or every check below passes vacuously. ----
 
 TEST(ArtXmlReaderTest, AcceptsADocumentWithDeclarationCommentsAndNesting) {
-    XmlReader reader(
-        "<?xml version=\"1.0\"?>\n<!-- a note -->\n"
-        "<svg a='1' b=\"x &amp; y\"><g><rect x=\"1\"/></g> text &#38; more<!-- c --></svg>\n");
+    XmlReader reader("<?xml version=\"1.0\"?>\n<!-- a note -->\n"
+                     "<svg a='1' b=\"x &amp; y\"><g><rect x=\"1\"/></g> text &#38; more<!-- c --></svg>\n");
     std::optional<Element> root = reader.Parse();
     ASSERT_TRUE(root) << reader.Error();
     EXPECT_EQ(root->name, "svg");
@@ -300,8 +299,8 @@ TEST_P(ArtFileTest, IsAnSvgDocumentWithAViewBox) {
 TEST_P(ArtFileTest, UsesNothingTheRasteriserIgnores) {
     std::optional<Element> root = ParseOrReport(Text());
     ASSERT_TRUE(root);
-    static const std::set<std::string> forbidden = {"text", "tspan", "filter", "mask", "pattern", "clipPath",
-                                                    "image", "style", "use", "symbol", "foreignObject"};
+    static const std::set<std::string> forbidden = {"text",  "tspan", "filter", "mask",   "pattern",      "clipPath",
+                                                    "image", "style", "use",    "symbol", "foreignObject"};
     Walk(*root, [](const Element& element) {
         EXPECT_FALSE(forbidden.count(element.name)) << "<" << element.name << ">";
         EXPECT_FALSE(element.Attribute("style")) << "style attribute on <" << element.name << ">";
@@ -346,7 +345,7 @@ TEST_P(ArtFileTest, RasterisesToVisiblePixels) {
     ASSERT_TRUE(surface) << SDL_GetError();
     EXPECT_GT(surface->w, 0);
     EXPECT_GT(surface->h, 0);
-    EXPECT_LE(std::max(surface->w, surface->h), 129);  // aspect kept inside the requested box
+    EXPECT_LE(std::max(surface->w, surface->h), 129); // aspect kept inside the requested box
     int visible = 0;
     for (int y = 0; y < surface->h; ++y) {
         const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
@@ -358,13 +357,13 @@ TEST_P(ArtFileTest, RasterisesToVisiblePixels) {
 // gtest names allow letters, digits and underscores only: "arrow-body.svg" runs as arrow_body.
 std::string ArtTestName(const ::testing::TestParamInfo<std::string>& param) {
     std::string name = fs::path(param.param).stem().string();
-    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Art, ArtFileTest, ::testing::ValuesIn(ArtFiles()), ArtTestName);
 INSTANTIATE_TEST_SUITE_P(Covers, ArtFileTest, ::testing::ValuesIn(CoverFiles()), ArtTestName);
-
 
 TEST(ArtReadmeTest, ListsExactlyTheFilesThatExist) {
     std::string readme = ReadText(ArtDir / "README.md");

@@ -44,7 +44,8 @@ protected:
         for (const std::string& argument : arguments) command += " " + Quote(argument);
         command += " >" + Quote((folder_ / "out.txt").string()) + " 2>" + Quote((folder_ / "err.txt").string());
         int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(folder_ / "out.txt"), ReadText(folder_ / "err.txt")};
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(folder_ / "out.txt"),
+                ReadText(folder_ / "err.txt")};
     }
 
     std::string Source(const std::string& relative, const std::string& content) {
@@ -65,7 +66,8 @@ TEST_F(PackCommandTest, EntriesAreNamedAfterTheFilesUnlessRenamed) {
     fs::create_directories(output.parent_path());
 
     // The n-th --name names the n-th file, wherever it stands on the line.
-    Run run = Pack({output.string(), "--name", "boss.mp3", music, animator, "--name", "boss.overrideController", stage});
+    Run run =
+        Pack({output.string(), "--name", "boss.mp3", music, animator, "--name", "boss.overrideController", stage});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "boss.mp3\nboss.overrideController\nstage.json\n");
 
@@ -92,7 +94,7 @@ TEST_F(PackCommandTest, StoreKeepsEntriesUncompressed) {
 
 struct BadPack {
     const char* name;
-    std::vector<std::string> extraArguments;  // after OUTPUT and the existing file a.json
+    std::vector<std::string> extraArguments; // after OUTPUT and the existing file a.json
     const char* error;
 };
 
@@ -105,7 +107,7 @@ TEST_P(BadPackTest, FailsAndLeavesTheOldArchive) {
     std::string before = ReadText(output);
     std::vector<std::string> arguments = {output.string(), existing};
     for (const std::string& extra : GetParam().extraArguments)
-        arguments.push_back(extra == "SAME NAME" ? Source("other/a.json", "[]")
+        arguments.push_back(extra == "SAME NAME"  ? Source("other/a.json", "[]")
                             : extra == "A FOLDER" ? (folder_ / "src").string()
                                                   : extra);
 
@@ -114,26 +116,30 @@ TEST_P(BadPackTest, FailsAndLeavesTheOldArchive) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find(GetParam().error), std::string::npos) << run.err;
     EXPECT_EQ(ReadText(output), before);
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder_.Path()), fs::directory_iterator()), 4);  // src, out, err, song.zip
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_.Path()), fs::directory_iterator()),
+              4); // src, out, err, song.zip
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, BadPackTest,
-    ::testing::Values(BadPack{"missing_file", {"/nonexistent/boss.mp3"}, "cannot read /nonexistent/boss.mp3: No such file or directory"},
-                      BadPack{"same_base_name", {"SAME NAME"}, "two entries are named \"a.json\""},
-                      BadPack{"more_names_than_files", {"--name", "x", "--name", "y"}, "2 --name given for 1 files"},
-                      BadPack{"empty_name", {"--name", ""}, "an entry has an empty name"},
-                      BadPack{"folder_as_file", {"A FOLDER"}, "/src is a folder, not a file"},
-                      BadPack{"name_leaving_the_archive", {"--name", "../../evil"}, "entry name \"../../evil\" is refused"},
-                      BadPack{"absolute_name", {"--name", "/etc/evil"}, "entry name \"/etc/evil\" is refused"},
-                      BadPack{"backslash_name", {"--name", "..\\evil"}, "entry name \"..\\evil\" is refused"}),
+    ::testing::Values(
+        BadPack{
+            "missing_file", {"/nonexistent/boss.mp3"}, "cannot read /nonexistent/boss.mp3: No such file or directory"},
+        BadPack{"same_base_name", {"SAME NAME"}, "two entries are named \"a.json\""},
+        BadPack{"more_names_than_files", {"--name", "x", "--name", "y"}, "2 --name given for 1 files"},
+        BadPack{"empty_name", {"--name", ""}, "an entry has an empty name"},
+        BadPack{"folder_as_file", {"A FOLDER"}, "/src is a folder, not a file"},
+        BadPack{"name_leaving_the_archive", {"--name", "../../evil"}, "entry name \"../../evil\" is refused"},
+        BadPack{"absolute_name", {"--name", "/etc/evil"}, "entry name \"/etc/evil\" is refused"},
+        BadPack{"backslash_name", {"--name", "..\\evil"}, "entry name \"..\\evil\" is refused"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PackCommandTest, RefusesAnOutputFolderThatDoesNotExist) {
     fs::path output = folder_ / "missing" / "Music" / "song.zip";
     Run run = Pack({output.string(), Source("a.json", "{}")});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("the folder " + (folder_ / "missing" / "Music").string() + " does not exist"), std::string::npos)
+    EXPECT_NE(run.err.find("the folder " + (folder_ / "missing" / "Music").string() + " does not exist"),
+              std::string::npos)
         << run.err;
     EXPECT_FALSE(fs::exists(folder_ / "missing"));
 }

@@ -22,7 +22,8 @@ class Frame {
 public:
     explicit Frame(const std::string& path)
         : surface_(IMG_Load(path.c_str()), SDL_FreeSurface),
-          rgb_(surface_ ? SDL_ConvertSurfaceFormat(surface_.get(), SDL_PIXELFORMAT_RGB24, 0) : nullptr, SDL_FreeSurface) {}
+          rgb_(surface_ ? SDL_ConvertSurfaceFormat(surface_.get(), SDL_PIXELFORMAT_RGB24, 0) : nullptr,
+               SDL_FreeSurface) {}
     bool Ok() const { return rgb_ != nullptr; }
     int Width() const { return rgb_->w; }
     int Height() const { return rgb_->h; }
@@ -53,9 +54,10 @@ TEST(ScreenshotTest, ALevelShowsItsHudLanesAndRoad) {
     const std::string shot = (data.Path() / "level.png").string();
     ASSERT_EQ(Shell(std::string(BEATROAD_TOOL_PATH) + " store --data '" + folder + "' set-int TutorialKey 1"), 0);
     // Mesa's OpenGL driver keeps some of its memory to the end: no leak check of the game here.
-    ASSERT_EQ(Shell("ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(BEATROAD_GAME_PATH) + " --data '" +
-                  folder + "' --song 'Sunny Sidewalk' --difficulty easy --frames 150 --tap-at 100 --screenshot '" + shot +
-                  "' 2>/dev/null"),
+    ASSERT_EQ(Shell("ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
+                    std::string(BEATROAD_GAME_PATH) + " --data '" + folder +
+                    "' --song 'Sunny Sidewalk' --difficulty easy --frames 150 --tap-at 100 --screenshot '" + shot +
+                    "' 2>/dev/null"),
               0);
     Frame frame(shot);
     ASSERT_TRUE(frame.Ok()) << IMG_GetError();

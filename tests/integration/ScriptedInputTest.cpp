@@ -14,8 +14,8 @@
 namespace {
 
 const std::string kTool = BEATROAD_TOOL_PATH;
-const std::string kGame = std::string("ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") +
-                          BEATROAD_GAME_PATH;
+const std::string kGame =
+    std::string("ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") + BEATROAD_GAME_PATH;
 // A recording made by the desktop game on a new installation (so the tutorial chart), with
 // SDL's dummy sound driver: a start tap, strokes across the lanes, a pause and its Resume
 // (with its count-in), the hero standing still until it is hit, "No thanks" (the script it
@@ -72,11 +72,15 @@ TEST(ScriptedInputTest, SimulatePlaysAScriptThroughTheRealButtons) {
 // ad watched: the count of rewards paid is the revives and the five-fold reward it was paid.
 TEST(ScriptedInputTest, ScriptedRewardsAreCountedAsTheyArePaid) {
     test::TempDir folder;
-    ASSERT_EQ(test::RunShell(Simulate(folder, "--bot catch")).exitCode, 0);  // the tutorial: 20 diamonds
+    ASSERT_EQ(test::RunShell(Simulate(folder, "--bot catch")).exitCode, 0); // the tutorial: 20 diamonds
     std::string script = "{\"at\": 2.5, \"down\": [540, 1400]}\n{\"at\": 2.55, \"up\": [540, 1400]}\n";
     for (int tenths = 30; tenths < 2000; tenths += 5)
-        script += "{\"at\": " + std::to_string(tenths / 10.0) + R"(, "tap": "#ReviveButton", "optional": true})" "\n" +
-                  "{\"at\": " + std::to_string(tenths / 10.0 + 0.25) + R"(, "tap": "#ClaimX5Button", "optional": true})" "\n";
+        script += "{\"at\": " + std::to_string(tenths / 10.0) +
+                  R"(, "tap": "#ReviveButton", "optional": true})"
+                  "\n" +
+                  "{\"at\": " + std::to_string(tenths / 10.0 + 0.25) +
+                  R"(, "tap": "#ClaimX5Button", "optional": true})"
+                  "\n";
     test::ShellRun run = test::RunShell(
         Simulate(folder, "--difficulty easy --ads watch --script '" + Write(folder, "rewards.jsonl", script) + "'"));
     ASSERT_EQ(run.exitCode, 0) << run.out;
@@ -97,7 +101,8 @@ TEST(ScriptedInputTest, SimulateRefusesWhatAScriptCannotDo) {
     const Case cases[] = {
         {R"({"at": 3, "tap": "Resume"})", "", "error: no button \"Resume\" on screen at 3 s"},
         {R"({"at": 2.5, "down": [540, 1400]})", "--bot catch", "error: --script plays instead of the bot"},
-        {"{\"at\": 1, \"tap\": \"A\"}\n{\"at\": 2, \"key\": \"F13\"}", "", "error: script: line 2: unknown key \"F13\""},
+        {"{\"at\": 1, \"tap\": \"A\"}\n{\"at\": 2, \"key\": \"F13\"}", "",
+         "error: script: line 2: unknown key \"F13\""},
     };
     for (const Case& c : cases) {
         const std::string script = Write(folder, "bad.jsonl", c.script);
@@ -143,8 +148,8 @@ TEST(ScriptedInputTest, TheDesktopGamePlaysAScriptOffscreen) {
     const std::string pause = Write(folder, "pause.jsonl", R"({"at": 2.5, "down": [540, 1400]}
 {"at": 2.55, "up": [540, 1400]}
 {"at": 4, "tap": "#PauseButton"})");
-    test::ShellRun paused = test::RunShell(kGame + data + " --song 'Sunny Sidewalk' --frames 280 --screenshot '" + shot +
-                                           "' --script '" + pause + "'");
+    test::ShellRun paused = test::RunShell(kGame + data + " --song 'Sunny Sidewalk' --frames 280 --screenshot '" +
+                                           shot + "' --script '" + pause + "'");
     EXPECT_EQ(paused.exitCode, 0) << paused.out;
     EXPECT_TRUE(std::ifstream(shot).good());
 

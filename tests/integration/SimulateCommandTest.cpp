@@ -21,8 +21,8 @@ struct ToolRun {
 };
 
 ToolRun Simulate(const test::TempDir& data, const std::string& arguments) {
-    const std::string command = std::string(BEATROAD_TOOL_PATH) + " simulate --data '" + data.Path().string() + "' " +
-                                arguments + " 2>&1";
+    const std::string command =
+        std::string(BEATROAD_TOOL_PATH) + " simulate --data '" + data.Path().string() + "' " + arguments + " 2>&1";
     ToolRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -62,7 +62,7 @@ TEST(SimulateCommandTest, ConsecutiveRunsSeeEarlierProgress) {
 
 TEST(SimulateCommandTest, TheHumanBotWinsAFairSongFromWhatItSees) {
     test::TempDir data;
-    ASSERT_EQ(Simulate(data, "--song 'Sunny Sidewalk' --bot human").exitCode, 0);  // the tutorial run
+    ASSERT_EQ(Simulate(data, "--song 'Sunny Sidewalk' --bot human").exitCode, 0); // the tutorial run
     ToolRun run = Simulate(data, "--song 'Sunny Sidewalk' --difficulty normal --bot human");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     nlohmann::json r = Result(run);
@@ -72,7 +72,7 @@ TEST(SimulateCommandTest, TheHumanBotWinsAFairSongFromWhatItSees) {
 
 TEST(SimulateCommandTest, AnIdlePlayerLosesAndIsPaidNothing) {
     test::TempDir data;
-    Simulate(data, "--song 'Sunny Sidewalk' --bot idle");  // the tutorial run
+    Simulate(data, "--song 'Sunny Sidewalk' --bot idle"); // the tutorial run
     ToolRun run = Simulate(data, "--song 'Paper Rockets' --difficulty hard --bot idle --log");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     nlohmann::json r = Result(run);
@@ -137,9 +137,9 @@ TEST(SimulateCommandTest, RevivesAndTheFiveFoldRewardArePaidOnlyForWatchedAds) {
     struct Case {
         const char* arguments;
         const char* result;
-        bool revived;      // at least one revive
-        int diamondsWon;   // on top of the tutorial's 20
-        int rewarded;      // rewarded ads on screen (-1: at least one)
+        bool revived;    // at least one revive
+        int diamondsWon; // on top of the tutorial's 20
+        int rewarded;    // rewarded ads on screen (-1: at least one)
     };
     const Case cases[] = {
         {"--bot idle --ads watch --on-lose revive", "win", true, 20, -1},
@@ -152,7 +152,7 @@ TEST(SimulateCommandTest, RevivesAndTheFiveFoldRewardArePaidOnlyForWatchedAds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
         test::TempDir data;
-        ASSERT_EQ(Simulate(data, "--song 'Sunny Sidewalk' --bot catch").exitCode, 0);  // the tutorial
+        ASSERT_EQ(Simulate(data, "--song 'Sunny Sidewalk' --bot catch").exitCode, 0); // the tutorial
         ToolRun run = Simulate(data, std::string("--song 'Sunny Sidewalk' ") + c.arguments);
         ASSERT_EQ(run.exitCode, 0) << run.out;
         nlohmann::json r = Result(run);
@@ -161,8 +161,10 @@ TEST(SimulateCommandTest, RevivesAndTheFiveFoldRewardArePaidOnlyForWatchedAds) {
         EXPECT_EQ(revives > 0, c.revived) << revives;
         EXPECT_EQ(r["diamonds"].get<int>(), 20 + c.diamondsWon);
         const nlohmann::json& ads = r["ads"];
-        if (c.rewarded < 0) EXPECT_EQ(ads["rewarded"].get<int>(), revives) << "one watched ad per revive";
-        else EXPECT_EQ(ads["rewarded"].get<int>(), c.rewarded);
+        if (c.rewarded < 0)
+            EXPECT_EQ(ads["rewarded"].get<int>(), revives) << "one watched ad per revive";
+        else
+            EXPECT_EQ(ads["rewarded"].get<int>(), c.rewarded);
         EXPECT_EQ(ads["rewardsPaid"].get<int>(), revives + (c.diamondsWon == 100 ? 1 : 0));
         EXPECT_EQ(ads["appOpen"].get<int>(), 0);
     }

@@ -99,8 +99,10 @@ public:
         }
     }
     ~ReadOnlyView() {
-        if (mounted_) umount2(path_.c_str(), MNT_DETACH);
-        else if (!path_.empty()) fs::permissions(folder_, fs::perms::owner_all);
+        if (mounted_)
+            umount2(path_.c_str(), MNT_DETACH);
+        else if (!path_.empty())
+            fs::permissions(folder_, fs::perms::owner_all);
     }
     ReadOnlyView(const ReadOnlyView&) = delete;
     ReadOnlyView& operator=(const ReadOnlyView&) = delete;
@@ -175,10 +177,8 @@ TEST_F(StoreToolTest, DumpIsOneJsonObjectWithNumbersAndStrings) {
 
     ToolRun run = Store({"dump"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    nlohmann::json expected = {{"TutorialKey", 1},
-                               {"InterPassKey", 2147483647},
-                               {"IsNewDay", "-8585000000000000000"},
-                               {kTrickyKey, ""}};
+    nlohmann::json expected = {
+        {"TutorialKey", 1}, {"InterPassKey", 2147483647}, {"IsNewDay", "-8585000000000000000"}, {kTrickyKey, ""}};
     EXPECT_EQ(nlohmann::json::parse(run.out), expected);
 }
 
@@ -200,8 +200,11 @@ TEST_F(StoreToolTest, FailsWhenTheDataFolderCannotHoldAStore) {
 
 TEST_F(StoreToolTest, ReadingCommandsCreateNothingWhereThereIsNoStore) {
     const fs::path missing = data / "nonexistent" / "x";
-    for (std::vector<std::string> reading :
-         {std::vector<std::string>{"dump"}, {"get-int", "DiamondKey"}, {"get-string", "K"}, {"has", "K"}, {"get-datetime", "K"}}) {
+    for (std::vector<std::string> reading : {std::vector<std::string>{"dump"},
+                                             {"get-int", "DiamondKey"},
+                                             {"get-string", "K"},
+                                             {"has", "K"},
+                                             {"get-datetime", "K"}}) {
         reading.insert(reading.begin(), {"store", "--data", missing.string()});
         ToolRun run = RunTool(reading);
         EXPECT_EQ(run.exitCode, 1) << reading[3];

@@ -73,7 +73,7 @@ TEST(StoreKillSoakTest, EveryReportedCommitSurvivesEveryKill) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> commits(0, 400);
 
-    int32_t committed = 0;  // the highest value known to be in the file
+    int32_t committed = 0; // the highest value known to be in the file
     int lost = 0, damaged = 0;
     for (int i = 0; i < kills; ++i) {
         Round round = WriteAndKill(file, commits(random));
@@ -93,8 +93,8 @@ TEST(StoreKillSoakTest, EveryReportedCommitSurvivesEveryKill) {
         EXPECT_LE(value, committed + 1) << "after kill " << i;
         committed = value;
     }
-    std::printf("store kill soak: %d kills, %d committed values, %d lost, %d damaged files (seed %u)\n", kills, committed,
-                lost, damaged, seed);
+    std::printf("store kill soak: %d kills, %d committed values, %d lost, %d damaged files (seed %u)\n", kills,
+                committed, lost, damaged, seed);
 }
 
 } // namespace

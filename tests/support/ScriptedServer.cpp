@@ -73,14 +73,14 @@ std::string ScriptedServer::Head(long length, const std::string& status) {
 
 void ScriptedServer::Serve() {
     int connection = ::accept(listener_, nullptr, nullptr);
-    if (connection < 0) return;  // stopped before anyone connected
+    if (connection < 0) return; // stopped before anyone connected
     connection_ = connection;
     if (ReadRequest(connection) && SendAll(connection, script_.head + script_.firstPart)) {
         firstPartSent_ = true;
         switch (script_.after) {
         case After::Close: break;
         case After::Reset: {
-            linger abortive{1, 0};  // close() now sends RST instead of FIN
+            linger abortive{1, 0}; // close() now sends RST instead of FIN
             ::setsockopt(connection, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
             break;
         }
@@ -135,6 +135,8 @@ void ScriptedServer::Trickle(int connection) {
 RefusingPort::RefusingPort() { socket_ = BindLoopback(port_); }
 RefusingPort::~RefusingPort() { ::close(socket_); }
 
-std::string RefusingPort::Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+std::string RefusingPort::Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
 
 } // namespace test

@@ -16,19 +16,19 @@ namespace test {
 class ScriptedServer {
 public:
     enum class After {
-        Close,  // close the connection normally (FIN)
-        Reset,  // abort the connection (RST)
-        Stall,  // keep the connection open and send nothing more
-        Hold,   // wait for ReleaseHeld, then send `rest` and close
-        Trickle,  // send `rest` one byte every kTrickleInterval of real time, then close
+        Close,   // close the connection normally (FIN)
+        Reset,   // abort the connection (RST)
+        Stall,   // keep the connection open and send nothing more
+        Hold,    // wait for ReleaseHeld, then send `rest` and close
+        Trickle, // send `rest` one byte every kTrickleInterval of real time, then close
     };
     static constexpr std::chrono::milliseconds kTrickleInterval{100};
 
     struct Script {
-        std::string head;       // status line and headers, ending in the blank line
-        std::string firstPart;  // body bytes sent at once after the head
+        std::string head;      // status line and headers, ending in the blank line
+        std::string firstPart; // body bytes sent at once after the head
         After after = After::Close;
-        std::string rest;       // body bytes sent after a Hold is released
+        std::string rest; // body bytes sent after a Hold is released
     };
 
     explicit ScriptedServer(Script script);

@@ -10,8 +10,8 @@
 namespace test {
 
 struct ShellRun {
-    int exitCode = -1;  // -1 when the command could not run or was killed by a signal
-    std::string out;    // stdout and stderr
+    int exitCode = -1; // -1 when the command could not run or was killed by a signal
+    std::string out;   // stdout and stderr
 };
 
 inline ShellRun RunShell(const std::string& command) {

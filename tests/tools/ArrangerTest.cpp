@@ -86,7 +86,8 @@ TEST_F(ArrangerTest, EverySongsMelodyMovesBetweenItsArrowsWithoutCoveringThem) {
             for (size_t i = 0; i < line.size(); ++i) {
                 const ScoreNote& note = *line[i];
                 if (i + 1 < line.size() && line[i + 1]->start > note.start + 1e-6) {
-                    EXPECT_LE(note.start + note.length, line[i + 1]->start) << "held over the next note at " << note.start;
+                    EXPECT_LE(note.start + note.length, line[i + 1]->start)
+                        << "held over the next note at " << note.start;
                 }
                 if (isArrow(note)) continue;
                 ASSERT_TRUE(i > 0 && i + 1 < line.size()) << "an ornament outside the arrows at " << note.start;
@@ -132,7 +133,8 @@ TEST_F(ArrangerTest, SongEndsOnTheTonicAndDrumsKeepTheBeat) {
     double endingBar = timing.BarStart(timing.Bars() - 1);
     std::set<int> endingPitches;
     for (const ScoreNote& note : score.notes)
-        if (note.channel == Arranger::kPadChannel && note.start >= endingBar - 1e-6) endingPitches.insert(note.key % 12);
+        if (note.channel == Arranger::kPadChannel && note.start >= endingBar - 1e-6)
+            endingPitches.insert(note.key % 12);
     EXPECT_EQ(endingPitches, (std::set<int>{0, 4, 7})); // C E G
     // Every beat before the ending has a drum hit.
     for (int beat = 0; beat < 4 * (timing.Bars() - 1); ++beat) {
@@ -165,9 +167,10 @@ TEST(SongTiming, SwingDelaysTheOffbeatsOnly) {
         int step;
         double seconds;
     };
-    for (Case c : {Case{straight, 2, 0.25}, Case{straight, 5, 0.625}, Case{eighths, 0, 0.0}, Case{eighths, 2, 1.0 / 3.0},
-                   Case{eighths, 1, 1.0 / 6.0}, Case{eighths, 4, 0.5}, Case{eighths, 6, 0.5 + 1.0 / 3.0},
-                   Case{sixteenths, 1, 0.15}, Case{sixteenths, 2, 0.25}, Case{sixteenths, 3, 0.4}})
+    for (Case c :
+         {Case{straight, 2, 0.25}, Case{straight, 5, 0.625}, Case{eighths, 0, 0.0}, Case{eighths, 2, 1.0 / 3.0},
+          Case{eighths, 1, 1.0 / 6.0}, Case{eighths, 4, 0.5}, Case{eighths, 6, 0.5 + 1.0 / 3.0},
+          Case{sixteenths, 1, 0.15}, Case{sixteenths, 2, 0.25}, Case{sixteenths, 3, 0.4}})
         EXPECT_NEAR(c.timing.StepTime(3, c.step) - c.timing.BarStart(3), c.seconds, 1e-9) << "step " << c.step;
 }
 
@@ -220,7 +223,8 @@ TEST_F(ArrangerTest, AChorusAddsPartsABreakdownDropsThem) {
     EXPECT_EQ(notesPerBar[S::Verse][Arranger::kCounterChannel], 0.0);
     EXPECT_GT(notesPerBar[S::Chorus][Arranger::kPadChannel], 0.0) << "the pad";
     EXPECT_EQ(notesPerBar[S::Verse][Arranger::kPadChannel], 0.0);
-    EXPECT_GT(notesPerBar[S::Chorus][Arranger::kDrumChannel], notesPerBar[S::Verse][Arranger::kDrumChannel]) << "open hats";
+    EXPECT_GT(notesPerBar[S::Chorus][Arranger::kDrumChannel], notesPerBar[S::Verse][Arranger::kDrumChannel])
+        << "open hats";
     EXPECT_LT(notesPerBar[S::Breakdown][Arranger::kDrumChannel], notesPerBar[S::Verse][Arranger::kDrumChannel]);
     EXPECT_NEAR(notesPerBar[S::Breakdown][Arranger::kBassChannel], 1.0, 0.01) << "a held bass";
     // The chorus is mixed up, the verse down, on every channel.

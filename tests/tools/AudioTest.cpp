@@ -52,7 +52,7 @@ TEST(SynthRenderer, RendersAScoreWhereItsNotesAre) {
     Score score;
     score.lengthSeconds = 2.0;
     score.channels = {{0, 0, 0, 110, 64, 0}}; // piano, no reverb
-    score.notes = {{1.0, 0.5, 0, 69, 110}};  // A4 = 440 Hz at 1 s
+    score.notes = {{1.0, 0.5, 0, 69, 110}};   // A4 = 440 Hz at 1 s
     SynthRenderer synth(BEATROAD_SOUNDFONT);
     std::optional<AudioBuffer> audio = synth.Render(score);
     ASSERT_TRUE(audio);
@@ -162,7 +162,9 @@ TEST(AudioBuffer, RemoveDcOffsetCentresTheWaveAndKeepsWhatIsHeard) {
     AudioBuffer audio(2, AudioBuffer::FramesFor(2.0));
     for (size_t i = 0; i < audio.Frames(); ++i)
         for (int channel = 0; channel < 2; ++channel)
-            audio.At(i, channel) = 0.02f + 0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 220.0 * i / AudioBuffer::kSampleRate));
+            audio.At(i, channel) =
+                0.02f +
+                0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 220.0 * i / AudioBuffer::kSampleRate));
     const double tone = PowerAt(audio, 220.0, 1.0, 2.0);
     ASSERT_NEAR(audio.Mean(1), 0.02, 1e-3);
     audio.RemoveDcOffset();
@@ -181,7 +183,7 @@ TEST(WavWriter, WritesPcmWithItsLengthAndClipsPeaks) {
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_EQ(bytes.size(), 44u + 12u);
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
-    EXPECT_EQ(bytes[22], 2);    // channels
+    EXPECT_EQ(bytes[22], 2); // channels
     EXPECT_EQ(bytes[24] | (bytes[25] << 8) | (bytes[26] << 16), 44100);
     auto sample = [&](int i) { return static_cast<int16_t>(bytes[44 + 2 * i] | (bytes[45 + 2 * i] << 8)); };
     EXPECT_EQ(sample(1), 32767);

@@ -19,8 +19,8 @@ using engine::LogLevel;
 using nlohmann::json;
 
 json ValidSong() {
-    return {{"nameSong", "Paper Kites"}, {"style", "pop"}, {"bpm", 120}, {"lengthSeconds", 90}, {"seed", 7},
-            {"builtIn", true}};
+    return {{"nameSong", "Paper Kites"}, {"style", "pop"}, {"bpm", 120},
+            {"lengthSeconds", 90},       {"seed", 7},      {"builtIn", true}};
 }
 
 TEST(SongSource, ReadsEveryField) {
@@ -67,19 +67,22 @@ TEST_P(SongSourceErrors, AreRefusedWithTheReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SongSourceErrors,
-    testing::Values(BadSource{"noName", "paper-kites", {{"nameSong", nullptr}}, "\"nameSong\" is missing"},
-                    BadSource{"slow", "paper-kites", {{"bpm", 40}}, "\"bpm\" must be 60..180"},
-                    BadSource{"short", "paper-kites", {{"lengthSeconds", 59}}, "\"lengthSeconds\" must be 60..300"},
-                    BadSource{"long", "paper-kites", {{"lengthSeconds", 301}}, "\"lengthSeconds\" must be 60..300"},
-                    BadSource{"badKey", "paper-kites", {{"key", "H"}}, "\"key\" must be a note name"},
-                    BadSource{"wrongType", "paper-kites", {{"bpm", "fast"}}, "song.json"},
-                    BadSource{"upperCaseFile", "Paper-Kites", json::object(), "lower-case words"},
-                    BadSource{"tutorialFlagOnly", "paper-kites", {{"tutorial", true}}, "named \"Tutorial\""},
-                    BadSource{"tutorialNameOnly", "tutorial", {{"nameSong", "Tutorial"}}, "named \"Tutorial\""},
-                    BadSource{"figureOffTheDownbeat", "paper-kites", {{"figure", "..x...x...x.x..."}}, "\"figure\" must be"},
-                    BadSource{"figureOfOtherLetters", "paper-kites", {{"figure", "x-x-x-x-x-x-x-x-"}}, "\"figure\" must be"},
-                    BadSource{"remoteTutorial", "tutorial", {{"nameSong", "Tutorial"}, {"tutorial", true}, {"builtIn", false}},
-                              "must be built in"}),
+    testing::Values(
+        BadSource{"noName", "paper-kites", {{"nameSong", nullptr}}, "\"nameSong\" is missing"},
+        BadSource{"slow", "paper-kites", {{"bpm", 40}}, "\"bpm\" must be 60..180"},
+        BadSource{"short", "paper-kites", {{"lengthSeconds", 59}}, "\"lengthSeconds\" must be 60..300"},
+        BadSource{"long", "paper-kites", {{"lengthSeconds", 301}}, "\"lengthSeconds\" must be 60..300"},
+        BadSource{"badKey", "paper-kites", {{"key", "H"}}, "\"key\" must be a note name"},
+        BadSource{"wrongType", "paper-kites", {{"bpm", "fast"}}, "song.json"},
+        BadSource{"upperCaseFile", "Paper-Kites", json::object(), "lower-case words"},
+        BadSource{"tutorialFlagOnly", "paper-kites", {{"tutorial", true}}, "named \"Tutorial\""},
+        BadSource{"tutorialNameOnly", "tutorial", {{"nameSong", "Tutorial"}}, "named \"Tutorial\""},
+        BadSource{"figureOffTheDownbeat", "paper-kites", {{"figure", "..x...x...x.x..."}}, "\"figure\" must be"},
+        BadSource{"figureOfOtherLetters", "paper-kites", {{"figure", "x-x-x-x-x-x-x-x-"}}, "\"figure\" must be"},
+        BadSource{"remoteTutorial",
+                  "tutorial",
+                  {{"nameSong", "Tutorial"}, {"tutorial", true}, {"builtIn", false}},
+                  "must be built in"}),
     [](const testing::TestParamInfo<BadSource>& param) { return std::string(param.param.name); });
 
 json ValidStyles() {
@@ -146,9 +149,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BadStyle{"shortPattern", json::json_pointer("/grooves/0/kick"), "x...x...", "must have 16 steps"},
                     BadStyle{"badLetter", json::json_pointer("/basslines/1"), "0---5---0---2---", "may only use"},
                     BadStyle{"heldIntoBar", json::json_pointer("/basslines/2"), "----0---2---1---", "cannot hold"},
-                    BadStyle{"unknownDrum", json::json_pointer("/grooves/1/gong"), "x...............", "unknown drum \"gong\""},
+                    BadStyle{"unknownDrum", json::json_pointer("/grooves/1/gong"), "x...............",
+                             "unknown drum \"gong\""},
                     BadStyle{"twoGrooves", json::json_pointer("/grooves"), json::parse(R"([{"kick": "x..............."},
-                             {"kick": "x..............."}])"), "at least 3 drum grooves"},
+                             {"kick": "x..............."}])"),
+                             "at least 3 drum grooves"},
                     BadStyle{"oneBassline", json::json_pointer("/basslines"), json::parse(R"(["0---------------"])"),
                              "at least 3 bass patterns"},
                     BadStyle{"noKits", json::json_pointer("/drumKits"), json::array(), "missing \"drumKits\""},
@@ -239,14 +244,15 @@ TEST_P(ModErrors, AreFound) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ModErrors,
-    testing::Values(BadMods{"newHotMoved", json::json_pointer("/mods/1/nameMod"), "Fresh", "index 1 must be named"},
-                    BadMods{"lastAvailable", json::json_pointer("/mods/2/available"), true, "must be marked not available"},
-                    BadMods{"middleUnavailable", json::json_pointer("/mods/0/available"), false, "must be available"},
-                    BadMods{"unknownSong", json::json_pointer("/mods/0/songs/0"), "ghost", "\"ghost\", which has no song"},
-                    BadMods{"tutorialListed", json::json_pointer("/mods/2/songs/0"), "tutorial", "the tutorial song"},
-                    BadMods{"twiceInAMod", json::json_pointer("/mods/0/songs/1"), "s0", "twice"},
-                    BadMods{"starterNotBuiltIn", json::json_pointer("/mods/0/songs/0"), "s1", "must be built in"},
-                    BadMods{"sameName", json::json_pointer("/mods/2/nameMod"), "First", "two mods are named"}),
+    testing::Values(
+        BadMods{"newHotMoved", json::json_pointer("/mods/1/nameMod"), "Fresh", "index 1 must be named"},
+        BadMods{"lastAvailable", json::json_pointer("/mods/2/available"), true, "must be marked not available"},
+        BadMods{"middleUnavailable", json::json_pointer("/mods/0/available"), false, "must be available"},
+        BadMods{"unknownSong", json::json_pointer("/mods/0/songs/0"), "ghost", "\"ghost\", which has no song"},
+        BadMods{"tutorialListed", json::json_pointer("/mods/2/songs/0"), "tutorial", "the tutorial song"},
+        BadMods{"twiceInAMod", json::json_pointer("/mods/0/songs/1"), "s0", "twice"},
+        BadMods{"starterNotBuiltIn", json::json_pointer("/mods/0/songs/0"), "s1", "must be built in"},
+        BadMods{"sameName", json::json_pointer("/mods/2/nameMod"), "First", "two mods are named"}),
     [](const testing::TestParamInfo<BadMods>& param) { return std::string(param.param.name); });
 
 TEST(ModList, NewHotNeedsTwentySongsToDrawFrom) {

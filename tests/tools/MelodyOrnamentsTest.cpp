@@ -37,12 +37,22 @@ TEST(MelodyOrnamentsTest, OrnamentsFillWeakStepsByScaleSteps) {
         std::vector<Expected> ornaments;
     };
     const Case cases[] = {
-        {"a third up a quarter apart: one passing tone on the offbeat", 120, 0.5, {{0, 60}, {4, 64}}, {{2, 62, Kind::Passing}}},
+        {"a third up a quarter apart: one passing tone on the offbeat",
+         120,
+         0.5,
+         {{0, 60}, {4, 64}},
+         {{2, 62, Kind::Passing}}},
         {"a third down an eighth apart: the sixteenth between", 120, 0.5, {{4, 64}, {6, 60}}, {{5, 62, Kind::Passing}}},
-        {"a fourth: two passing tones leading into the next note", 120, 0.5, {{0, 67}, {4, 72}},
+        {"a fourth: two passing tones leading into the next note",
+         120,
+         0.5,
+         {{0, 67}, {4, 72}},
          {{2, 69, Kind::Passing}, {3, 71, Kind::Passing}}},
         {"a fourth an eighth apart has no room for two", 120, 0.5, {{0, 67}, {2, 72}}, {}},
-        {"a half note apart: the tone leads in from the last offbeat eighth", 120, 0.5, {{0, 64}, {8, 67}},
+        {"a half note apart: the tone leads in from the last offbeat eighth",
+         120,
+         0.5,
+         {{0, 64}, {8, 67}},
          {{6, 65, Kind::Passing}}},
         {"a step or a fifth takes nothing", 120, 0.5, {{0, 60}, {4, 62}, {8, 69}}, {}},
         {"notes two bars apart are no line", 120, 0.5, {{0, 60}, {32, 64}}, {}},
@@ -56,8 +66,7 @@ TEST(MelodyOrnamentsTest, OrnamentsFillWeakStepsByScaleSteps) {
         const SongTiming timing = SongTiming::ForSong(c.bpm, 120).Swung(c.swing, false);
         const int first = timing.FirstNoteBar();
         std::vector<Note> melody;
-        for (auto [step, key] : c.notes)
-            melody.push_back({timing.StepTime(first, step), key < 0 ? 60 : key, key >= 0});
+        for (auto [step, key] : c.notes) melody.push_back({timing.StepTime(first, step), key < 0 ? 60 : key, key >= 0});
         // The same notes once more a bar later end the phrase; the first statement takes every
         // ornament it has room for.
         const MelodyOrnaments ornaments(timing, style, 0, 7, 1.0);
@@ -83,8 +92,10 @@ TEST(MelodyOrnamentsTest, ARepeatedNoteTakesAScaleNeighbour) {
     const int first = timing.FirstNoteBar();
     std::optional<int> seen[2];
     for (std::uint64_t seed = 1; seed <= 16; ++seed) {
-        const std::vector<Note> melody = {{timing.StepTime(first, 0), 64, true}, {timing.StepTime(first, 4), 64, true},
-                                          {timing.StepTime(first, 8), 60, true}, {timing.StepTime(first, 12), 60, true}};
+        const std::vector<Note> melody = {{timing.StepTime(first, 0), 64, true},
+                                          {timing.StepTime(first, 4), 64, true},
+                                          {timing.StepTime(first, 8), 60, true},
+                                          {timing.StepTime(first, 12), 60, true}};
         std::vector<MelodyOrnaments::Ornament> found = MelodyOrnaments(timing, style, 0, seed, 1.0).Between(melody);
         ASSERT_FALSE(found.empty());
         EXPECT_EQ(found.front().kind, Kind::Neighbour);
@@ -102,12 +113,14 @@ TEST(MelodyOrnamentsTest, AMotifRepeatsItsOrnamentsAndItsPhraseEndsDifferently) 
     // Root, third, third, fifth on the beats of every other bar, over two eight-bar phrases.
     std::vector<Note> melody;
     for (int bar = first; bar < first + 16; bar += 2)
-        for (auto [step, key] : {std::pair{0, 60}, {4, 64}, {8, 64}, {12, 67}}) melody.push_back({timing.StepTime(bar, step), key, true});
+        for (auto [step, key] : {std::pair{0, 60}, {4, 64}, {8, 64}, {12, 67}})
+            melody.push_back({timing.StepTime(bar, step), key, true});
     for (double chance : {0.3, 0.7}) {
         SCOPED_TRACE(chance);
         // Each bar's ornaments as (seconds into the bar, key).
         std::map<int, std::vector<std::pair<double, int>>> perBar;
-        for (const MelodyOrnaments::Ornament& ornament : MelodyOrnaments(timing, style, 0, 11, chance).Between(melody)) {
+        for (const MelodyOrnaments::Ornament& ornament :
+             MelodyOrnaments(timing, style, 0, 11, chance).Between(melody)) {
             const int bar = static_cast<int>(ornament.seconds / timing.BarSeconds());
             perBar[bar].push_back({std::round((ornament.seconds - timing.BarStart(bar)) * 1000.0), ornament.key});
         }
@@ -117,8 +130,10 @@ TEST(MelodyOrnamentsTest, AMotifRepeatsItsOrnamentsAndItsPhraseEndsDifferently) 
             EXPECT_NE(perBar[phrase + 6], perBar[phrase]) << "the phrase's last bar changes its ending";
             // Only the ending changes: what comes before the last gap (from the third beat) stays.
             std::vector<std::pair<double, int>> before, ending;
-            for (auto ornament : perBar[phrase]) if (ornament.first < 1000.0) before.push_back(ornament);
-            for (auto ornament : perBar[phrase + 6]) if (ornament.first < 1000.0) ending.push_back(ornament);
+            for (auto ornament : perBar[phrase])
+                if (ornament.first < 1000.0) before.push_back(ornament);
+            for (auto ornament : perBar[phrase + 6])
+                if (ornament.first < 1000.0) ending.push_back(ornament);
             EXPECT_EQ(ending, before);
         }
     }

@@ -53,12 +53,20 @@ INSTANTIATE_TEST_SUITE_P(
         // who crossed at once gets past the chord that closes the edge 2.6 s later: seeing it
         // 1.75 s ahead is too late.
         RuleCase{"closedLongAfterTheChoice",
-                 {{5.0, 0, P}, {5.8, 1, O}, {6.1, 1, O}, {6.4, 1, O}, {6.7, 1, O}, {7.0, 1, O}, {7.3, 1, O}, {7.6, 1, O},
+                 {{5.0, 0, P},
+                  {5.8, 1, O},
+                  {6.1, 1, O},
+                  {6.4, 1, O},
+                  {6.7, 1, O},
+                  {7.0, 1, O},
+                  {7.3, 1, O},
+                  {7.6, 1, O},
                   {7.6, 0, O}},
                  {"sees the arrows 1.75 s ahead is caught"}},
         // Striking both player arrows keeps the hero on the left; one that misses the second
         // stands in the middle of the road when two lanes close around it.
-        RuleCase{"missIsBoxedIn", {{4.8, 1, P}, {5.0, 0, P}, {5.25, 1, O}, {5.25, 2, O}}, {"5.000 s: a hero that misses"}},
+        RuleCase{
+            "missIsBoxedIn", {{4.8, 1, P}, {5.0, 0, P}, {5.25, 1, O}, {5.25, 2, O}}, {"5.000 s: a hero that misses"}},
         RuleCase{"missHasTimeToRecover", {{4.8, 1, P}, {5.0, 0, P}, {5.6, 1, O}, {5.6, 2, O}}, {}},
         RuleCase{"playerJumpTooFar", {{5.0, 0, P}, {5.5, 3, P}}, {"jumps 3 lanes"}},
         RuleCase{"fastPlayerNotesSkipALane", {{5.0, 0, P}, {5.3, 2, P}}, {"jumps 2 lanes"}},
@@ -69,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"playerRunTooFast", {{5.0, 2, P}, {5.09, 2, P}}, {"player notes only 0.090 s apart"}},
         RuleCase{"playerRunChangesLane", {{5.0, 2, P}, {5.12, 1, P}}, {"jumps 1 lanes"}},
         RuleCase{"cannotStrikeAcrossAnOpponentArrow", {{5.0, 0, P}, {5.3, 1, O}, {5.6, 3, P}}, {"cannot strike"}},
-        RuleCase{"sidesCloseTooFast", {{5.0, 2, O}, {5.0, 3, O}, {5.3, 0, O}, {5.3, 1, O}},
+        RuleCase{"sidesCloseTooFast",
+                 {{5.0, 2, O}, {5.0, 3, O}, {5.3, 0, O}, {5.3, 1, O}},
                  {"4 lanes within 0.5 s", "cannot escape"}}),
     [](const testing::TestParamInfo<RuleCase>& param) { return std::string(param.param.name); });
 
@@ -127,12 +136,14 @@ TEST(FirstForesightTrap, APincerCatchesOnlyAPlayerWhoSeesItLate) {
         bool caught;
     };
     const std::vector<TimelineNote> pincer = Pincer(0.86, 0.43);
-    EXPECT_FALSE(PlayabilityCheck::FirstTrap(pincer, PlayabilityCheck::Goal::StrikeAll)) << "a hero who knows it passes";
+    EXPECT_FALSE(PlayabilityCheck::FirstTrap(pincer, PlayabilityCheck::Goal::StrikeAll))
+        << "a hero who knows it passes";
     // The edge is lost 0.9 s before the pair closes it: Hard's 0.75 s of foresight is too
     // little, Normal's 1.75 s plenty.
     for (Case c : {Case{PlayRules::kHardForesightSeconds, true}, Case{0.85, true}, Case{1.0, false},
                    Case{PlayRules::kNormalForesightSeconds, false}, Case{3.0, false}})
-        EXPECT_EQ(PlayabilityCheck::FirstForesightTrap(pincer, c.foresight).has_value(), c.caught) << "foresight " << c.foresight;
+        EXPECT_EQ(PlayabilityCheck::FirstForesightTrap(pincer, c.foresight).has_value(), c.caught)
+            << "foresight " << c.foresight;
     EXPECT_EQ(PlayabilityCheck::ArrowsWithoutEscape(pincer), 1) << "the edge lane's arrow of the closing pair";
 }
 

@@ -90,7 +90,8 @@ int Scaled(int velocity, double loudness) { return static_cast<int>(std::lround(
 
 } // namespace
 
-Arranger::Arranger(const SongTiming& timing, const Style& style, const SongGroove& groove, int keyPitch, std::uint64_t seed)
+Arranger::Arranger(const SongTiming& timing, const Style& style, const SongGroove& groove, int keyPitch,
+                   std::uint64_t seed)
     : timing_(timing.Swung(style.swing, style.swingSixteenths)), form_(timing_), style_(style),
       keyPitch_(keyPitch >= 0 ? keyPitch : style.keyPitch), seed_(seed), random_(seed, "music"), groove_(groove) {
     chords_ = PlanChords();
@@ -102,7 +103,8 @@ std::vector<int> Arranger::PlanChords() {
     // This song's order of the style's progressions: verse, chorus and breakdown.
     const int verse = random_.Range(0, count - 1);
     const int chorus = count > 1 ? (verse + random_.Range(1, count - 1)) % count : verse;
-    const int breakdown = count > 2 ? (chorus + 1) % count == verse ? (chorus + 2) % count : (chorus + 1) % count : verse;
+    const int breakdown =
+        count > 2 ? (chorus + 1) % count == verse ? (chorus + 2) % count : (chorus + 1) % count : verse;
     std::vector<int> chords(timing_.Bars());
     for (int bar = 0; bar < timing_.Bars(); ++bar) {
         int index = verse;
@@ -192,11 +194,14 @@ void Arranger::AddSectionColours(Score& score) const {
         // A warm song keeps every filter a little closed.
         auto channel = [&](int number, int level, int brightness) {
             score.controls.push_back({time, number, kExpression, level});
-            score.controls.push_back({time, number, kBrightness, static_cast<int>(std::lround(brightness * groove_.warmth))});
+            score.controls.push_back(
+                {time, number, kBrightness, static_cast<int>(std::lround(brightness * groove_.warmth))});
         };
         channel(kBassChannel, colour.bassLevel, colour.brightness);
-        for (int number : {kPadChannel, kCounterChannel, kDrumChannel}) channel(number, colour.level, colour.brightness);
-        for (int number : {kPlayerChannel, kOpponentChannel}) channel(number, colour.melodyLevel, colour.melodyBrightness);
+        for (int number : {kPadChannel, kCounterChannel, kDrumChannel})
+            channel(number, colour.level, colour.brightness);
+        for (int number : {kPlayerChannel, kOpponentChannel})
+            channel(number, colour.melodyLevel, colour.melodyBrightness);
     };
     for (int bar = 0; bar < timing_.Bars(); ++bar) {
         const Section section = SectionOf(bar);
@@ -226,12 +231,14 @@ void Arranger::AddCounterBar(Score& score, int bar, int velocity) {
         for (int tone = 1; tone <= 3; ++tone) {
             const int key = ChordTone(bar, tone, octave);
             if (key == counterKey_) continue; // it moves, unless the chord leaves it nowhere else
-            if (best < 0 || (counterKey_ >= 0 && std::abs(key - counterKey_) < std::abs(best - counterKey_))) best = key;
+            if (best < 0 || (counterKey_ >= 0 && std::abs(key - counterKey_) < std::abs(best - counterKey_)))
+                best = key;
         }
         counterKey_ = best;
         const double start = timing_.StepTime(bar, half * kStepsPerBar / 2);
         const double end = timing_.StepTime(bar, (half + 1) * kStepsPerBar / 2);
-        AddNote(score, start, (end - start) * kLegato, kCounterChannel, best, velocity + random_.Range(-kHumanizeVelocity, 0));
+        AddNote(score, start, (end - start) * kLegato, kCounterChannel, best,
+                velocity + random_.Range(-kHumanizeVelocity, 0));
     }
 }
 
@@ -253,8 +260,9 @@ void Arranger::AddDrums(Score& score) {
     int lastGrooveBar = timing_.HasEnding() ? timing_.Bars() - 1 : timing_.Bars();
     for (int bar = 0; bar < lastGrooveBar; ++bar) {
         const Section section = SectionOf(bar);
-        const std::vector<DrumPart>& drums =
-            Light(section) ? groove_.lightDrums : section == Section::Chorus ? groove_.chorusDrums : groove_.drums;
+        const std::vector<DrumPart>& drums = Light(section)               ? groove_.lightDrums
+                                             : section == Section::Chorus ? groove_.chorusDrums
+                                                                          : groove_.drums;
         AddDrumBar(score, bar, drums, Loudness(section));
         if (section == Section::Intro) continue;
         const int inPhrase = (bar - timing_.FirstNoteBar()) % kBarsPerPhrase;
@@ -282,7 +290,8 @@ void Arranger::AddFill(Score& score, int bar) {
         for (int step = 12; step < kStepsPerBar; ++step) hit(step, kSnareKey, 66 + 14 * (step - 12));
         break;
     case 1: // toms from high to low
-        for (int step = 8; step < kStepsPerBar; ++step) hit(step, kTomKeys[static_cast<size_t>((step - 8) / 3)], 80 + 3 * step);
+        for (int step = 8; step < kStepsPerBar; ++step)
+            hit(step, kTomKeys[static_cast<size_t>((step - 8) / 3)], 80 + 3 * step);
         break;
     default: // snare and kick answering each other
         for (int step : {10, 12, 14, 15}) hit(step, kSnareKey, 96);
@@ -302,8 +311,8 @@ void Arranger::AddDrumBar(Score& score, int bar, const std::vector<DrumPart>& pa
     }
 }
 
-std::vector<ScoreNote> Arranger::PatternNotes(int bar, int channel, const InstrumentPart& part, const std::string& steps,
-                                              int velocity) const {
+std::vector<ScoreNote> Arranger::PatternNotes(int bar, int channel, const InstrumentPart& part,
+                                              const std::string& steps, int velocity) const {
     std::vector<ScoreNote> notes;
     for (int step = 0; step < kStepsPerBar; ++step) {
         if (!IsOnset(steps[step])) continue;
@@ -323,15 +332,17 @@ std::vector<ScoreNote> Arranger::PatternNotes(int bar, int channel, const Instru
     return notes;
 }
 
-void Arranger::AddPatternPart(Score& score, int bar, int channel, const InstrumentPart& part, const std::string& pattern,
-                              int velocity) {
+void Arranger::AddPatternPart(Score& score, int bar, int channel, const InstrumentPart& part,
+                              const std::string& pattern, int velocity) {
     std::vector<ScoreNote> notes = PatternNotes(bar, channel, part, pattern, velocity);
     score.notes.insert(score.notes.end(), notes.begin(), notes.end());
 }
 
 void Arranger::AddBassBar(Score& score, int bar, int velocity) {
     const Section section = SectionOf(bar);
-    const std::string line = section == Section::Breakdown ? kHeldBass : section == Section::Build ? kBuildBass : groove_.bassline;
+    const std::string line = section == Section::Breakdown ? kHeldBass
+                             : section == Section::Build   ? kBuildBass
+                                                           : groove_.bassline;
     std::vector<ScoreNote> notes = PatternNotes(bar, kBassChannel, groove_.bass, line, velocity);
     // The last note of the bar walks into the next chord when the chord changes.
     const bool chordChanges = bar + 1 < timing_.Bars() && chords_[bar + 1] != chords_[bar];
@@ -346,7 +357,8 @@ void Arranger::AddEnding(Score& score) {
     const double hold = timing_.BarSeconds() + SongTiming::kTailSeconds * 0.5;
     AddNote(score, start, kDrumHitSeconds, kDrumChannel, kCrashKey, 112);
     AddNote(score, start, kDrumHitSeconds, kDrumChannel, kKickKey, 112);
-    for (int tone = 0; tone < 3; ++tone) AddNote(score, start, hold, kPadChannel, ChordTone(bar, tone, groove_.pad.octave), 72);
+    for (int tone = 0; tone < 3; ++tone)
+        AddNote(score, start, hold, kPadChannel, ChordTone(bar, tone, groove_.pad.octave), 72);
     AddNote(score, start, hold, kBassChannel, ChordTone(bar, 0, groove_.bass.octave), 96);
     AddNote(score, start, hold * 0.75, kPlayerChannel, ChordTone(bar, 3, groove_.player.octave), 90);
 }
@@ -369,13 +381,14 @@ void Arranger::AddMelody(Score& score, const std::vector<TimelineNote>& melody) 
     };
     auto channel = [](bool mustHit) { return mustHit ? kPlayerChannel : kOpponentChannel; };
     for (const MelodyOrnaments::MelodyNote& note : heard) {
-        int velocity = (note.mustHit ? kPlayerVelocity : kOpponentVelocity) + random_.Range(-kHumanizeVelocity, kHumanizeVelocity);
+        int velocity =
+            (note.mustHit ? kPlayerVelocity : kOpponentVelocity) + random_.Range(-kHumanizeVelocity, kHumanizeVelocity);
         AddNote(score, note.seconds, hold(note.mustHit, note.seconds), channel(note.mustHit), note.key, velocity);
     }
     for (const MelodyOrnaments::Ornament& ornament : ornaments) {
         const int velocity = Scaled(ornament.mustHit ? kPlayerVelocity : kOpponentVelocity, kOrnamentLoudness);
-        AddNote(score, ornament.seconds, hold(ornament.mustHit, ornament.seconds), channel(ornament.mustHit), ornament.key,
-                velocity);
+        AddNote(score, ornament.seconds, hold(ornament.mustHit, ornament.seconds), channel(ornament.mustHit),
+                ornament.key, velocity);
     }
 }
 

@@ -42,7 +42,8 @@ std::optional<Chart> Chart::FromJson(const nlohmann::json& root, std::string& er
                 error = "section " + std::to_string(index) + " has a note that is not three numbers";
                 return std::nullopt;
             }
-            parsed.notes.push_back({static_cast<int>(entry[0].get<double>()), static_cast<int>(entry[1].get<double>())});
+            parsed.notes.push_back(
+                {static_cast<int>(entry[0].get<double>()), static_cast<int>(entry[1].get<double>())});
         }
         chart.sections.push_back(std::move(parsed));
     }

@@ -18,8 +18,8 @@ struct ChartNote {
 };
 
 struct ChartSection {
-    bool mustHitSection = false; // true: player notes, false: opponent notes
-    int lengthInStep = 16;       // sixteenth steps covered by the section (one bar)
+    bool mustHitSection = false;  // true: player notes, false: opponent notes
+    int lengthInStep = 16;        // sixteenth steps covered by the section (one bar)
     std::vector<ChartNote> notes; // ascending by time
 };
 

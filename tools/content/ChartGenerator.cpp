@@ -59,8 +59,8 @@ bool Quiet(Section section) {
 
 } // namespace
 
-ChartGenerator::ChartGenerator(const SongTiming& timing, const Style& style, const SongGroove& groove, std::uint64_t seed,
-                               unsigned figure)
+ChartGenerator::ChartGenerator(const SongTiming& timing, const Style& style, const SongGroove& groove,
+                               std::uint64_t seed, unsigned figure)
     : timing_(timing.Swung(style.swing, style.swingSixteenths)), form_(timing_), style_(style), random_(seed, "chart"),
       rhythms_(groove, timing_, NotesPerSecond(style, timing.Bpm()) * timing.BarSeconds(), seed, figure) {}
 
@@ -96,7 +96,9 @@ Chart ChartGenerator::Generate() {
 std::vector<ChartGenerator::BarKind> ChartGenerator::PlanBars() {
     std::vector<BarKind> bars(timing_.Bars(), BarKind::Empty);
     // A verse gives the player one bar at a time; the opponent may hold two.
-    auto runLength = [this](BarKind owner) { return owner == BarKind::Opponent && random_.Chance(style_.pairChance) ? 2 : 1; };
+    auto runLength = [this](BarKind owner) {
+        return owner == BarKind::Opponent && random_.Chance(style_.pairChance) ? 2 : 1;
+    };
     auto kindOf = [](char letter) {
         return letter == 'P' ? BarKind::Player : letter == 'O' ? BarKind::Opponent : BarKind::Rest;
     };
@@ -199,7 +201,8 @@ unsigned ChartGenerator::OpponentRhythm(int bar) {
 
 void ChartGenerator::FillPlayerBar(int bar, unsigned rhythm, ChartSection& section) {
     // Before a Hard figure the line heads for the edge lane nearer the hero.
-    const bool toEdge = static_cast<size_t>(bar + 1) < bars_.size() && bars_[static_cast<size_t>(bar + 1)] == BarKind::Pincer;
+    const bool toEdge =
+        static_cast<size_t>(bar + 1) < bars_.size() && bars_[static_cast<size_t>(bar + 1)] == BarKind::Pincer;
     const int edge = heroLane_ <= 1 ? 0 : kLaneCount - 1;
     size_t note = 0;
     for (int step = 0; step < kStepsPerBar; ++step) {
@@ -287,7 +290,8 @@ bool ChartGenerator::FillPincerBar(int bar, Chart& chart) {
     const int inner = edge == 0 ? 1 : kLaneCount - 2;
     const int far = edge == 0 ? 2 : 1;
     int gateStep = 0;
-    while (gateStep < kStepsPerBar && timing_.StepTime(bar, gateStep) - lastPlayerTime_ < kPincerLeadSeconds - kTimeEpsilon)
+    while (gateStep < kStepsPerBar &&
+           timing_.StepTime(bar, gateStep) - lastPlayerTime_ < kPincerLeadSeconds - kTimeEpsilon)
         gateStep += 2;
     const int closeStep = gateStep + kPincerCloseSteps;
     if (closeStep >= kStepsPerBar) return false;

@@ -20,8 +20,8 @@
 #include "tools/content/Chart.h"
 #include "tools/content/RhythmBook.h"
 #include "tools/content/SeededRandom.h"
-#include "tools/content/SongGroove.h"
 #include "tools/content/SongForm.h"
+#include "tools/content/SongGroove.h"
 #include "tools/content/SongTiming.h"
 #include "tools/content/Style.h"
 

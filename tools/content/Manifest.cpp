@@ -32,7 +32,8 @@ std::string Manifest::MusicFile(const std::string& nameJson) { return "songs/" +
 
 nlohmann::json Manifest::Build(const ModList& mods, const std::vector<SongSource>& songs,
                                const std::map<std::string, SongInfo>& infos,
-                               const std::map<std::string, PreviewClip::Stretch>& previews, std::vector<std::string>& problems) {
+                               const std::map<std::string, PreviewClip::Stretch>& previews,
+                               std::vector<std::string>& problems) {
     nlohmann::json modList = nlohmann::json::array();
     for (const Mod& mod : mods.Mods())
         modList.push_back({{"nameMod", mod.nameMod}, {"songs", mod.songs}, {"available", mod.available}});
@@ -50,7 +51,7 @@ nlohmann::json Manifest::Build(const ModList& mods, const std::vector<SongSource
             if (std::find(mod.songs.begin(), mod.songs.end(), song->nameJson) != mod.songs.end())
                 inMods.push_back(mod.nameMod);
         if (song->tutorial) tutorial = song->nameJson;
-        nlohmann::json preview;  // the tutorial stands in no song list: it has none
+        nlohmann::json preview; // the tutorial stands in no song list: it has none
         if (auto stretch = previews.find(song->nameJson); stretch != previews.end())
             preview = {{"start", std::round(stretch->second.start * 1000.0) / 1000.0},
                        {"seconds", std::round(stretch->second.seconds * 1000.0) / 1000.0},
@@ -74,7 +75,9 @@ nlohmann::json Manifest::Build(const ModList& mods, const std::vector<SongSource
             {"cover", CoverArt::CoverResource(song->nameJson)},
         });
     }
-    return {{"version", kVersion}, {"tutorial", NameOrNull(tutorial)}, {"mods", std::move(modList)},
+    return {{"version", kVersion},
+            {"tutorial", NameOrNull(tutorial)},
+            {"mods", std::move(modList)},
             {"songs", std::move(songList)}};
 }
 

@@ -25,7 +25,8 @@ public:
     // tutorial without a preview, are reported in `problems`.
     static nlohmann::json Build(const ModList& mods, const std::vector<SongSource>& songs,
                                 const std::map<std::string, SongInfo>& infos,
-                                const std::map<std::string, PreviewClip::Stretch>& previews, std::vector<std::string>& problems);
+                                const std::map<std::string, PreviewClip::Stretch>& previews,
+                                std::vector<std::string>& problems);
 
     // Resource path of a song's chart ("Json/<nameJson>-easy") and its music file relative to
     // the generated folder ("songs/<nameJson>.mp3").

@@ -101,7 +101,7 @@ std::vector<MelodyOrnaments::Gap> MelodyOrnaments::GapsOf(const std::vector<Melo
 }
 
 std::optional<MelodyOrnaments::Gap> MelodyOrnaments::MakeGap(const MelodyNote& from, const MelodyNote& to,
-                                                           const std::vector<double>& chartTimes) const {
+                                                             const std::vector<double>& chartTimes) const {
     if (to.seconds - from.seconds > kMaxGapSeconds) return std::nullopt;
     const std::optional<int> fromDegree = DegreeIndex(from.key);
     const std::optional<int> toDegree = DegreeIndex(to.key);
@@ -131,8 +131,8 @@ std::optional<MelodyOrnaments::Gap> MelodyOrnaments::MakeGap(const MelodyNote& f
 SeededRandom MelodyOrnaments::DrawFor(int phrase, bool mustHit, int fromStep, int steps, int degrees) const {
     const std::uint64_t place = static_cast<std::uint64_t>(phrase) * 1000003ull +
                                 static_cast<std::uint64_t>(mustHit) * 7919ull +
-                                static_cast<std::uint64_t>(fromStep) * 131ull + static_cast<std::uint64_t>(steps) * 17ull +
-                                static_cast<std::uint64_t>(degrees + 8);
+                                static_cast<std::uint64_t>(fromStep) * 131ull +
+                                static_cast<std::uint64_t>(steps) * 17ull + static_cast<std::uint64_t>(degrees + 8);
     return SeededRandom(seed_ ^ (place * 0x9E3779B97F4A7C15ull), "ornaments");
 }
 

@@ -57,7 +57,7 @@ public:
 
 private:
     struct Gap {
-        const MelodyNote* from;  // the gap's first note; the second follows `degrees` scale steps away
+        const MelodyNote* from; // the gap's first note; the second follows `degrees` scale steps away
         std::vector<int> slots; // free weak sixteenth steps between them, counted from the first bar
         int degrees;
         int phrase;
@@ -66,7 +66,8 @@ private:
     };
 
     std::vector<Gap> GapsOf(const std::vector<MelodyNote>& melody, bool mustHit) const;
-    std::optional<Gap> MakeGap(const MelodyNote& from, const MelodyNote& to, const std::vector<double>& chartTimes) const;
+    std::optional<Gap> MakeGap(const MelodyNote& from, const MelodyNote& to,
+                               const std::vector<double>& chartTimes) const;
     // The draws of a gap at this place of a phrase (its first step in the bar, its length in
     // steps, its interval), from the seed alone: the same place in a repeated motif draws the same.
     SeededRandom DrawFor(int phrase, bool mustHit, int fromStep, int steps, int degrees) const;

@@ -56,8 +56,9 @@ std::vector<std::string> ModList::Validate(const std::vector<SongSource>& songs)
     for (size_t i = 0; i < mods_.size(); ++i) {
         bool last = i + 1 == mods_.size();
         if (mods_[i].available == last)
-            problems.push_back("\"" + mods_[i].nameMod + (last ? "\" is the last mod and must be marked not available"
-                                                               : "\" is not the last mod and must be available"));
+            problems.push_back("\"" + mods_[i].nameMod +
+                               (last ? "\" is the last mod and must be marked not available"
+                                     : "\" is not the last mod and must be available"));
     }
     std::set<std::string> names;
     std::set<std::string> listed;
@@ -67,8 +68,10 @@ std::vector<std::string> ModList::Validate(const std::vector<SongSource>& songs)
         std::set<std::string> inMod;
         for (const std::string& name : mod.songs) {
             const SongSource* song = FindSong(songs, name);
-            if (!song) problems.push_back("\"" + mod.nameMod + "\" lists \"" + name + "\", which has no song source");
-            else if (song->tutorial) problems.push_back("\"" + mod.nameMod + "\" lists the tutorial song");
+            if (!song)
+                problems.push_back("\"" + mod.nameMod + "\" lists \"" + name + "\", which has no song source");
+            else if (song->tutorial)
+                problems.push_back("\"" + mod.nameMod + "\" lists the tutorial song");
             if (!inMod.insert(name).second) problems.push_back("\"" + mod.nameMod + "\" lists \"" + name + "\" twice");
             listed.insert(name);
             if (mod.nameMod != kNewHot) ++drawable;
@@ -83,8 +86,8 @@ std::vector<std::string> ModList::Validate(const std::vector<SongSource>& songs)
         if (!song.tutorial && !listed.count(song.nameJson))
             problems.push_back("song \"" + song.nameJson + "\" is in no mod");
     if (drawable < kNewHotSongs)
-        problems.push_back("\"New Hot\" draws " + std::to_string(kNewHotSongs) + " songs but the other mods hold only " +
-                           std::to_string(drawable));
+        problems.push_back("\"New Hot\" draws " + std::to_string(kNewHotSongs) +
+                           " songs but the other mods hold only " + std::to_string(drawable));
     return problems;
 }
 

@@ -43,8 +43,8 @@ void CheckBounds(const std::vector<TimelineNote>& timeline, double musicSeconds,
     if (timeline.front().seconds < kFirstNoteSeconds - kTimeEpsilon)
         problems.push_back(At(timeline.front().seconds, "first note before the slowest arrow can arrive in time"));
     if (timeline.back().seconds > musicSeconds - kEndMarginSeconds + kTimeEpsilon)
-        problems.push_back(At(timeline.back().seconds, fmt::format("last note closer than {} s to the end of the music",
-                                                                   kEndMarginSeconds)));
+        problems.push_back(At(timeline.back().seconds,
+                              fmt::format("last note closer than {} s to the end of the music", kEndMarginSeconds)));
     for (const TimelineNote& note : timeline)
         if (!IsLane(note.lane)) problems.push_back(At(note.seconds, fmt::format("lane {} is not 0..3", note.lane)));
 }
@@ -87,8 +87,8 @@ void CheckOpponentWindows(const std::vector<TimelineNote>& timeline, std::vector
             problems.push_back(At(opponent[i].seconds, fmt::format("opponent uses {} lanes within {} s", near.size(),
                                                                    kOpponentLaneWindowSeconds)));
         else if (static_cast<int>(wide.size()) >= kLaneCount)
-            problems.push_back(At(opponent[i].seconds, fmt::format("opponent uses all lanes within {} s",
-                                                                   kAllLanesWindowSeconds)));
+            problems.push_back(
+                At(opponent[i].seconds, fmt::format("opponent uses all lanes within {} s", kAllLanesWindowSeconds)));
     }
 }
 
@@ -141,8 +141,10 @@ struct Field {
                 continue;
             }
             Cells danger = CellsWithin(note.lane, kDodgeRadius, false);
-            int first = std::max(0, static_cast<int>(std::ceil((note.seconds - kContactHalfWindowSeconds) / kStepSeconds)));
-            int last = std::min(steps - 1, static_cast<int>(std::floor((note.seconds + kContactHalfWindowSeconds) / kStepSeconds)));
+            int first =
+                std::max(0, static_cast<int>(std::ceil((note.seconds - kContactHalfWindowSeconds) / kStepSeconds)));
+            int last = std::min(
+                steps - 1, static_cast<int>(std::floor((note.seconds + kContactHalfWindowSeconds) / kStepSeconds)));
             for (int step = first; step <= last; ++step) deadly[step] |= danger;
         }
     }
@@ -178,8 +180,10 @@ std::vector<std::string> PlayabilityCheck::Check(const std::vector<TimelineNote>
     else if (std::optional<double> boxed = FirstUnrecoverableMiss(timeline))
         problems.push_back(At(*boxed, "a hero that misses this player arrow is boxed in by opponent arrows"));
     else if (std::optional<double> caught = FirstForesightTrap(timeline, kNormalForesightSeconds))
-        problems.push_back(At(*caught, fmt::format("a player who sees the arrows {:.2f} s ahead is caught by ones not yet in "
-                                                   "sight", kNormalForesightSeconds)));
+        problems.push_back(
+            At(*caught, fmt::format("a player who sees the arrows {:.2f} s ahead is caught by ones not yet in "
+                                    "sight",
+                                    kNormalForesightSeconds)));
     return problems;
 }
 
@@ -240,7 +244,8 @@ std::optional<double> PlayabilityCheck::FirstForesightTrap(const std::vector<Tim
         Cells danger;
         auto first = std::lower_bound(arrows.begin(), arrows.end(), step - window - 1,
                                       [](const Arrow& arrow, int at) { return arrow.arrival < at; });
-        for (auto arrow = first; arrow != arrows.end() && arrow->arrival <= std::min(horizon, step + window + 1); ++arrow)
+        for (auto arrow = first; arrow != arrows.end() && arrow->arrival <= std::min(horizon, step + window + 1);
+             ++arrow)
             if (arrow->first <= step && step <= arrow->last) danger |= arrow->cells;
         return danger;
     };
@@ -254,7 +259,8 @@ std::optional<double> PlayabilityCheck::FirstForesightTrap(const std::vector<Tim
         const int last = std::min(field.Steps() - 1, horizon + window);
         Cells seemsSafe = Cells().set();
         for (int k = last; k >= step; --k) {
-            const Cells danger = k + window + 1 <= horizon ? field.deadly[static_cast<size_t>(k)] : seenDanger(k, horizon);
+            const Cells danger =
+                k + window + 1 <= horizon ? field.deadly[static_cast<size_t>(k)] : seenDanger(k, horizon);
             seemsSafe = ~danger & (k == last ? Cells().set() : Widen(seemsSafe));
         }
         if ((doomed & seemsSafe).any()) return step * kStepSeconds;

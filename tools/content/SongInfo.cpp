@@ -11,7 +11,8 @@ std::optional<SongInfo> SongInfo::FromJson(const nlohmann::json& root) {
         !root.contains("musicSeconds") || !root["musicSeconds"].is_number() || !root.contains("noteCount") ||
         !root["noteCount"].is_number_integer())
         return std::nullopt;
-    return SongInfo{root["nameJson"].get<std::string>(), root["musicSeconds"].get<double>(), root["noteCount"].get<int>()};
+    return SongInfo{root["nameJson"].get<std::string>(), root["musicSeconds"].get<double>(),
+                    root["noteCount"].get<int>()};
 }
 
 } // namespace content

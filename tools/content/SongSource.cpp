@@ -94,7 +94,8 @@ std::optional<SongSource> SongSource::FromJson(const nlohmann::json& root, const
 
 std::string SongSource::StyleProblem(const Style& style) const {
     if (groove < -1 || groove >= static_cast<int>(style.grooves.size()))
-        return fmt::format("\"groove\" must be 0..{} (the grooves of style \"{}\")", style.grooves.size() - 1, style.name);
+        return fmt::format("\"groove\" must be 0..{} (the grooves of style \"{}\")", style.grooves.size() - 1,
+                           style.name);
     if (bassline < -1 || bassline >= static_cast<int>(style.basslines.size()))
         return fmt::format("\"bassline\" must be 0..{} (the bass lines of style \"{}\")", style.basslines.size() - 1,
                            style.name);

@@ -17,9 +17,9 @@ namespace content {
 struct InstrumentPart {
     int program = 0;
     int octave = 4;
-    int volume = 100; // channel volume, MIDI 0..127
-    int pan = 64;     // MIDI 0 (left) .. 127 (right)
-    int reverb = 40;  // reverb send, MIDI 0..127
+    int volume = 100;          // channel volume, MIDI 0..127
+    int pan = 64;              // MIDI 0 (left) .. 127 (right)
+    int reverb = 40;           // reverb send, MIDI 0..127
     std::vector<int> programs; // other programs a song may pick instead of `program`
     std::string pattern;
 };
@@ -32,8 +32,8 @@ struct DrumPart {
 
 struct Style {
     std::string name;
-    std::vector<int> scale; // semitones above the key of the seven scale degrees
-    int keyPitch = 0;       // default key, pitch class 0 (C) .. 11 (B)
+    std::vector<int> scale;          // semitones above the key of the seven scale degrees
+    int keyPitch = 0;                // default key, pitch class 0 (C) .. 11 (B)
     std::vector<int> drumKits = {0}; // presets of the drum bank 128 a song may play on
     int drumVolume = 100;
     std::vector<std::vector<DrumPart>> grooves; // the verse grooves songs choose from (three or more)
@@ -42,16 +42,16 @@ struct Style {
     std::vector<std::string> basslines;         // bass patterns songs choose from (three or more)
     InstrumentPart bass;
     InstrumentPart pad;
-    InstrumentPart counter; // the counter-melody of the choruses
-    InstrumentPart player;   // chart notes of the player
-    InstrumentPart opponent; // chart notes of the opponent
-    double swing = 0.5;                // share of a pair of eighths (or sixteenths) the first takes
-    bool swingSixteenths = false;      // swing the sixteenths instead of the eighths
-    double notesPerSecond = 2.0;       // chart density at 120 bpm
-    double pairChance = 0.25;          // chance that a section's owner keeps the next section too
-    double restChance = 0.1;           // chance of a bar without notes
-    double opponentDoubleChance = 0.0; // chance of an opponent chord of two lanes on a downbeat
-    double ornamentChance = 0.5;       // chance of a passing or neighbour tone where the melody has room
+    InstrumentPart counter;                     // the counter-melody of the choruses
+    InstrumentPart player;                      // chart notes of the player
+    InstrumentPart opponent;                    // chart notes of the opponent
+    double swing = 0.5;                         // share of a pair of eighths (or sixteenths) the first takes
+    bool swingSixteenths = false;               // swing the sixteenths instead of the eighths
+    double notesPerSecond = 2.0;                // chart density at 120 bpm
+    double pairChance = 0.25;                   // chance that a section's owner keeps the next section too
+    double restChance = 0.1;                    // chance of a bar without notes
+    double opponentDoubleChance = 0.0;          // chance of an opponent chord of two lanes on a downbeat
+    double ornamentChance = 0.5;                // chance of a passing or neighbour tone where the melody has room
     std::vector<std::vector<int>> progressions; // chords as scale degrees 0..6, one per bar
 };
 

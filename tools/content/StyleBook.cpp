@@ -15,8 +15,8 @@ constexpr int kPatternSteps = 16;
 
 const std::map<std::string, std::vector<int>>& Scales() {
     static const std::map<std::string, std::vector<int>> scales = {
-        {"major", {0, 2, 4, 5, 7, 9, 11}},      {"minor", {0, 2, 3, 5, 7, 8, 10}},
-        {"dorian", {0, 2, 3, 5, 7, 9, 10}},     {"mixolydian", {0, 2, 4, 5, 7, 9, 10}},
+        {"major", {0, 2, 4, 5, 7, 9, 11}},         {"minor", {0, 2, 3, 5, 7, 8, 10}},
+        {"dorian", {0, 2, 3, 5, 7, 9, 10}},        {"mixolydian", {0, 2, 4, 5, 7, 9, 10}},
         {"harmonicMinor", {0, 2, 3, 5, 7, 8, 11}},
     };
     return scales;
@@ -25,9 +25,9 @@ const std::map<std::string, std::vector<int>>& Scales() {
 // General MIDI percussion keys by the names used in styles.json.
 const std::map<std::string, int>& DrumKeys() {
     static const std::map<std::string, int> keys = {
-        {"kick", 36}, {"rim", 37},     {"snare", 38},  {"clap", 39},  {"hat", 42},   {"pedalHat", 44},
-        {"tomLow", 45}, {"openHat", 46}, {"tomMid", 47}, {"crash", 49}, {"tomHigh", 50}, {"ride", 51},
-        {"tambourine", 54}, {"cowbell", 56}, {"shaker", 70},
+        {"kick", 36},     {"rim", 37},    {"snare", 38},      {"clap", 39},    {"hat", 42},
+        {"pedalHat", 44}, {"tomLow", 45}, {"openHat", 46},    {"tomMid", 47},  {"crash", 49},
+        {"tomHigh", 50},  {"ride", 51},   {"tambourine", 54}, {"cowbell", 56}, {"shaker", 70},
     };
     return keys;
 }
@@ -122,8 +122,8 @@ Style ReadStyle(const std::string& name, const nlohmann::json& object) {
     for (size_t i = 0; i < object["grooves"].size(); ++i)
         style.grooves.push_back(ReadDrums(object["grooves"][i], "grooves[" + std::to_string(i) + "]"));
     if (object.contains("chorusDrums")) style.chorusDrums = ReadDrums(object["chorusDrums"], "chorusDrums");
-    style.introDrums =
-        object.contains("introDrums") ? ReadDrums(object["introDrums"], "introDrums") : DefaultIntro(style.grooves.front());
+    style.introDrums = object.contains("introDrums") ? ReadDrums(object["introDrums"], "introDrums")
+                                                     : DefaultIntro(style.grooves.front());
     Require(object.contains("basslines") && object["basslines"].is_array() &&
                 static_cast<int>(object["basslines"].size()) >= StyleBook::kMinBasslines,
             "\"basslines\" must list at least " + std::to_string(StyleBook::kMinBasslines) + " bass patterns");
@@ -206,9 +206,12 @@ int StyleBook::KeyPitch(const std::string& key) {
     if (natural == naturals.end()) return -1;
     int pitch = natural->second;
     if (key.size() == 2) {
-        if (key[1] == '#') pitch += 1;
-        else if (key[1] == 'b') pitch -= 1;
-        else return -1;
+        if (key[1] == '#')
+            pitch += 1;
+        else if (key[1] == 'b')
+            pitch -= 1;
+        else
+            return -1;
     }
     return (pitch + 12) % 12;
 }

@@ -20,8 +20,10 @@ constexpr int kMaxChunkFrames = 1 << 16;
 constexpr double kBrightnessRangeCents = 4800.0;
 
 void RouteFluidLog(int level, const char* message, void*) {
-    if (level <= FLUID_ERR) Log::Error("content: fluidsynth: {}", message);
-    else Log::Warning("content: fluidsynth: {}", message);
+    if (level <= FLUID_ERR)
+        Log::Error("content: fluidsynth: {}", message);
+    else
+        Log::Warning("content: fluidsynth: {}", message);
 }
 
 void RouteFluidLogOnce() {
@@ -55,8 +57,8 @@ std::vector<Event> EventsOf(const Score& score) {
         events.push_back({end, Event::Kind::Off, note.channel, note.key, 0});
     }
     for (const ScoreControl& control : score.controls)
-        events.push_back({AudioBuffer::FramesFor(control.time), Event::Kind::Control, control.channel, control.controller,
-                          control.value});
+        events.push_back({AudioBuffer::FramesFor(control.time), Event::Kind::Control, control.channel,
+                          control.controller, control.value});
     // At the same frame a controller change goes first (a note starts at its new level), then a
     // release, so a key struck again sounds again.
     std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
@@ -117,7 +119,9 @@ struct Synth {
 
 } // namespace
 
-SynthRenderer::SynthRenderer(std::string soundfontPath) : soundfontPath_(std::move(soundfontPath)) { RouteFluidLogOnce(); }
+SynthRenderer::SynthRenderer(std::string soundfontPath) : soundfontPath_(std::move(soundfontPath)) {
+    RouteFluidLogOnce();
+}
 
 SynthRenderer::~SynthRenderer() = default;
 

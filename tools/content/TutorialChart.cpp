@@ -52,7 +52,8 @@ void AddMixedBar(const SongTiming& timing, int bar, const MixedBar& lanes, Chart
     for (int beat = 0; beat < kBeatsPerBar; ++beat) {
         const bool mustHit = beat % 2 == 0;
         ChartSection section{mustHit, kStepsPerBeat, {}};
-        section.notes.push_back({Ms(timing.BarStart(bar) + beat * timing.BeatSeconds()), mustHit ? lanes.player : lanes.opponent});
+        section.notes.push_back(
+            {Ms(timing.BarStart(bar) + beat * timing.BeatSeconds()), mustHit ? lanes.player : lanes.opponent});
         chart.sections.push_back(std::move(section));
     }
 }

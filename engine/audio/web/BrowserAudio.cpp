@@ -6,6 +6,9 @@
 
 namespace engine::BrowserAudio {
 
+// The bodies are JavaScript, which the C++ formatter would break.
+// clang-format off
+
 bool IsLockedUntilGesture() {
     return EM_ASM_INT({
         const context = Module.SDL2 && Module.SDL2.audioContext;
@@ -20,5 +23,6 @@ double OutputLatencySeconds() {
         return context.outputLatency || context.baseLatency || 0;
     });
 }
+// clang-format on
 
 } // namespace engine::BrowserAudio

@@ -57,8 +57,8 @@ TransferFault FaultOf(CURLcode code, CURL* easy) {
     switch (code) {
     case CURLE_OK:
     case CURLE_HTTP_RETURNED_ERROR: return TransferFault::None;
-    case CURLE_WEIRD_SERVER_REPLY: return TransferFault::InvalidReply;  // a negative Content-Length among others
-    case CURLE_PARTIAL_FILE: return TransferFault::ShortBody;           // closed before its Content-Length
+    case CURLE_WEIRD_SERVER_REPLY: return TransferFault::InvalidReply; // a negative Content-Length among others
+    case CURLE_PARTIAL_FILE: return TransferFault::ShortBody;          // closed before its Content-Length
     case CURLE_FILESIZE_EXCEEDED: return TransferFault::BodyTooLarge;
     case CURLE_TOO_MANY_REDIRECTS: return TransferFault::RedirectLoop;
     case CURLE_UNSUPPORTED_PROTOCOL: {
@@ -132,13 +132,13 @@ struct HttpNetwork::State {
     void PublishRound();
     void DropAll();
 
-    CURLM* multi;  // the network thread only, after construction
+    CURLM* multi; // the network thread only, after construction
 
     std::mutex mutex;
     std::condition_variable changedSignal;
     // Guarded by mutex.
-    std::vector<std::shared_ptr<HttpJob>> started;  // handed over, not yet in the multi handle
-    bool changed = false;                           // a job published something since the last ReadShared
+    std::vector<std::shared_ptr<HttpJob>> started; // handed over, not yet in the multi handle
+    bool changed = false;                          // a job published something since the last ReadShared
     bool stopping = false;
 
     // The network thread only.
@@ -147,7 +147,7 @@ struct HttpNetwork::State {
     std::vector<std::shared_ptr<HttpJob>> dropping; // cancelled, to leave the multi handle
     std::vector<std::shared_ptr<HttpJob>> ended;    // ended this round, to publish
 
-    std::thread thread;  // last: starts once everything above exists
+    std::thread thread; // last: starts once everything above exists
 };
 
 HttpNetwork::HttpNetwork() : state_(std::make_unique<State>()) {}

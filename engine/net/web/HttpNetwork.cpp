@@ -48,6 +48,8 @@ void EndFetch(int fetch, long status, std::string why) {
 // Starts fetch `number` of `url` (the page's fetch(), not to be shadowed by the number's
 // name); its callbacks are the beatroad_fetch_* functions. Module.beatroadFetches holds each
 // fetch's AbortController while it runs.
+// The body is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(void, StartFetch, (int number, const char* urlText), {
     const url = UTF8ToString(urlText);
     const fetches = Module.beatroadFetches || (Module.beatroadFetches = new Map());
@@ -138,6 +140,7 @@ EM_JS(void, AbortFetch, (int number), {
     fetches.delete(number);
     controller.abort();
 });
+// clang-format on
 
 } // namespace
 
@@ -179,7 +182,7 @@ bool HttpJob::Prepare(const std::string& url, const HttpClientSettings&) {
 void HttpJob::ReleaseHandle() { AbortFetch(FetchNumber(*this)); }
 
 struct HttpNetwork::State {
-    std::vector<int> started;  // this network's fetches, to drop when it goes
+    std::vector<int> started; // this network's fetches, to drop when it goes
 };
 
 HttpNetwork::HttpNetwork() : state_(std::make_unique<State>()) {}

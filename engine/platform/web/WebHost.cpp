@@ -23,7 +23,7 @@ namespace {
 SDL_Window* AsWindow(void* p) { return static_cast<SDL_Window*>(p); }
 SDL_Renderer* AsRenderer(void* p) { return static_cast<SDL_Renderer*>(p); }
 
-WebHost* current = nullptr;  // the page has one host
+WebHost* current = nullptr; // the page has one host
 
 // Hands the page's changed files to IndexedDB now, in this turn of the event loop.
 void WriteBackNow() {
@@ -64,7 +64,8 @@ WebHost::WebHost(Options options) {
         return;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(AsRenderer(renderer_), &info) == 0) Log::Info("platform: page on the {} renderer", info.name);
+    if (SDL_GetRendererInfo(AsRenderer(renderer_), &info) == 0)
+        Log::Info("platform: page on the {} renderer", info.name);
     events_ = std::make_unique<SdlEventPump>(engine_, window_, renderer_);
     backend_ = std::make_unique<SdlRenderBackend>(AsRenderer(renderer_));
     FollowPage();

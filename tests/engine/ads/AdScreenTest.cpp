@@ -24,8 +24,10 @@ public:
     std::vector<std::string>* journal = nullptr;
     int pointerDowns = 0;
     void OnApplicationPause(bool paused) override {
-        if (paused) journal->push_back("paused");
-        else journal->push_back(Service<AdScreen>::Get().ReturningFromAd() ? "resumed by the ad's end" : "resumed");
+        if (paused)
+            journal->push_back("paused");
+        else
+            journal->push_back(Service<AdScreen>::Get().ReturningFromAd() ? "resumed by the ad's end" : "resumed");
     }
     void Update() override {
         if (GetInput().PointerWentDown()) ++pointerDowns;
@@ -39,9 +41,7 @@ struct Firing {
     bool behindAd = false;
 };
 
-Firing Fire() {
-    return {Time().AppClock().Now(), Time().RealClock().Now(), Service<AdScreen>::Get().IsShowing()};
-}
+Firing Fire() { return {Time().AppClock().Now(), Time().RealClock().Now(), Service<AdScreen>::Get().IsShowing()}; }
 
 class RealTimeWaiter : public Component {
 public:
@@ -114,9 +114,9 @@ TEST(AdScreenTest, RealTimeWaitsOfTheAppHoldBehindAnAdAndKeepTheirRemainingTime)
     StartRoutine(waiter, waiter.Wait(1));
     Tweens().DelayedCall(1, [&] { tweenCall = Fire(); });
     Tweens().Value(0, 1, 2, [&](float v) { unscaledValue = v; }).SetUnscaled();
-    f.host.Step(30);  // half of the waits gone
+    f.host.Step(30); // half of the waits gone
     f.screen.Present(f.Ad(2));
-    f.host.Step();  // the ad goes on screen
+    f.host.Step(); // the ad goes on screen
     const float valueUnderTheAd = unscaledValue;
     const Nanos appUnderTheAd = Time().AppClock().Now();
     ASSERT_TRUE(f.host.StepUntil([&] { return !f.screen.IsShowing(); }, 200));

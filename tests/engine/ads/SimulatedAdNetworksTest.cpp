@@ -29,11 +29,13 @@ struct Fixture {
         host.GetEngine().SetAdNetworkSdk(std::move(n));
         auto note = [this](const char* name) { return [this, name] { events.push_back(name); }; };
         mediation->OnRewardedAdLoadedEvent.AddListener(note("loaded"));
-        mediation->OnRewardedAdLoadFailedEvent.AddListener([this](const std::string& e) { events.push_back("failed: " + e); });
+        mediation->OnRewardedAdLoadFailedEvent.AddListener(
+            [this](const std::string& e) { events.push_back("failed: " + e); });
         mediation->OnRewardedAdDisplayedEvent.AddListener(note("displayed"));
         mediation->OnRewardedAdDisplayFailedEvent.AddListener(
             [this](const std::string& e) { events.push_back("display failed: " + e); });
-        mediation->OnRewardedAdReceivedRewardEvent.AddListener([this](const std::string&, int) { events.push_back("reward"); });
+        mediation->OnRewardedAdReceivedRewardEvent.AddListener(
+            [this](const std::string&, int) { events.push_back("reward"); });
         mediation->OnRewardedAdHiddenEvent.AddListener(note("hidden"));
     }
 };
@@ -141,7 +143,7 @@ TEST(SimulatedAdNetworksTest, TheMediationNetworkCapsInterstitialsAfterItsFullSc
         const char* name;
         AdFormat first;
         double cap;
-        double waitSeconds;  // after the first ad left the screen
+        double waitSeconds; // after the first ad left the screen
         bool ready;
     };
     const Case cases[] = {
@@ -161,8 +163,10 @@ TEST(SimulatedAdNetworksTest, TheMediationNetworkCapsInterstitialsAfterItsFullSc
         f.mediation->LoadRewardedAd("rewarded");
         f.host.StepSeconds(1.1);
         ASSERT_TRUE(f.mediation->IsInterstitialReady("inter")) << "no ad has been shown yet";
-        if (c.first == AdFormat::Interstitial) f.mediation->ShowInterstitial("inter");
-        else f.mediation->ShowRewardedAd("rewarded");
+        if (c.first == AdFormat::Interstitial)
+            f.mediation->ShowInterstitial("inter");
+        else
+            f.mediation->ShowRewardedAd("rewarded");
         ASSERT_TRUE(f.host.StepUntil([&] { return f.host.GetEngine().Ads().IsShowing(); }, 2));
         ASSERT_TRUE(f.host.StepUntil([&] { return !f.host.GetEngine().Ads().IsShowing(); }, 60 * 5));
         f.mediation->LoadInterstitial("inter");
@@ -180,7 +184,7 @@ TEST(SimulatedAdNetworksTest, SettingsFileKeysTuneTheNetworks) {
     settings.Set("adsFillRate", 0.25);
     settings.Set("adsLoadSeconds", 3);
     settings.Set("adsRewardOnCompletion", false);
-    settings.Set("adsRewardedSeconds", "long");  // wrong type: the default stays
+    settings.Set("adsRewardedSeconds", "long"); // wrong type: the default stays
     settings.Set("adsInterstitialCapSeconds", 90);
     SimulatedAdSettings read = SimulatedAdSettings::FromSettings(settings);
     EXPECT_DOUBLE_EQ(read.interstitialCapSeconds, 90);

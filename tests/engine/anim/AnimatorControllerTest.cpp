@@ -37,13 +37,13 @@ AnimatorOverrideController::ControllerResolver OpponentResolver(const AnimatorCo
 TEST(AnimatorOverrideController, ReplacesTheClipOfEveryStateThatPlaysIt) {
     AnimatorControllerRef opponent = AnimFixture::Controller(kOpponent);
     ASSERT_NE(opponent, nullptr);
-    auto song = AnimatorOverrideController::FromJson(nlohmann::json::parse(kSongOverrides), "song-12.overrideController",
-                                                     OpponentResolver(opponent));
+    auto song = AnimatorOverrideController::FromJson(nlohmann::json::parse(kSongOverrides),
+                                                     "song-12.overrideController", OpponentResolver(opponent));
     ASSERT_NE(song, nullptr);
     EXPECT_EQ(song->StateClip(opponent->FindState("Left"))->Name(), "Song12_Left");
     EXPECT_EQ(song->StateClip(opponent->FindState("LeftAgain"))->Name(), "Song12_Left");
     EXPECT_EQ(song->StateClip(opponent->FindState("Idle"))->Name(), "Opponent_Idle");
-    EXPECT_EQ(opponent->StateClip(opponent->FindState("Left"))->Name(), "Opponent_Left");  // the base is untouched
+    EXPECT_EQ(opponent->StateClip(opponent->FindState("Left"))->Name(), "Opponent_Left"); // the base is untouched
 
     // Played by an animator: the shared state machine, the song's pose.
     AnimFixture f;
@@ -74,27 +74,33 @@ TEST(AnimatorOverrideController, BadOverridesAreLoggedAndTheRestLoads) {
     json["overrides"]["Opponent_Idle"] = "Song12_Missing";
     auto song = AnimatorOverrideController::FromJson(json, "song.oc", OpponentResolver(opponent));
     ASSERT_NE(song, nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "anim: override set \"song-12\" in song.oc: no state of \"Opponent\" plays \"Opponent_Dance\""));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning,
+                     "anim: override set \"song-12\" in song.oc: no state of \"Opponent\" plays \"Opponent_Dance\""));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "no clip \"Song12_Missing\" to replace \"Opponent_Idle\""));
     EXPECT_EQ(song->StateClip(0)->Name(), "Opponent_Idle");
     EXPECT_EQ(song->StateClip(1)->Name(), "Song12_Left");
 
     json["controller"] = "Animators/Nobody";
     EXPECT_EQ(AnimatorOverrideController::FromJson(json, "song.oc", OpponentResolver(opponent)), nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "anim: cannot read an override set from song.oc: no base controller \"Animators/Nobody\""));
+    EXPECT_TRUE(log.Contains(
+        LogLevel::Error, "anim: cannot read an override set from song.oc: no base controller \"Animators/Nobody\""));
 }
 
 TEST(AnimatorController, ClipsComeFromTheResolverWhenNotInline) {
-    auto clip = AnimationClip::FromJson(nlohmann::json::parse(R"({"name": "Shared_Run", "length": 0.8, "loop": true})"), "clip");
+    auto clip = AnimationClip::FromJson(nlohmann::json::parse(R"({"name": "Shared_Run", "length": 0.8, "loop": true})"),
+                                        "clip");
     ASSERT_NE(clip, nullptr);
     LogCapture log;
     auto controller = AnimatorController::FromJson(
-        nlohmann::json::parse(R"({"name": "C", "states": [{"name": "Run", "clip": "Shared_Run"}, {"name": "Gone", "clip": "Ghost"}]})"),
+        nlohmann::json::parse(
+            R"({"name": "C", "states": [{"name": "Run", "clip": "Shared_Run"}, {"name": "Gone", "clip": "Ghost"}]})"),
         "c.json", [&](std::string_view name) { return name == "Shared_Run" ? clip : nullptr; });
     ASSERT_NE(controller, nullptr);
     EXPECT_EQ(controller->StateClip(0), clip.get());
-    EXPECT_EQ(controller->StateClip(1), nullptr);  // an empty state
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "anim: controller \"C\" in c.json: no clip \"Ghost\" for state \"Gone\""));
+    EXPECT_EQ(controller->StateClip(1), nullptr); // an empty state
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "anim: controller \"C\" in c.json: no clip \"Ghost\" for state \"Gone\""));
 }
 
 struct BadJson {

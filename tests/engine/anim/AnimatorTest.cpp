@@ -73,7 +73,7 @@ TEST(Animator, ParameterSetByNameOrByIdentifierIsTheSameValue) {
     EXPECT_TRUE(a.GetBool("Attack"));
     a.ResetTrigger("Attack");
     EXPECT_FALSE(a.GetBool(Animator::StringToHash("Attack")));
-    EXPECT_EQ(a.GetFloat("Speed"), 1);  // the declared default
+    EXPECT_EQ(a.GetFloat("Speed"), 1); // the declared default
 }
 
 TEST(Animator, UnknownParameterOrWrongKindIsLoggedAndChangesNothing) {
@@ -85,7 +85,7 @@ TEST(Animator, UnknownParameterOrWrongKindIsLoggedAndChangesNothing) {
     a.SetBool("Combo", true);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "anim: parameter \"Combo\" of \"Model\" is a float, not a bool"));
     EXPECT_EQ(a.GetFloat("Combo"), 0);
-    a.SetTrigger(Animator::StringToHash("Run"));  // by identifier: the name comes from the controller
+    a.SetTrigger(Animator::StringToHash("Run")); // by identifier: the name comes from the controller
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "anim: parameter \"Run\" of \"Model\" is a bool, not a trigger"));
     EXPECT_FALSE(a.GetBool("Run"));
 }
@@ -100,13 +100,38 @@ const TransitionCase kTransitions[] = {
     {"nothing set", [](Animator&) {}, "Idle"},
     {"bool", [](Animator& a) { a.SetBool("Run", true); }, "Run"},
     {"trigger", [](Animator& a) { a.SetTrigger("Attack"); }, "Attack0"},
-    {"trigger and float above", [](Animator& a) { a.SetTrigger("Attack"); a.SetFloat("Combo", 2); }, "Attack2"},
-    {"trigger and float below", [](Animator& a) { a.SetTrigger("Attack"); a.SetFloat("Combo", 1); }, "Attack0"},
+    {"trigger and float above",
+     [](Animator& a) {
+         a.SetTrigger("Attack");
+         a.SetFloat("Combo", 2);
+     },
+     "Attack2"},
+    {"trigger and float below",
+     [](Animator& a) {
+         a.SetTrigger("Attack");
+         a.SetFloat("Combo", 1);
+     },
+     "Attack0"},
     {"int above", [](Animator& a) { a.SetInteger("Level", 3); }, "Strong"},
     {"int not above", [](Animator& a) { a.SetInteger("Level", 2); }, "Idle"},
-    {"any state by trigger", [](Animator& a) { a.SetTrigger("Hit"); a.SetBool("Run", true); }, "Hit"},
-    {"any state by trigger and float equal", [](Animator& a) { a.SetFloat("Index", 2); a.SetTrigger("ChangeAnim"); }, "Pose2"},
-    {"any state, float not equal", [](Animator& a) { a.SetFloat("Index", 3); a.SetTrigger("ChangeAnim"); }, "Idle"},
+    {"any state by trigger",
+     [](Animator& a) {
+         a.SetTrigger("Hit");
+         a.SetBool("Run", true);
+     },
+     "Hit"},
+    {"any state by trigger and float equal",
+     [](Animator& a) {
+         a.SetFloat("Index", 2);
+         a.SetTrigger("ChangeAnim");
+     },
+     "Pose2"},
+    {"any state, float not equal",
+     [](Animator& a) {
+         a.SetFloat("Index", 3);
+         a.SetTrigger("ChangeAnim");
+     },
+     "Idle"},
 };
 
 TEST(Animator, TransitionsFollowTheirConditions) {
@@ -126,7 +151,7 @@ TEST(Animator, TriggerIsConsumedByTheTransitionThatReadsIt) {
     a.Advance(kFrame);
     ASSERT_EQ(a.CurrentStateName(), "Attack0");
     EXPECT_FALSE(a.GetBool("Attack"));
-    a.Advance(0.6f);  // past the swing's exit time
+    a.Advance(0.6f); // past the swing's exit time
     EXPECT_EQ(a.CurrentStateName(), "Idle");
     for (int i = 0; i < 10; ++i) a.Advance(kFrame);
     EXPECT_EQ(a.CurrentStateName(), "Idle");
@@ -138,13 +163,13 @@ TEST(Animator, TriggerNoTransitionReadsStaysSetUntilOneDoes) {
     a.SetBool("Run", true);
     a.Advance(kFrame);
     ASSERT_EQ(a.CurrentStateName(), "Run");
-    a.SetTrigger("Attack");  // nothing leaves Run on Attack
+    a.SetTrigger("Attack"); // nothing leaves Run on Attack
     a.Advance(kFrame);
     EXPECT_EQ(a.CurrentStateName(), "Run");
     EXPECT_TRUE(a.GetBool("Attack"));
     a.SetBool("Run", false);
     a.Advance(kFrame);
-    EXPECT_EQ(a.CurrentStateName(), "Idle");  // one transition per step
+    EXPECT_EQ(a.CurrentStateName(), "Idle"); // one transition per step
     a.Advance(kFrame);
     EXPECT_EQ(a.CurrentStateName(), "Attack0");
 }
@@ -158,7 +183,7 @@ TEST(Animator, AnyStateTransitionRestartsItsStateOnlyWhenAllowedToSelf) {
     a.Advance(0.3f);
     ASSERT_EQ(a.CurrentStateName(), "Pose2");
     EXPECT_NEAR(a.StateTime(), 0.3f, 1e-5f);
-    a.SetTrigger("ChangeAnim");  // a second opponent arrow in a row
+    a.SetTrigger("ChangeAnim"); // a second opponent arrow in a row
     a.Advance(kFrame);
     EXPECT_EQ(a.CurrentStateName(), "Pose2");
     EXPECT_EQ(a.StateTime(), 0);
@@ -166,7 +191,7 @@ TEST(Animator, AnyStateTransitionRestartsItsStateOnlyWhenAllowedToSelf) {
     a.SetTrigger("Hit");
     a.Advance(kFrame);
     a.Advance(0.3f);
-    a.SetTrigger("Hit");  // Hit may not restart itself
+    a.SetTrigger("Hit"); // Hit may not restart itself
     a.Advance(kFrame);
     EXPECT_GT(a.StateTime(), 0.3f);
     EXPECT_TRUE(a.GetBool("Hit"));
@@ -191,7 +216,7 @@ TEST(Animator, CrossFadeBlendsFromTheEarlierPose) {
     Transform& arm = f.Bone("ArmR");
     a.Advance(kFrame);
     a.SetBool("Run", true);
-    a.Advance(kFrame);  // the fade starts: still the idle pose
+    a.Advance(kFrame); // the fade starts: still the idle pose
     EXPECT_TRUE(a.IsInTransition());
     EXPECT_NEAR(AngleZ(arm.LocalRotation()), 0, 0.01f);
     a.Advance(0.25f);
@@ -215,7 +240,7 @@ TEST(Animator, TimeScaleZeroFreezesTheAnimationPhase) {
     f.Frame();
     EXPECT_NEAR(a.StateTime(), 3 * kFrame, 1e-6f);
 
-    f.model->SetActive(false);  // inactive models are not stepped
+    f.model->SetActive(false); // inactive models are not stepped
     f.Frame();
     EXPECT_EQ(f.animations.AnimatorCount(), 0u);
     EXPECT_NEAR(a.StateTime(), 3 * kFrame, 1e-6f);
@@ -230,9 +255,9 @@ struct SampleCase {
 
 // Position keys (0,0,0) at 0, (2,0,0) at 1, (2,4,0) at 2; rotation 0 at 0 to 90 at 2.
 const SampleCase kSamples[] = {
-    {false, 0, {0, 0, 0}, 0},       {false, 0.5f, {1, 0, 0}, 22.5f}, {false, 1, {2, 0, 0}, 45},
-    {false, 1.5f, {2, 2, 0}, 67.5f}, {false, 2, {2, 4, 0}, 90},      {false, 3, {2, 4, 0}, 90},  // held
-    {true, 2.5f, {1, 0, 0}, 22.5f},  {true, 3.5f, {2, 2, 0}, 67.5f},                              // wrapped
+    {false, 0, {0, 0, 0}, 0},        {false, 0.5f, {1, 0, 0}, 22.5f}, {false, 1, {2, 0, 0}, 45},
+    {false, 1.5f, {2, 2, 0}, 67.5f}, {false, 2, {2, 4, 0}, 90},       {false, 3, {2, 4, 0}, 90}, // held
+    {true, 2.5f, {1, 0, 0}, 22.5f},  {true, 3.5f, {2, 2, 0}, 67.5f},                             // wrapped
 };
 
 std::string MoveController(bool loop) {
@@ -247,7 +272,7 @@ TEST(Animator, ClipSampledAtTimesMovesTheBone) {
     for (const SampleCase& c : kSamples) {
         AnimFixture f;
         Transform& body = f.Bone("Body");
-        body.SetLocalScale({2, 2, 2});  // not animated: stays at rest
+        body.SetLocalScale({2, 2, 2}); // not animated: stays at rest
         Animator& a = f.Animate(f.Controller(MoveController(c.loop).c_str()));
         a.Advance(c.t);
         EXPECT_NEAR((body.LocalPosition() - c.position).Magnitude(), 0, 1e-4f) << "t=" << c.t << " loop=" << c.loop;
@@ -271,23 +296,23 @@ struct EventCase {
     bool loop;
     float step;
     float total;
-    int splashDone;  // event at 0.45 of a 0.5 s clip
-    int setAttack;   // event at 0
+    int splashDone; // event at 0.45 of a 0.5 s clip
+    int setAttack;  // event at 0
 };
 
 const EventCase kEvents[] = {
-    {false, 1.0f / 60, 2.0f, 1, 1},
-    {false, 2.0f, 2.0f, 1, 1},        // one long step
-    {true, 1.0f / 60, 1.2f, 2, 3},    // passes at 0.45, 0.95; starts at 0, 0.5, 1.0
-    {true, 1.2f, 1.2f, 2, 3},         // every pass of one long step
-    {true, 0.05f, 0.45f, 1, 1},       // ends exactly on the event: fired once, not again
+    {false, 1.0f / 60, 2.0f, 1, 1}, {false, 2.0f, 2.0f, 1, 1}, // one long step
+    {true, 1.0f / 60, 1.2f, 2, 3},                             // passes at 0.45, 0.95; starts at 0, 0.5, 1.0
+    {true, 1.2f, 1.2f, 2, 3},                                  // every pass of one long step
+    {true, 0.05f, 0.45f, 1, 1},                                // ends exactly on the event: fired once, not again
 };
 
 TEST(Animator, EventFiresOncePerPassOfItsTime) {
     for (const EventCase& c : kEvents) {
         AnimFixture f;
         std::string json = std::string(R"({"name": "Swinger", "states": [{"name": "Swing", "clip": "Swing"}], "clips": [
-          {"name": "Swing", "length": 0.5, "loop": )") + (c.loop ? "true" : "false") +
+          {"name": "Swing", "length": 0.5, "loop": )") +
+                           (c.loop ? "true" : "false") +
                            R"(, "events": [{"time": 0.45, "name": "SplashDone"}, {"time": 0, "name": "SetAttack"}]}]})";
         auto& events = f.model->AddComponent<EventLog>();
         Animator& a = f.Animate(f.Controller(json.c_str()));
@@ -340,7 +365,7 @@ TEST(Animator, IkTurnsTheHandTowardsItsGoalByTheWeight) {
         EXPECT_NEAR(Quaternion::Angle(hand.Rotation(), animated), span * weight, 0.05f) << "weight " << weight;
         EXPECT_NEAR(Quaternion::Angle(hand.Rotation(), hold.goal), span * (1 - weight), 0.05f) << "weight " << weight;
 
-        hold.SetEnabled(false);  // goals not set in a pass have no weight
+        hold.SetEnabled(false); // goals not set in a pass have no weight
         a.Advance(kFrame);
         EXPECT_NEAR(Quaternion::Angle(hand.Rotation(), animated), 0, 0.05f) << "weight " << weight;
         EXPECT_EQ(a.GetIKRotationWeight(IkGoal::RightHand), 0);

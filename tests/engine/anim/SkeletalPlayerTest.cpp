@@ -23,8 +23,8 @@ const char* kDancer = R"({
 })";
 
 struct SkeletalFixture : AnimFixture {
-    SkeletalPlayer& player = model->AddComponent<SkeletalPlayer>(
-        SkeletonData::FromJson(nlohmann::json::parse(kDancer), "dancer.json"));
+    SkeletalPlayer& player =
+        model->AddComponent<SkeletalPlayer>(SkeletonData::FromJson(nlohmann::json::parse(kDancer), "dancer.json"));
 
     // Steps by `step` until the track's animation changes; the time it took, or -1.
     float TimeUntilChange(float step, float limit = 5) {
@@ -45,7 +45,7 @@ TEST(SkeletalPlayer, QueuedIdleFollowsAPoseAndLoops) {
     EXPECT_EQ(f.player.CurrentAnimationName(0), "left");
     f.player.Advance(0.3f);
     EXPECT_EQ(f.player.CurrentAnimationName(0), "idle");
-    EXPECT_NEAR(f.player.TrackTime(0), 0.05f, 1e-5f);  // the time past the end carries over
+    EXPECT_NEAR(f.player.TrackTime(0), 0.05f, 1e-5f); // the time past the end carries over
     f.player.Advance(10);
     EXPECT_EQ(f.player.CurrentAnimationName(0), "idle");
     EXPECT_TRUE(f.player.IsCurrentLooping(0));
@@ -54,22 +54,21 @@ TEST(SkeletalPlayer, QueuedIdleFollowsAPoseAndLoops) {
 struct QueueCase {
     const char* first;
     bool loop;
-    float addAt;     // seconds after the first started
+    float addAt; // seconds after the first started
     float delay;
-    float startsAt;  // seconds after the first started
+    float startsAt; // seconds after the first started
 };
 
 const QueueCase kQueues[] = {
-    {"left", false, 0, 0, 0.5f},       // at the end of a pose
-    {"left", false, 0, 0.25f, 0.75f},  // delay counts from the end
-    {"left", false, 0.75f, 0, 0.75f},  // the pose already ended: at the next step
-    {"idle", true, 0.3f, 0, 1.0f},     // at the end of the loop in progress
-    {"idle", true, 1.3f, 0, 2.0f},
-    {"idle", true, 0.3f, 0.2f, 1.2f},
+    {"left", false, 0, 0, 0.5f},      // at the end of a pose
+    {"left", false, 0, 0.25f, 0.75f}, // delay counts from the end
+    {"left", false, 0.75f, 0, 0.75f}, // the pose already ended: at the next step
+    {"idle", true, 0.3f, 0, 1.0f},    // at the end of the loop in progress
+    {"idle", true, 1.3f, 0, 2.0f},    {"idle", true, 0.3f, 0.2f, 1.2f},
 };
 
 TEST(SkeletalPlayer, QueuedEntryStartsWhenTheOneBeforeEnds) {
-    const float step = 1.0f / 64;  // exact in binary, so the times land on steps
+    const float step = 1.0f / 64; // exact in binary, so the times land on steps
     for (const QueueCase& c : kQueues) {
         SkeletalFixture f;
         f.player.SetAnimation(0, c.first, c.loop);
@@ -114,7 +113,7 @@ TEST(SkeletalPlayer, SetReplacesWhatPlaysAndDropsTheQueue) {
     EXPECT_EQ(f.player.QueuedCount(0), 0);
     EXPECT_EQ(f.player.TrackTime(0), 0);
     f.player.Advance(2);
-    EXPECT_EQ(f.player.CurrentAnimationName(0), "up");  // a finished pose holds
+    EXPECT_EQ(f.player.CurrentAnimationName(0), "up"); // a finished pose holds
 }
 
 TEST(SkeletalPlayer, UnknownAnimationIsLoggedAndChangesNothing) {
@@ -136,9 +135,9 @@ TEST(SkeletalPlayer, PoseFollowsTheBoneTree) {
     SkeletalFixture f;
     const SkeletonBonePose* arm = f.player.BonePose("arm");
     ASSERT_NE(arm, nullptr);
-    EXPECT_NEAR(arm->x, 1, 1e-6f);  // setup pose before any step
+    EXPECT_NEAR(arm->x, 1, 1e-6f); // setup pose before any step
     f.player.SetAnimation(0, "left", false);
-    f.player.Advance(0.25f);  // the root has turned 45 degrees
+    f.player.Advance(0.25f); // the root has turned 45 degrees
     const float h = std::sqrt(0.5f);
     EXPECT_NEAR(f.player.BonePose("root")->WorldRotation(), 45, 1e-3f);
     EXPECT_NEAR(arm->x, h, 1e-5f);
@@ -151,13 +150,13 @@ TEST(SkeletalPlayer, PoseFollowsTheBoneTree) {
 
 TEST(SkeletalPlayer, RotationTurnsTheShorterWayAndHigherTracksOverride) {
     SkeletalFixture f;
-    f.player.SetAnimation(0, "spin", true);  // 350 to 10 degrees: through 0, not 180
+    f.player.SetAnimation(0, "spin", true); // 350 to 10 degrees: through 0, not 180
     f.player.Advance(0.5f);
     EXPECT_NEAR(f.player.BonePose("root")->a, 1, 1e-5f);
     f.player.SetAnimation(1, "left", false);
     f.player.Advance(0.5f);
     EXPECT_NEAR(f.player.BonePose("root")->WorldRotation(), 90, 1e-3f);
-    f.player.AddAnimation(0, "idle", false, 0);  // track 0 moves on underneath, after its loop
+    f.player.AddAnimation(0, "idle", false, 0); // track 0 moves on underneath, after its loop
     f.player.Advance(0.75f);
     EXPECT_EQ(f.player.CurrentAnimationName(0), "spin");
     f.player.Advance(0.5f);
@@ -193,7 +192,8 @@ TEST(SkeletonData, MalformedSkeletonIsRefusedWithItsReason) {
     for (const Bad& bad : cases) {
         LogCapture log;
         EXPECT_EQ(SkeletonData::FromJson(nlohmann::json::parse(bad.json), "s.json"), nullptr) << bad.reason;
-        EXPECT_TRUE(log.Contains(LogLevel::Error, std::string("skeletal: cannot read a skeleton from s.json: ") + bad.reason))
+        EXPECT_TRUE(
+            log.Contains(LogLevel::Error, std::string("skeletal: cannot read a skeleton from s.json: ") + bad.reason))
             << bad.reason;
     }
 }

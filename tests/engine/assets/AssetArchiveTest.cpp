@@ -30,7 +30,8 @@ std::vector<uint8_t> ReadFile(const fs::path& path) {
 }
 
 void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 uint32_t ReadLittleEndian(const std::vector<uint8_t>& bytes, size_t at, int width) {
@@ -82,7 +83,7 @@ TEST_F(AssetArchiveTest, EntriesRoundTripInOrder) {
     EXPECT_EQ(archive.Read("zeros.bin"), withZeros);
     EXPECT_EQ(archive.Read("empty.txt"), std::vector<uint8_t>{});
     EXPECT_EQ(archive.Error(), "");
-    EXPECT_EQ(FolderContents(), std::vector<std::string>{"song.zip"});  // no temporary file left
+    EXPECT_EQ(FolderContents(), std::vector<std::string>{"song.zip"}); // no temporary file left
 }
 
 TEST_F(AssetArchiveTest, NamesAreLookedUpExactlyAndNeverAsPaths) {
@@ -97,7 +98,7 @@ TEST_F(AssetArchiveTest, NamesAreLookedUpExactlyAndNeverAsPaths) {
         EXPECT_NE(archive.Error().find(std::string("no entry \"") + name + "\""), std::string::npos) << archive.Error();
     }
     EXPECT_TRUE(log.Contains(LogLevel::Error, "assets: " + path.string() + ": no entry \"nope\""));
-    EXPECT_EQ(archive.Read("boss.mp3"), Bytes("music"));  // a failed look-up leaves the archive usable
+    EXPECT_EQ(archive.Read("boss.mp3"), Bytes("music")); // a failed look-up leaves the archive usable
 }
 
 // Damage inside an entry's data is found by reading the entry to its end, and only that
@@ -154,8 +155,8 @@ TEST_F(AssetArchiveTest, EntriesOverTheLimitAreRefused) {
     constexpr size_t kLimit = 64 * 1024;
     struct Case {
         const char* name;
-        size_t holds;            // bytes the entry really inflates to
-        uint32_t declares;       // uncompressed size written in the archive; 0 keeps the true one
+        size_t holds;      // bytes the entry really inflates to
+        uint32_t declares; // uncompressed size written in the archive; 0 keeps the true one
         const char* error;
     };
     const Case cases[] = {
@@ -218,11 +219,13 @@ TEST_P(BadArchiveFileTest, FailsToOpenWithAClearMessage) {
 
     EXPECT_FALSE(archive.IsOpen());
     EXPECT_EQ(archive.Error(), GetParam().error);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "assets: cannot open archive " + path.string() + ": " + GetParam().error));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "assets: cannot open archive " + path.string() + ": " + GetParam().error));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BadArchiveFileTest,
-                         ::testing::Values(BadFile{"missing", "No such file"}, BadFile{"truncated", "Not a zip archive"},
+                         ::testing::Values(BadFile{"missing", "No such file"},
+                                           BadFile{"truncated", "Not a zip archive"},
                                            BadFile{"cut in half", "Not a zip archive"},
                                            BadFile{"zero bytes", "Not a zip archive"},
                                            BadFile{"garbage", "Not a zip archive"}),

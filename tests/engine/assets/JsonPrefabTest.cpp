@@ -34,7 +34,7 @@ protected:
             probe.expectedChildren = fields.value("children", 0u);
         });
         ComponentRegistry::Register("Throwing", [](GameObject&, const nlohmann::json& fields) {
-            (void)fields.at("missing").get<int>();  // a careless factory
+            (void)fields.at("missing").get<int>(); // a careless factory
         });
     }
     ~JsonPrefabTest() override {
@@ -153,20 +153,23 @@ TEST_F(JsonPrefabTest, UnknownTypesCanBeLeftOutWithAWarning) {
     LogCapture log;
     JsonPrefab::Loaded loaded = JsonPrefab::Parse(text, "sky-fortress", Unknown::LeaveOutWarning);
     ASSERT_TRUE(loaded.Ok()) << loaded.error;
-    EXPECT_TRUE(log.Contains(LogLevel::Warning,
-                             "prefab: sky-fortress: root.components[0]: unknown component type \"EnemySkeletal\" is left out"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning,
+                     "prefab: sky-fortress: root.components[0]: unknown component type \"EnemySkeletal\" is left out"));
     GameObject& root = loaded.prefab->Instantiate(host_.GetScene());
     ASSERT_EQ(root.Components().size(), 1u);
     EXPECT_EQ(root.GetComponent<Probe>()->left, "l");
 }
 
 TEST_F(JsonPrefabTest, AFactoryThatThrowsLosesOnlyItsComponent) {
-    JsonPrefab::Loaded loaded = JsonPrefab::Parse(R"({"components": [{"type": "Throwing"}, {"type": "Probe"}]})", "stage");
+    JsonPrefab::Loaded loaded =
+        JsonPrefab::Parse(R"({"components": [{"type": "Throwing"}, {"type": "Probe"}]})", "stage");
     ASSERT_TRUE(loaded.Ok());
     LogCapture log;
     GameObject& root = loaded.prefab->Instantiate(host_.GetScene());
     EXPECT_NE(root.GetComponent<Probe>(), nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "prefab: stage: component \"Throwing\" on \"stage\" could not read its fields"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "prefab: stage: component \"Throwing\" on \"stage\" could not read its fields"));
 }
 
 TEST_F(JsonPrefabTest, ACopyOutlivesTheUnregisteringOfItsTypes) {

@@ -46,13 +46,11 @@ TEST_F(ResourcesTest, PathsResolveInRootOrderAsGivenThenWithEachExtension) {
         const char* text;
     };
     const Case cases[] = {
-        {"Json/shared", "content"},           // the first root wins
-        {"Json/tutorial-easy", "chart"},      // only the second root has it
-        {"Sound Table", "{\"clips\": []}"},   // spaces are part of the name
-        {"Music/intro", "mp3 bytes"},
-        {"Music/intro.mp3", "mp3 bytes"},     // an extension may be given
-        {"Notes/readme", "no extension"},
-        {"Both", "json"},                     // .json is tried before .txt
+        {"Json/shared", "content"},                                           // the first root wins
+        {"Json/tutorial-easy", "chart"},                                      // only the second root has it
+        {"Sound Table", "{\"clips\": []}"},                                   // spaces are part of the name
+        {"Music/intro", "mp3 bytes"},       {"Music/intro.mp3", "mp3 bytes"}, // an extension may be given
+        {"Notes/readme", "no extension"},   {"Both", "json"},                 // .json is tried before .txt
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(Resources::Exists(c.path)) << c.path;

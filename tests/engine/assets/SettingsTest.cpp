@@ -32,7 +32,8 @@ TEST_F(SettingsTest, MissingFileGivesEveryDefaultWithoutComplaint) {
 }
 
 TEST_F(SettingsTest, FileValuesReplaceDefaultsAndOverridesReplaceTheFile) {
-    Settings settings = LoadText(R"({"remotePathAndroid": "https://cdn.example/Android/", "testAds": true, "bannerHeight": 150})");
+    Settings settings =
+        LoadText(R"({"remotePathAndroid": "https://cdn.example/Android/", "testAds": true, "bannerHeight": 150})");
     EXPECT_EQ(settings.GetString("remotePathAndroid", "x"), "https://cdn.example/Android/");
     EXPECT_TRUE(settings.GetBool("testAds", false));
     EXPECT_EQ(settings.GetNumber("bannerHeight", 0), 150);
@@ -65,7 +66,8 @@ TEST_F(SettingsTest, WhatCannotBeReadAsAFileIsAnErrorAndGivesTheDefaults) {
     };
     const Case cases[] = {
         {"a folder", [](const fs::path& at) { fs::create_directory(at); }},
-        {"a link to a folder", [this](const fs::path& at) {
+        {"a link to a folder",
+         [this](const fs::path& at) {
              fs::create_directory(dir_ / "elsewhere");
              fs::create_directory_symlink(dir_ / "elsewhere", at);
          }},
@@ -81,7 +83,8 @@ TEST_F(SettingsTest, WhatCannotBeReadAsAFileIsAnErrorAndGivesTheDefaults) {
         Settings settings = Settings::Load(at);
         EXPECT_FALSE(settings.Has("remotePathAndroid"));
         EXPECT_EQ(settings.GetNumber("adsLoadSeconds", 1), 1);
-        EXPECT_TRUE(log.Contains(LogLevel::Error, "settings: " + at.string() + " is not a file; the defaults are used"));
+        EXPECT_TRUE(
+            log.Contains(LogLevel::Error, "settings: " + at.string() + " is not a file; the defaults are used"));
     }
 }
 
@@ -89,7 +92,8 @@ TEST_F(SettingsTest, ANumberOutsideItsRangeIsHeldAtTheNearerEndWithAWarning) {
     Settings settings = LoadText(R"({"adsLoadSeconds": 1e308, "adsFillRate": -5, "adsRewardedSeconds": 3})");
     LogCapture log;
     EXPECT_EQ(settings.GetNumberIn("adsLoadSeconds", 1, 0, 86400), 86400);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "settings: \"adsLoadSeconds\" is 1e+308, outside 0 to 86400; 86400 is used"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning, "settings: \"adsLoadSeconds\" is 1e+308, outside 0 to 86400; 86400 is used"));
     EXPECT_EQ(settings.GetNumberIn("adsFillRate", 1, 0, 1), 0);
     EXPECT_EQ(settings.GetNumberIn("adsRewardedSeconds", 10, 0, 86400), 3);
     EXPECT_EQ(settings.GetNumberIn("adsAppOpenSeconds", 4, 0, 86400), 4);

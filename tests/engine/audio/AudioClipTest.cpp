@@ -36,8 +36,8 @@ TEST_P(ClipLength, ComesFromTheDecodedFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Wav, ClipLength,
-                         testing::Values(LengthCase{1.5, 22050, 1}, LengthCase{0.25, 44100, 2}, LengthCase{30.0, 44100, 2},
-                                         LengthCase{2.0, 8000, 1}));
+                         testing::Values(LengthCase{1.5, 22050, 1}, LengthCase{0.25, 44100, 2},
+                                         LengthCase{30.0, 44100, 2}, LengthCase{2.0, 8000, 1}));
 
 struct BadCase {
     const char* what;
@@ -65,17 +65,18 @@ std::string RandomBytes(std::size_t count) {
     return bytes;
 }
 
-INSTANTIATE_TEST_SUITE_P(Bytes, UndecodableClip,
-                         testing::Values(BadCase{"empty", ""}, BadCase{"text", std::string(2000, 'x') + " not a sound file"},
-                                         BadCase{"noise", RandomBytes(5000)},
-                                         BadCase{"a WAV cut inside its header", std::string("RIFF\x24\x10\0\0WAVEfmt ", 16)}),
-                         [](const auto& param) {
-                             std::string name;
-                             for (const char ch : std::string(param.param.what)) {
-                                 name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, UndecodableClip,
+    testing::Values(BadCase{"empty", ""}, BadCase{"text", std::string(2000, 'x') + " not a sound file"},
+                    BadCase{"noise", RandomBytes(5000)},
+                    BadCase{"a WAV cut inside its header", std::string("RIFF\x24\x10\0\0WAVEfmt ", 16)}),
+    [](const auto& param) {
+        std::string name;
+        for (const char ch : std::string(param.param.what)) {
+            name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        }
+        return name;
+    });
 
 class ClipFile : public testing::Test {
 protected:
@@ -84,11 +85,13 @@ protected:
     std::filesystem::path Write(const std::string& fileName, const std::vector<std::byte>& bytes) {
         std::filesystem::create_directories(dir_);
         const auto path = dir_ / fileName;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return path;
     }
 
-    std::filesystem::path dir_ = std::filesystem::temp_directory_path() / ("beatroad-audio-" + std::to_string(::getpid()));
+    std::filesystem::path dir_ =
+        std::filesystem::temp_directory_path() / ("beatroad-audio-" + std::to_string(::getpid()));
 };
 
 TEST_F(ClipFile, IsNamedAfterTheFileAndKeepsItsBytesAfterTheFileIsGone) {

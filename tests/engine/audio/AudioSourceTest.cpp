@@ -95,7 +95,7 @@ TEST_F(AudioSourceTest, StopAndANewClipGoBackToZero) {
 
     music.Play();
     Step(20);
-    music.SetClip(hit_);  // stops the song
+    music.SetClip(hit_); // stops the song
     EXPECT_FALSE(music.IsPlaying());
     EXPECT_EQ(music.Time(), 0.0);
     EXPECT_EQ(music.Length(), 0.25);
@@ -119,7 +119,7 @@ TEST_F(AudioSourceTest, AClipThatDoesNotLoopEndsAndHoldsAtItsLength) {
     AudioSource& music = Source(VoiceKind::Streaming);
     music.SetClip(song_);
     music.Play();
-    const int framesToEnd = static_cast<int>((2 * kNanosPerSecond + kFrame - 1) / kFrame);  // the frame that reaches 2 s
+    const int framesToEnd = static_cast<int>((2 * kNanosPerSecond + kFrame - 1) / kFrame); // the frame that reaches 2 s
     double previous = 0.0;
     for (int i = 0; i < framesToEnd + 30; ++i) {
         Step();
@@ -135,7 +135,7 @@ TEST_F(AudioSourceTest, AClipThatDoesNotLoopEndsAndHoldsAtItsLength) {
 
 TEST_F(AudioSourceTest, ALoopingClipWrapsAndGoesOn) {
     AudioSource& music = Source(VoiceKind::Streaming);
-    music.SetClip(hit_);  // 0.25 s = 15 frames
+    music.SetClip(hit_); // 0.25 s = 15 frames
     music.SetLoop(true);
     music.Play();
     Step(14);
@@ -179,9 +179,9 @@ TEST_F(AudioSourceTest, OneShotsAreRecordedAtTheSourceVolumeAndOverlap) {
     EXPECT_EQ(shots[1].startedAt, 6 * kFrame);
     EXPECT_TRUE(null_->IsOneShotPlaying(0));
     EXPECT_TRUE(null_->IsOneShotPlaying(1));
-    EXPECT_FALSE(speaker.IsPlaying());  // one-shots are not the source's clip
+    EXPECT_FALSE(speaker.IsPlaying()); // one-shots are not the source's clip
 
-    Step(10);  // 16 frames: past 0.25 s after the first (15 frames fall 10 ns short)
+    Step(10); // 16 frames: past 0.25 s after the first (15 frames fall 10 ns short)
     EXPECT_FALSE(null_->IsOneShotPlaying(0));
     EXPECT_TRUE(null_->IsOneShotPlaying(1));
     Step(6);
@@ -210,10 +210,10 @@ TEST_F(AudioSourceTest, PausedOneShotsWaitForTheSource) {
     Step(3);
     speaker.Pause();
     Step(60);
-    EXPECT_FALSE(null_->IsOneShotPlaying(0));  // paused, not playing
+    EXPECT_FALSE(null_->IsOneShotPlaying(0)); // paused, not playing
     speaker.Resume();
     EXPECT_TRUE(null_->IsOneShotPlaying(0));
-    Step(12);  // 15 frames of playing: 10 ns short of 0.25 s
+    Step(12); // 15 frames of playing: 10 ns short of 0.25 s
     EXPECT_TRUE(null_->IsOneShotPlaying(0));
     Step(1);
     EXPECT_FALSE(null_->IsOneShotPlaying(0));
@@ -247,7 +247,7 @@ TEST_F(AudioSourceTest, DuckingScalesTheVolumeAndOutlivesItsChanges) {
     music.SetVolume(0.8f);
     music.SetDuck(0.25f);
     EXPECT_FLOAT_EQ(null_->Gain(voice), 0.2f);
-    music.SetVolume(0.4f);  // a fade moves the volume; the duck stays
+    music.SetVolume(0.4f); // a fade moves the volume; the duck stays
     EXPECT_FLOAT_EQ(null_->Gain(voice), 0.1f);
     EXPECT_EQ(music.Volume(), 0.4f);
     music.SetMute(true);
@@ -281,7 +281,7 @@ TEST_F(AudioSourceTest, DestroyingASourceStopsItsOneShots) {
         speaker.PlayOneShot(song_);
     }
     EXPECT_FALSE(null_->IsOneShotPlaying(0));
-    Step();  // the service no longer updates the destroyed source
+    Step(); // the service no longer updates the destroyed source
 }
 
 TEST_F(AudioSourceTest, LivesOnASceneObjectAndGoesWithIt) {
@@ -299,7 +299,7 @@ TEST_F(AudioSourceTest, LivesOnASceneObjectAndGoesWithIt) {
     scene.Destroy(object);
     scene.FlushDestroys();
     EXPECT_FALSE(null_->IsOneShotPlaying(0));
-    Step();  // the service no longer updates them
+    Step(); // the service no longer updates them
 }
 
 TEST_F(AudioSourceTest, AFadeDrivesTheVolume) {
@@ -309,7 +309,7 @@ TEST_F(AudioSourceTest, AFadeDrivesTheVolume) {
     EXPECT_FLOAT_EQ(fade.FadeValue(), 0.6f);
     fade.SetFadeValue(0.25f);
     EXPECT_FLOAT_EQ(music.Volume(), 0.25f);
-    fade.SetFadeValue(1.3f);  // an overshooting ease
+    fade.SetFadeValue(1.3f); // an overshooting ease
     EXPECT_FLOAT_EQ(music.Volume(), 1.0f);
 }
 

@@ -15,11 +15,11 @@ namespace {
 
 struct DeviceModel {
     const char* name;
-    double step;           // seconds between position reports
-    double rate;           // device seconds per real second
-    double reportJitter;   // a report comes up to this many seconds late
-    double frame;          // seconds per host frame
-    double frameJitter;    // ± seconds on each frame
+    double step;         // seconds between position reports
+    double rate;         // device seconds per real second
+    double reportJitter; // a report comes up to this many seconds late
+    double frame;        // seconds per host frame
+    double frameJitter;  // ± seconds on each frame
 };
 
 void PrintTo(const DeviceModel& model, std::ostream* out) { *out << model.name; }
@@ -121,7 +121,7 @@ TEST_P(MusicClockFollows, SmoothlyCloselyAndNeverBackwards) {
         const double advance = run.Time() - previous;
         ASSERT_GE(advance, 0.0) << "backwards at frame " << frame;
         previous = run.Time();
-        if (frame * model.frame > 1.0) {  // after the first second
+        if (frame * model.frame > 1.0) { // after the first second
             worstStepError = std::max(worstStepError, std::abs(advance - run.LastFrame() * model.rate));
             worstLag = std::max(worstLag, std::abs(run.TruePosition() - run.Time()));
         }
@@ -158,7 +158,7 @@ TEST(MusicClock, StandsStillWhilePausedAndGoesOnFromThere) {
     for (int i = 0; i < 120; ++i) {
         run.Frame();
         ASSERT_GE(run.Time(), previous);
-        ASSERT_LT(run.Time() - previous, 2 * run.LastFrame());  // no jump on resume
+        ASSERT_LT(run.Time() - previous, 2 * run.LastFrame()); // no jump on resume
         previous = run.Time();
     }
     EXPECT_NEAR(run.Time(), run.TruePosition(), kMp3.step + kMp3.frame);
@@ -196,7 +196,7 @@ TEST(MusicClock, ALoopingClipWrapsOncePerLapAndIsMonotonicBetween) {
     Harness run(kMp3, kLength, true);
     int wraps = 0;
     double previous = 0.0;
-    for (int i = 0; i < 60 * 7; ++i) {  // 7 s: 3 laps and a half
+    for (int i = 0; i < 60 * 7; ++i) { // 7 s: 3 laps and a half
         run.Frame();
         ASSERT_LT(run.Time(), kLength);
         if (run.Time() < previous) {
@@ -213,7 +213,7 @@ TEST(MusicClock, WaitsForAStalledDeviceInsteadOfRunningAhead) {
     Harness run(kMp3, 60.0, false);
     run.Frames(120);
     run.Stall();
-    run.Frames(30);  // half a second without a new position
+    run.Frames(30); // half a second without a new position
     // It runs on past the last report by at most a step (the report is stale by up to one)
     // and two frames (the largest gap it smooths), then waits: not half a second ahead.
     EXPECT_LT(run.Time() - run.TruePosition(), kMp3.step + 2 * kMp3.frame + kMp3.reportJitter);

@@ -3,8 +3,8 @@
 // the backend against the steady clock and never sleep. The watchdog is ten seconds, far
 // above what a pass takes, because a loaded CI machine can starve the mixer thread.
 // The clips are a fraction of a second long.
-#include "engine/audio/AudioSource.h"
 #include "engine/audio/SdlMixerBackend.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/WavWriter.h"
 #include "engine/core/Log.h"
 
@@ -45,7 +45,8 @@ protected:
                 return false;
             }
             std::this_thread::yield();
-            clock_.Advance(std::chrono::duration_cast<std::chrono::nanoseconds>(Steady::now() - start_).count() - clock_.Now());
+            clock_.Advance(std::chrono::duration_cast<std::chrono::nanoseconds>(Steady::now() - start_).count() -
+                           clock_.Now());
             audio_->Update(clock_);
         }
         return true;
@@ -87,7 +88,7 @@ TEST_F(SdlMixerOnTheDummyDriver, PauseFreezesTheMusicPosition) {
     music.Pause();
     const double paused = music.RawTime();
     const Nanos pausedAt = clock_.Now();
-    ASSERT_TRUE(PollUntil([&] { return clock_.Now() - pausedAt > 100'000'000; }));  // a few device buffers
+    ASSERT_TRUE(PollUntil([&] { return clock_.Now() - pausedAt > 100'000'000; })); // a few device buffers
     EXPECT_TRUE(music.IsPaused());
     EXPECT_EQ(music.RawTime(), paused);
     music.Resume();

@@ -14,7 +14,8 @@ namespace {
 // Records every hook it hears, with a tag, into a shared journal.
 class Recorder : public Component {
 public:
-    explicit Recorder(std::vector<std::string>& journal, std::string tag = "r") : journal_(journal), tag_(std::move(tag)) {}
+    explicit Recorder(std::vector<std::string>& journal, std::string tag = "r")
+        : journal_(journal), tag_(std::move(tag)) {}
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }
@@ -35,7 +36,7 @@ private:
 };
 
 TEST(LifecycleTest, HooksRunInOrderAcrossFrames) {
-    std::vector<std::string> journal;  // outlives the host, whose objects write to it
+    std::vector<std::string> journal; // outlives the host, whose objects write to it
     HeadlessHost host;
     GameObject& object = host.GetScene().CreateObject("a");
     object.AddComponent<Recorder>(journal);
@@ -76,7 +77,7 @@ private:
 };
 
 TEST(LifecycleTest, ComponentMadeDuringUpdateStartsNextFrame) {
-    std::vector<std::string> journal;  // outlives the host, whose objects write to it
+    std::vector<std::string> journal; // outlives the host, whose objects write to it
     HeadlessHost host;
     host.GetScene().CreateObject("spawner").AddComponent<Spawner>(journal);
     host.Step();
@@ -86,7 +87,7 @@ TEST(LifecycleTest, ComponentMadeDuringUpdateStartsNextFrame) {
 }
 
 TEST(LifecycleTest, BuilderReferencesAreInPlaceBeforeAwake) {
-    std::vector<std::string> journal;  // outlives the host, whose objects write to it
+    std::vector<std::string> journal; // outlives the host, whose objects write to it
     HeadlessHost host;
     Recorder* recorder = nullptr;
     {
@@ -99,7 +100,7 @@ TEST(LifecycleTest, BuilderReferencesAreInPlaceBeforeAwake) {
 }
 
 TEST(LifecycleTest, InactiveObjectAwakesOnFirstActivation) {
-    std::vector<std::string> journal;  // outlives the host, whose objects write to it
+    std::vector<std::string> journal; // outlives the host, whose objects write to it
     HeadlessHost host;
     GameObject& parent = host.GetScene().CreateObject("parent");
     parent.SetActive(false);
@@ -115,7 +116,7 @@ TEST(LifecycleTest, InactiveObjectAwakesOnFirstActivation) {
 }
 
 TEST(LifecycleTest, DisabledComponentSkipsUpdateButKeepsObjectAlive) {
-    std::vector<std::string> journal;  // outlives the host, whose objects write to it
+    std::vector<std::string> journal; // outlives the host, whose objects write to it
     HeadlessHost host;
     Recorder& r = host.GetScene().CreateObject("a").AddComponent<Recorder>(journal);
     host.Step();

@@ -15,7 +15,7 @@ using engine::LogLevel;
 
 struct EchoCase {
     LogLevel level;
-    const char* printed;  // on stderr at the default echo level; "" for nothing
+    const char* printed; // on stderr at the default echo level; "" for nothing
 };
 
 class LogTest : public ::testing::TestWithParam<EchoCase> {
@@ -35,8 +35,7 @@ TEST_P(LogTest, EchoesFromTheDefaultLevelUpWithItsPrefixAndCapturesEveryLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LogTest,
-                         ::testing::Values(EchoCase{LogLevel::Debug, ""},
-                                           EchoCase{LogLevel::Info, "menu: showable\n"},
+                         ::testing::Values(EchoCase{LogLevel::Debug, ""}, EchoCase{LogLevel::Info, "menu: showable\n"},
                                            EchoCase{LogLevel::Warning, "warning: menu: showable\n"},
                                            EchoCase{LogLevel::Error, "error: menu: showable\n"}));
 

@@ -1,6 +1,6 @@
+#include "engine/core/SceneManager.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/platform/HeadlessHost.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ TEST(SceneManagerTest, LoadAtEndOfFrameKeepsPersistentObjects) {
 
     GameObject& keeper = host.GetScene().CreateObject("keeper");
     GameObject& keeperChild = host.GetScene().CreateObject("keeperChild", &keeper.GetTransform());
-    DontDestroyOnLoad(keeperChild);  // marks its root
+    DontDestroyOnLoad(keeperChild); // marks its root
     Handle<GameObject> fromA(host.GetScene().FindObject("fromA"));
     ASSERT_TRUE(fromA);
 

@@ -1,5 +1,5 @@
-#include "engine/core/Random.h"
 #include "engine/core/SmallFunction.h"
+#include "engine/core/Random.h"
 #include "engine/core/TypeName.h"
 
 #include <gtest/gtest.h>

@@ -86,7 +86,7 @@ TEST(InputScriptTest, FaultsNameTheirLine) {
 
 TEST(InputScriptTest, ARecordingReadsBackAsTheEventsAndFramesItWrote) {
     test::TempDir folder;
-    const Vector2 window{540, 960};  // half the reference size: canvas units are twice the pixels
+    const Vector2 window{540, 960}; // half the reference size: canvas units are twice the pixels
     {
         InputRecorder recorder(folder / "play.jsonl");
         ASSERT_TRUE(recorder.IsOpen());
@@ -108,7 +108,8 @@ TEST(InputScriptTest, ARecordingReadsBackAsTheEventsAndFramesItWrote) {
     EXPECT_TRUE(script->IsRecording());
     const auto& s = script->Steps();
     ASSERT_EQ(s.size(), 9u);
-    const Kind kinds[] = {Kind::Frame, Kind::Down, Kind::Move, Kind::Key, Kind::Wheel, Kind::Frame, Kind::Up, Kind::Pad, Kind::Stick};
+    const Kind kinds[] = {Kind::Frame, Kind::Down, Kind::Move, Kind::Key,  Kind::Wheel,
+                          Kind::Frame, Kind::Up,   Kind::Pad,  Kind::Stick};
     for (size_t i = 0; i < s.size(); ++i) EXPECT_EQ(s[i].kind, kinds[i]) << i;
     EXPECT_EQ(s[1].point, (Vector2{540, 1400}));
     EXPECT_EQ(s[2].point, (Vector2{200, 1400}));

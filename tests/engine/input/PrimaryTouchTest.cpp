@@ -21,11 +21,9 @@ TEST(PrimaryTouchTest, OnlyTheDrivingFingerMovesAndLiftsThePointer) {
     const std::vector<FingerEvent> events = {
         {Phase::Down, 7, Phase::Down},  // the first finger drives
         {Phase::Down, 8, std::nullopt}, // a second one touches: ignored
-        {Phase::Move, 8, std::nullopt},
-        {Phase::Move, 7, Phase::Move},
-        {Phase::Up, 8, std::nullopt},   // the second lifts: the pointer stays down
-        {Phase::Move, 7, Phase::Move},
-        {Phase::Up, 7, Phase::Up},
+        {Phase::Move, 8, std::nullopt}, {Phase::Move, 7, Phase::Move},
+        {Phase::Up, 8, std::nullopt}, // the second lifts: the pointer stays down
+        {Phase::Move, 7, Phase::Move},  {Phase::Up, 7, Phase::Up},
         {Phase::Move, 7, std::nullopt}, // a lifted finger moves nothing
         {Phase::Down, 9, Phase::Down},  // the next finger down takes over
         {Phase::Up, 9, Phase::Up},

@@ -1,8 +1,8 @@
 #include "engine/net/HttpClient.h"
 
-#include "support/ScriptedServer.h"
 #include "engine/core/Log.h"
 #include "engine/time/Clock.h"
+#include "support/ScriptedServer.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -44,7 +44,8 @@ void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(pa
 std::vector<std::string> PartFiles(const fs::path& folder) {
     std::vector<std::string> parts;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.path().filename().string().find(".part-") != std::string::npos) parts.push_back(entry.path().string());
+        if (entry.path().filename().string().find(".part-") != std::string::npos)
+            parts.push_back(entry.path().string());
     return parts;
 }
 
@@ -57,12 +58,10 @@ public:
         server_->Get("/song.zip", [this](const httplib::Request&, httplib::Response& response) {
             response.set_content(AsText(songBytes), "application/zip");
         });
-        server_->Get("/moved.zip", [](const httplib::Request&, httplib::Response& response) {
-            response.set_redirect("/song.zip");
-        });
-        server_->Get("/loop.zip", [](const httplib::Request&, httplib::Response& response) {
-            response.set_redirect("/loop.zip");
-        });
+        server_->Get("/moved.zip",
+                     [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/song.zip"); });
+        server_->Get("/loop.zip",
+                     [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/loop.zip"); });
         server_->Get("/to-file.zip", [](const httplib::Request&, httplib::Response& response) {
             response.set_redirect("file:///etc/hostname");
         });
@@ -218,19 +217,20 @@ TEST_P(HttpFailureTest, EndsWithNoBodyAndNoFile) {
     AssetServer assets;
     RefusingPort refusing;
     std::string cut = "0123456789";
-    ScriptedServer::After ending = name == "reset mid-body" ? ScriptedServer::After::Reset : ScriptedServer::After::Close;
+    ScriptedServer::After ending =
+        name == "reset mid-body" ? ScriptedServer::After::Reset : ScriptedServer::After::Close;
     std::string head = name == "negative length" ? "HTTP/1.1 200 OK\r\nContent-Length: -5\r\nConnection: close\r\n\r\n"
-                     : name == "huge length" ? ScriptedServer::Head(1L << 50)
-                     : ScriptedServer::Head(1000);
+                       : name == "huge length"   ? ScriptedServer::Head(1L << 50)
+                                                 : ScriptedServer::Head(1000);
     ScriptedServer scripted({head, cut, ending, ""});
-    std::string url = name == "404" ? assets.Url("/nothing-here.zip")
-                    : name == "500" ? assets.Url("/broken.zip")
-                    : name == "redirect loop" ? assets.Url("/loop.zip")
-                    : name == "redirect to file" ? assets.Url("/to-file.zip")
-                    : name == "refused" ? refusing.Url()
-                    : name == "missing file" ? "file://" + (folder_ / "nothing-here.zip").string()
-                    : name == "unsupported scheme" ? "gopher://127.0.0.1/song.zip"
-                    : scripted.Url();
+    std::string url = name == "404"                  ? assets.Url("/nothing-here.zip")
+                      : name == "500"                ? assets.Url("/broken.zip")
+                      : name == "redirect loop"      ? assets.Url("/loop.zip")
+                      : name == "redirect to file"   ? assets.Url("/to-file.zip")
+                      : name == "refused"            ? refusing.Url()
+                      : name == "missing file"       ? "file://" + (folder_ / "nothing-here.zip").string()
+                      : name == "unsupported scheme" ? "gopher://127.0.0.1/song.zip"
+                                                     : scripted.Url();
     LogCapture log;
 
     HttpRequest request = client_.Get(url, streamed ? ToFile(Destination()) : HttpRequestOptions{});
@@ -261,8 +261,8 @@ const FailureCase kFailures[] = {
     {"redirect to file", HttpResult::BadResponse, 302},
 };
 
-INSTANTIATE_TEST_SUITE_P(Failures, HttpFailureTest, ::testing::Combine(::testing::ValuesIn(kFailures), ::testing::Bool()),
-                         [](const auto& test) {
+INSTANTIATE_TEST_SUITE_P(Failures, HttpFailureTest,
+                         ::testing::Combine(::testing::ValuesIn(kFailures), ::testing::Bool()), [](const auto& test) {
                              std::string name = std::get<0>(test.param).name;
                              for (char& c : name)
                                  if (c == ' ' || c == '-') c = '_';
@@ -352,12 +352,13 @@ TEST_F(HttpClientTest, LargeBodiesArriveWholeSideBySide) {
 // The network thread moves bytes whenever they come, but a handle only changes in Poll: a
 // frame reads one consistent state, and the next Poll takes in everything that moved.
 TEST_F(HttpClientTest, TheHandleChangesOnlyWhenPolled) {
-    ScriptedServer server({ScriptedServer::Head(2000), std::string(1000, 'a'), ScriptedServer::After::Hold, std::string(1000, 'b')});
+    ScriptedServer server(
+        {ScriptedServer::Head(2000), std::string(1000, 'a'), ScriptedServer::After::Hold, std::string(1000, 'b')});
     HttpRequest request = client_.Get(server.Url());
     ASSERT_TRUE(StepUntil(client_, [&] { return request.BytesReceived() == 1000; }));
 
     server.ReleaseHeld();
-    client_.WaitForActivity(20s);  // returns once the network thread has news
+    client_.WaitForActivity(20s); // returns once the network thread has news
     EXPECT_EQ(request.BytesReceived(), 1000u);
     EXPECT_FLOAT_EQ(request.Progress(), 0.5f);
     EXPECT_FALSE(request.IsDone());
@@ -372,7 +373,8 @@ TEST_F(HttpClientTest, TheHandleChangesOnlyWhenPolled) {
 // the file goes at once, and nothing of that transfer shows up later.
 TEST_F(HttpClientTest, CancellingWhileTheBodyPoursInLeavesNoFile) {
     const std::string pouring(4 * 1024 * 1024, 'x');
-    ScriptedServer server({ScriptedServer::Head(static_cast<long>(2 * pouring.size())), pouring, ScriptedServer::After::Hold, pouring});
+    ScriptedServer server(
+        {ScriptedServer::Head(static_cast<long>(2 * pouring.size())), pouring, ScriptedServer::After::Hold, pouring});
     HttpRequest request = client_.Get(server.Url(), ToFile(Destination()));
     ASSERT_TRUE(StepUntil(client_, [&] { return request.BytesReceived() > 0; }));
 
@@ -454,8 +456,8 @@ TEST_F(HttpClientTest, ClosingTheClientEndsItsUnfinishedRequests) {
 TEST_F(HttpClientTest, HttpsVerifiesTheServerCertificate) {
     fs::path key = folder_ / "server.key", certificate = folder_ / "server.pem";
     std::string makeCertificate = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
-                                  " -addext subjectAltName=IP:127.0.0.1 -keyout " + key.string() +
-                                  " -out " + certificate.string() + " 2>/dev/null";
+                                  " -addext subjectAltName=IP:127.0.0.1 -keyout " +
+                                  key.string() + " -out " + certificate.string() + " 2>/dev/null";
     ASSERT_EQ(std::system(makeCertificate.c_str()), 0) << "openssl (from ca-certificates) is needed";
     AssetServer server(std::make_unique<httplib::SSLServer>(certificate.c_str(), key.c_str()), "https");
 

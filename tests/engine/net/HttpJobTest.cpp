@@ -11,13 +11,13 @@
 namespace engine {
 namespace {
 
-constexpr uint64_t kLimit = 100;  // bytes
+constexpr uint64_t kLimit = 100; // bytes
 
 TEST(HttpJobTest, TheJobJudgesTheAnswerTheSameForEveryBackend) {
     struct Case {
         const char* name;
-        std::optional<int64_t> contentLength;  // none: the headers gave none
-        size_t bodyBytes;                      // offered in chunks of 10
+        std::optional<int64_t> contentLength; // none: the headers gave none
+        size_t bodyBytes;                     // offered in chunks of 10
         TransferFault backendSaw;
         TransferFault fault;
     };
@@ -38,7 +38,8 @@ TEST(HttpJobTest, TheJobJudgesTheAnswerTheSameForEveryBackend) {
         job.SetContentLength(c.contentLength.value_or(-1));
         const std::string chunk(10, 'x');
         size_t offered = 0;
-        while (offered < c.bodyBytes && job.WriteBody(chunk.data(), chunk.size()) == chunk.size()) offered += chunk.size();
+        while (offered < c.bodyBytes && job.WriteBody(chunk.data(), chunk.size()) == chunk.size())
+            offered += chunk.size();
         job.End(200, c.backendSaw, c.backendSaw == TransferFault::None ? "" : "the backend's words");
         job.PublishEnd();
         EXPECT_EQ(job.shared.fault, c.fault);

@@ -51,14 +51,14 @@ TEST(ParticleSystem, BurstsEmitWhenTheCycleReachesThem) {
     ParticleSettings s = f.Quiet();
     s.bursts = {{0, 10}, {0.5f, 5}};
     ParticleSystem& p = f.Make(s);
-    f.Steps(1);  // plays on awake: the burst at 0 comes with the first step
+    f.Steps(1); // plays on awake: the burst at 0 comes with the first step
     EXPECT_TRUE(p.IsPlaying());
     EXPECT_EQ(p.AliveCount(), 10);
-    f.Steps(31);  // up to 0.5 s
+    f.Steps(31); // up to 0.5 s
     EXPECT_EQ(p.AliveCount(), 10);
     f.Steps(1);
     EXPECT_EQ(p.AliveCount(), 15);
-    f.Steps(100);  // the cycle is over: no more bursts
+    f.Steps(100); // the cycle is over: no more bursts
     EXPECT_EQ(p.AliveCount(), 15);
     EXPECT_FALSE(p.IsEmitting());
 }
@@ -72,9 +72,9 @@ TEST(ParticleSystem, LoopingSystemBurstsEveryCycleAndRateAddsUp) {
     ParticleSettings r = f.Quiet();
     r.rateOverTime = 10;
     ParticleSystem& rate = f.Make(r);
-    f.Steps(160);  // 2.5 s
+    f.Steps(160); // 2.5 s
     EXPECT_EQ(bursts.AliveCount(), 9);
-    EXPECT_EQ(rate.AliveCount(), 10);  // one second of emission at 10 per second
+    EXPECT_EQ(rate.AliveCount(), 10); // one second of emission at 10 per second
 }
 
 TEST(ParticleSystem, ParticlesDieAtTheEndOfTheirLifetime) {
@@ -83,10 +83,10 @@ TEST(ParticleSystem, ParticlesDieAtTheEndOfTheirLifetime) {
     s.startLifetime = 0.5f;
     s.bursts = {{0, 4}};
     ParticleSystem& p = f.Make(s);
-    f.Steps(32);  // emitted in step 1, aged 31 steps since
+    f.Steps(32); // emitted in step 1, aged 31 steps since
     EXPECT_EQ(p.AliveCount(), 4);
     EXPECT_NEAR(p.Particles()[0].age, 31 * kStep, 1e-6f);
-    f.Steps(1);  // age 0.5
+    f.Steps(1); // age 0.5
     EXPECT_EQ(p.AliveCount(), 0);
 }
 
@@ -106,14 +106,14 @@ TEST(ParticleSystem, StartColourSetAtRunTimeColoursNewParticlesOnly) {
     ParticleSettings s = f.Quiet();
     s.playOnAwake = false;
     s.startLifetime = 1;
-    s.endColor = Color(1, 1, 1, 0);  // fades out over a life
+    s.endColor = Color(1, 1, 1, 0); // fades out over a life
     ParticleSystem& p = f.Make(s);
     p.SetStartColor(Color::Red());
     p.Play();
     p.Emit(1);
     p.SetStartColor(Color(0, 0, 1));
     p.Emit(1);
-    f.Steps(32);  // half a life
+    f.Steps(32); // half a life
     ASSERT_EQ(p.AliveCount(), 2);
     EXPECT_EQ(p.Particles()[0].startColor, Color::Red());
     EXPECT_EQ(p.Particles()[1].startColor, Color(0, 0, 1));
@@ -126,16 +126,16 @@ TEST(ParticleSystem, GravityAndSpeedMoveParticles) {
     ParticleSettings s = f.Quiet();
     s.gravityModifier = 1;
     s.simulationSpace = ParticleSimulationSpace::World;
-    s.shapeRadius = 0;  // from the object's own position
+    s.shapeRadius = 0; // from the object's own position
     s.bursts = {{0, 1}};
     ParticleSystem& p = f.Make(s);
     p.GetTransform().SetPosition({3, 10, 0});
-    f.Steps(65);  // a second after the burst
+    f.Steps(65); // a second after the burst
     const Particle& fallen = p.Particles()[0];
     EXPECT_NEAR(fallen.velocity.y, -9.81f, 1e-3f);
     EXPECT_LT(fallen.position.y, 10 - 4.5f);
     EXPECT_NEAR(fallen.position.x, 3, 1e-5f);
-    p.GetTransform().SetPosition({0, 0, 0});  // world-space particles stay behind
+    p.GetTransform().SetPosition({0, 0, 0}); // world-space particles stay behind
     EXPECT_NEAR(p.WorldPosition(fallen).x, 3, 1e-5f);
 }
 
@@ -230,14 +230,14 @@ TEST(ParticleSystem, StoppedNotificationComesOnceForANonLoopingSystem) {
     int stopped = 0;
     p.SetOnStopped([&stopped] { ++stopped; });
     f.Steps(32);
-    EXPECT_EQ(stopped, 0);  // particles still alive
+    EXPECT_EQ(stopped, 0); // particles still alive
     f.Steps(1);
     EXPECT_EQ(stopped, 1);
     EXPECT_TRUE(p.IsStopped());
     f.Steps(200);
     EXPECT_EQ(stopped, 1);
 
-    p.Play();  // a second run stops again, once
+    p.Play(); // a second run stops again, once
     f.Steps(200);
     EXPECT_EQ(stopped, 2);
 }
@@ -251,18 +251,18 @@ TEST(ParticleSystem, LoopingSystemNeverNotifiesUntilStopped) {
     ParticleSystem& p = f.Make(s);
     int stopped = 0;
     p.SetOnStopped([&stopped] { ++stopped; });
-    f.Steps(640);  // 10 s
+    f.Steps(640); // 10 s
     EXPECT_EQ(stopped, 0);
     ASSERT_GT(p.AliveCount(), 0);
 
-    p.Stop();  // emission ends; the notification waits for the last particle
+    p.Stop(); // emission ends; the notification waits for the last particle
     EXPECT_EQ(stopped, 0);
     EXPECT_TRUE(p.IsPlaying());
     EXPECT_FALSE(p.IsEmitting());
     f.Steps(17);
     EXPECT_EQ(stopped, 1);
     EXPECT_EQ(p.AliveCount(), 0);
-    p.Stop();  // already stopped: nothing more
+    p.Stop(); // already stopped: nothing more
     EXPECT_EQ(stopped, 1);
 }
 
@@ -296,7 +296,7 @@ TEST(ParticleSystem, DeactivationClearsSilentlyAndActivationPlaysAgain) {
     EXPECT_TRUE(f.particles.Systems().empty());
     p.GetGameObject().SetActive(true);
     f.Steps(1);
-    EXPECT_EQ(p.AliveCount(), 4);  // played on awake again
+    EXPECT_EQ(p.AliveCount(), 4); // played on awake again
     EXPECT_EQ(stopped, 0);
 }
 
@@ -310,11 +310,11 @@ TEST(ParticleSystem, EffectSentBackByItsCallbackLeavesTheOthersStepping) {
     ParticleSettings o = f.Quiet();
     o.bursts = {{0, 2}};
     ParticleSystem& other = f.Make(o, "Other");
-    pooled.SetOnStopped([&pooled] { pooled.GetGameObject().SetActive(false); });  // back to the pool
+    pooled.SetOnStopped([&pooled] { pooled.GetGameObject().SetActive(false); }); // back to the pool
     f.Steps(2);
     EXPECT_FALSE(pooled.GetGameObject().ActiveSelf());
     EXPECT_EQ(other.AliveCount(), 2);
-    EXPECT_NEAR(other.Particles()[0].age, kStep, 1e-7f);  // stepped both times
+    EXPECT_NEAR(other.Particles()[0].age, kStep, 1e-7f); // stepped both times
     EXPECT_EQ(f.particles.SystemCount(), 1u);
 }
 
@@ -328,7 +328,8 @@ TEST(ParticleSystem, SameSeedDrawsTheSameParticles) {
     ParticleSystem& a = f.Make(s);
     ParticleSystem& b = f.Make(s);
     f.Steps(1);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(a.Particles()[static_cast<size_t>(i)].velocity, b.Particles()[static_cast<size_t>(i)].velocity);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(a.Particles()[static_cast<size_t>(i)].velocity, b.Particles()[static_cast<size_t>(i)].velocity);
 }
 
 } // namespace

@@ -20,7 +20,7 @@ TEST(PhysicsWorld, ContactIsReportedOnceToBothObjects) {
     f.Step();
     EXPECT_TRUE(f.Log(hero).empty());
 
-    for (float z : {2.0f, 0.5f, 0.2f, 0.0f, -0.3f}) {  // flying through the hero
+    for (float z : {2.0f, 0.5f, 0.2f, 0.0f, -0.3f}) { // flying through the hero
         arrow.GetTransform().SetPosition({0, 0, z});
         f.Step();
     }
@@ -51,10 +51,10 @@ TEST(PhysicsWorld, DeactivationOrDisablingEndsTheContact) {
     f.Step();
     ASSERT_TRUE(f.physics.AreTouching(*hero.GetComponent<SphereCollider>(), arrowCollider));
 
-    arrow.SetActive(false);  // back to the pool, still standing in the hero
+    arrow.SetActive(false); // back to the pool, still standing in the hero
     EXPECT_EQ(f.physics.ContactCount(), 0);
     f.Step();
-    arrow.SetActive(true);  // spawned again where it was
+    arrow.SetActive(true); // spawned again where it was
     f.Step();
     EXPECT_EQ(f.Log(hero), (Names{"Arrow", "Arrow"}));
 
@@ -131,7 +131,7 @@ TEST(PhysicsWorld, ObjectTakenOutOfPlayByAHandlerHearsNothingAndComesBackAsNew) 
     EXPECT_FALSE(first.ActiveSelf());
     EXPECT_EQ(f.physics.ContactCount(), 0);
 
-    first.SetActive(true);  // the pool hands it out again, right where it was
+    first.SetActive(true); // the pool hands it out again, right where it was
     f.Step();
     EXPECT_EQ(f.Log(hero), (Names{"First", "Second", "First"}));
 }

@@ -21,7 +21,7 @@ struct SphereShape {
 struct Placed {
     std::variant<BoxShape, SphereShape> shape;
     Vector3 position;
-    Vector3 euler{};  // degrees
+    Vector3 euler{}; // degrees
     Vector3 scale = Vector3::One();
 };
 
@@ -35,18 +35,45 @@ struct OverlapCase {
 const OverlapCase kCases[] = {
     {"boxes apart", {BoxShape{{1, 1, 1}, {}}, {0, 0, 0}}, {BoxShape{{1, 1, 1}, {}}, {1.01f, 0, 0}}, false},
     {"boxes touching faces", {BoxShape{{1, 1, 1}, {}}, {0, 0, 0}}, {BoxShape{{1, 1, 1}, {}}, {1, 0, 0}}, true},
-    {"boxes apart on one axis only", {BoxShape{{1, 1, 1}, {}}, {0, 0, 0}}, {BoxShape{{1, 1, 1}, {}}, {0.5f, 0.5f, 2}}, false},
-    {"box scaled into reach", {BoxShape{{1, 1, 1}, {}}, {0, 0, 0}, {}, {3, 1, 1}}, {BoxShape{{1, 1, 1}, {}}, {1.9f, 0, 0}}, true},
-    {"box centre offset moves with scale", {BoxShape{{1, 1, 1}, {0, 0, 1}}, {0, 0, 0}, {}, {1, 1, 2}}, {SphereShape{0.1f, {}}, {0, 0, 2.5f}}, true},
-    {"long box turned a quarter about z reaches up", {BoxShape{{4, 0.5f, 0.5f}, {}}, {0, 0, 0}, {0, 0, 90}}, {SphereShape{0.5f, {}}, {0, 2.4f, 0}}, true},
-    {"long box turned a quarter about z no longer reaches sideways", {BoxShape{{4, 0.5f, 0.5f}, {}}, {0, 0, 0}, {0, 0, 90}}, {SphereShape{0.5f, {}}, {1.6f, 0, 0}}, false},
+    {"boxes apart on one axis only",
+     {BoxShape{{1, 1, 1}, {}}, {0, 0, 0}},
+     {BoxShape{{1, 1, 1}, {}}, {0.5f, 0.5f, 2}},
+     false},
+    {"box scaled into reach",
+     {BoxShape{{1, 1, 1}, {}}, {0, 0, 0}, {}, {3, 1, 1}},
+     {BoxShape{{1, 1, 1}, {}}, {1.9f, 0, 0}},
+     true},
+    {"box centre offset moves with scale",
+     {BoxShape{{1, 1, 1}, {0, 0, 1}}, {0, 0, 0}, {}, {1, 1, 2}},
+     {SphereShape{0.1f, {}}, {0, 0, 2.5f}},
+     true},
+    {"long box turned a quarter about z reaches up",
+     {BoxShape{{4, 0.5f, 0.5f}, {}}, {0, 0, 0}, {0, 0, 90}},
+     {SphereShape{0.5f, {}}, {0, 2.4f, 0}},
+     true},
+    {"long box turned a quarter about z no longer reaches sideways",
+     {BoxShape{{4, 0.5f, 0.5f}, {}}, {0, 0, 0}, {0, 0, 90}},
+     {SphereShape{0.5f, {}}, {1.6f, 0, 0}},
+     false},
     {"spheres apart", {SphereShape{0.5f, {}}, {0, 0, 0}}, {SphereShape{0.5f, {}}, {0, 1.01f, 0}}, false},
     {"spheres touching", {SphereShape{0.5f, {}}, {0, 0, 0}}, {SphereShape{0.5f, {}}, {0, 1, 0}}, true},
-    {"sphere scaled by its largest axis", {SphereShape{0.5f, {}}, {0, 0, 0}, {}, {1, 3, 1}}, {SphereShape{0.5f, {}}, {0, 0, 1.9f}}, true},
+    {"sphere scaled by its largest axis",
+     {SphereShape{0.5f, {}}, {0, 0, 0}, {}, {1, 3, 1}},
+     {SphereShape{0.5f, {}}, {0, 0, 1.9f}},
+     true},
     {"sphere beside a box face", {SphereShape{0.5f, {}}, {0, 0, 0}}, {BoxShape{{1, 1, 1}, {}}, {0.99f, 0, 0}}, true},
-    {"sphere off a box corner", {SphereShape{0.5f, {}}, {0, 0, 0}}, {BoxShape{{1, 1, 1}, {}}, {0.9f, 0.9f, 0.9f}}, false},
-    {"sphere into a box corner", {SphereShape{0.5f, {}}, {0, 0, 0}}, {BoxShape{{1, 1, 1}, {}}, {0.75f, 0.75f, 0.75f}}, true},
-    {"sphere centre inside a box", {SphereShape{0.1f, {}}, {0.2f, 0.2f, 0}}, {BoxShape{{2, 2, 2}, {}}, {0, 0, 0}}, true},
+    {"sphere off a box corner",
+     {SphereShape{0.5f, {}}, {0, 0, 0}},
+     {BoxShape{{1, 1, 1}, {}}, {0.9f, 0.9f, 0.9f}},
+     false},
+    {"sphere into a box corner",
+     {SphereShape{0.5f, {}}, {0, 0, 0}},
+     {BoxShape{{1, 1, 1}, {}}, {0.75f, 0.75f, 0.75f}},
+     true},
+    {"sphere centre inside a box",
+     {SphereShape{0.1f, {}}, {0.2f, 0.2f, 0}},
+     {BoxShape{{2, 2, 2}, {}}, {0, 0, 0}},
+     true},
 };
 
 Collider& Build(PhysicsFixture& f, const Placed& placed) {

@@ -15,8 +15,9 @@ namespace {
 using test::ScriptedServer;
 
 TEST(HeadlessDownloadTest, ASlowServerStillDeliversWhileFramesStepOn) {
-    const std::string body = "0123456789";  // a byte every 100 ms: about a second in all
-    ScriptedServer server({ScriptedServer::Head(static_cast<long>(body.size())), "", ScriptedServer::After::Trickle, body});
+    const std::string body = "0123456789"; // a byte every 100 ms: about a second in all
+    ScriptedServer server(
+        {ScriptedServer::Head(static_cast<long>(body.size())), "", ScriptedServer::After::Trickle, body});
     HeadlessHost host;
     HttpRequest request = host.GetEngine().Http().Get(server.Url());
     // 30 s of the default stall limit would pass in a blink of stepped frames.

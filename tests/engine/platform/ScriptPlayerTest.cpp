@@ -24,7 +24,7 @@ bool RunScript(UiFixture& f, ScriptPlayer& player, int maxFrames = 600) {
         if (!player.Feed(f.host.GetInput(), NanosToSeconds(f.host.NextStepTime()))) return false;
         f.host.Step();
     }
-    f.host.Step();  // the last release
+    f.host.Step(); // the last release
     return true;
 }
 
@@ -33,7 +33,7 @@ struct LabelledButtons : UiFixture {
         MakeButton("ResumeButton", {100, 1000, 400, 150}, resume);
         Text& label = MakeRect("Label", {0, 0, 400, 150}, &Find("ResumeButton")).AddComponent<Text>();
         label.SetText("Resume");
-        MakeButton("PauseButton", {40, 1750, 120, 120}, pause);  // an icon, no text
+        MakeButton("PauseButton", {40, 1750, 120, 120}, pause); // an icon, no text
     }
     Transform& Find(const std::string& name) { return host.GetScene().FindObject(name)->GetTransform(); }
 
@@ -100,11 +100,11 @@ TEST(ScriptPlayerTest, StepsGoIntoTheFirstFrameAtOrAfterTheirTime) {
     EXPECT_TRUE(input.PointerWentDown());
     EXPECT_TRUE(input.KeyWentDown(Key::Space));
     EXPECT_EQ(input.PointerPosition(), (Vector2{540, 960}));
-    player.Feed(input, NanosToSeconds(f.host.NextStepTime()));  // 0.5167 s: the move
+    player.Feed(input, NanosToSeconds(f.host.NextStepTime())); // 0.5167 s: the move
     f.host.Step();
     EXPECT_TRUE(input.PointerHeld());
     EXPECT_EQ(input.PointerPosition(), (Vector2{270, 480}));
-    player.Feed(input, NanosToSeconds(f.host.NextStepTime()));  // 0.5333 s: the release
+    player.Feed(input, NanosToSeconds(f.host.NextStepTime())); // 0.5333 s: the release
     f.host.Step();
     EXPECT_TRUE(input.PointerReleased());
     EXPECT_TRUE(player.Finished());

@@ -1,6 +1,6 @@
+#include "engine/pool/Pool.h"
 #include "engine/core/Log.h"
 #include "engine/platform/HeadlessHost.h"
-#include "engine/pool/Pool.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,9 @@ namespace {
 class Effect : public Component, public Poolable {
 public:
     std::vector<std::string>* journal = nullptr;
-    void OnSpawn() override { journal->push_back(std::string("spawn active=") + (GetGameObject().ActiveInHierarchy() ? "1" : "0")); }
+    void OnSpawn() override {
+        journal->push_back(std::string("spawn active=") + (GetGameObject().ActiveInHierarchy() ? "1" : "0"));
+    }
     void OnDespawn() override { journal->push_back("despawn"); }
 };
 

@@ -38,7 +38,7 @@ TEST(Material, OwnMaterialOfOneRendererLeavesTheSharedOneAndTheOthersAlone) {
 
     EXPECT_EQ(first.DrawnMaterial().GetColor(), Color::Red());
     EXPECT_EQ(first.DrawnMaterial().MainTextureOffset(), Vector2(0, 0.25f));
-    EXPECT_EQ(first.DrawnMaterial().MainTexture(), "Textures/arrow.svg");  // copied from the shared one
+    EXPECT_EQ(first.DrawnMaterial().MainTexture(), "Textures/arrow.svg"); // copied from the shared one
     EXPECT_EQ(second.DrawnMaterial().GetColor(), Color::White());
     EXPECT_EQ(second.DrawnMaterial().MainTextureOffset(), Vector2(0, 0));
     EXPECT_EQ(shared->GetColor(), Color::White());
@@ -76,7 +76,7 @@ TEST(SpriteRenderer, DrawnColourIsTheSpriteColourTintedByItsMaterial) {
     RenderFixture f;
     auto& glow = f.Make("Glow").AddComponent<SpriteRenderer>(MakeSprite("Sprites/glow.svg", {64, 64}));
     glow.SetColor(Color(1, 1, 1, 0.5f));
-    glow.GetMaterial().SetColor(Color(0, 1, 0.5f, 1));  // tinted like the arrow's other parts
+    glow.GetMaterial().SetColor(Color(0, 1, 0.5f, 1)); // tinted like the arrow's other parts
     EXPECT_EQ(glow.DrawnColor(), Color(0, 1, 0.5f, 0.5f));
 }
 
@@ -88,7 +88,7 @@ TEST(RenderWorld, ListsRenderersOnlyWhileEnabledOnActiveObjects) {
     EXPECT_TRUE(f.Listed(body));
     EXPECT_TRUE(f.Listed(glow));
 
-    arrow.SetActive(false);  // back in the pool
+    arrow.SetActive(false); // back in the pool
     EXPECT_FALSE(f.Listed(body));
     EXPECT_FALSE(f.Listed(glow));
 
@@ -105,13 +105,13 @@ TEST(RenderWorld, ListsRenderersOnlyWhileEnabledOnActiveObjects) {
 struct ProjectionCase {
     const char* what;
     Vector3 cameraPosition;
-    Vector3 cameraEuler;  // degrees
+    Vector3 cameraEuler; // degrees
     Vector3 world;
-    Vector3 expectedScreen;  // pixels (y down) and depth
+    Vector3 expectedScreen; // pixels (y down) and depth
 };
 
 // A 60-degree camera on a 1080 x 1920 screen: at depth d the screen is 2 d tan(30) tall.
-const float kHalfHeightAt10 = 10 * std::tan(30.0f * 3.14159265f / 180);  // 5.7735
+const float kHalfHeightAt10 = 10 * std::tan(30.0f * 3.14159265f / 180); // 5.7735
 const float kHalfWidthAt10 = kHalfHeightAt10 * 1080.0f / 1920.0f;
 
 const ProjectionCase kProjections[] = {
@@ -156,7 +156,7 @@ TEST(Camera, MainIsTheFirstEnabledCameraTaggedMainCamera) {
     EXPECT_EQ(Camera::Main(), nullptr);
     GameObject& ui = f.Make("UI Camera");
     ui.AddComponent<Camera>();
-    EXPECT_EQ(Camera::Main(), nullptr);  // not tagged
+    EXPECT_EQ(Camera::Main(), nullptr); // not tagged
 
     GameObject& first = f.Make("Main Camera");
     first.SetTag("MainCamera");
@@ -169,7 +169,7 @@ TEST(Camera, MainIsTheFirstEnabledCameraTaggedMainCamera) {
     first.SetActive(false);
     EXPECT_EQ(Camera::Main(), &spare);
     first.SetActive(true);
-    EXPECT_EQ(Camera::Main(), &spare);  // enabled later, listed after
+    EXPECT_EQ(Camera::Main(), &spare); // enabled later, listed after
 }
 
 TEST(SpriteRenderer, FadeTweenDrivesAlphaWithinZeroToOne) {
@@ -181,13 +181,13 @@ TEST(SpriteRenderer, FadeTweenDrivesAlphaWithinZeroToOne) {
     EXPECT_NEAR(praise.LocalSize().y, 1.28f, 1e-6f);
 
     Tweens().Fade(praise, 0, 0.5f).SetEase(Ease::Linear);
-    f.host.Step(15);  // 0.25 s
+    f.host.Step(15); // 0.25 s
     EXPECT_NEAR(praise.GetColor().a, 0.5f, 0.02f);
-    EXPECT_EQ(praise.GetColor().r, 1.0f);  // only alpha moves
+    EXPECT_EQ(praise.GetColor().r, 1.0f); // only alpha moves
     f.host.Step(30);
     EXPECT_EQ(praise.GetColor().a, 0.0f);
 
-    praise.SetFadeValue(1.4f);  // an out-back overshoot
+    praise.SetFadeValue(1.4f); // an out-back overshoot
     EXPECT_EQ(praise.FadeValue(), 1.0f);
     praise.SetFadeValue(-0.2f);
     EXPECT_EQ(praise.FadeValue(), 0.0f);

@@ -1,6 +1,6 @@
+#include "engine/routine/RoutineRunner.h"
 #include "engine/core/Log.h"
 #include "engine/platform/HeadlessHost.h"
-#include "engine/routine/RoutineRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -54,9 +54,9 @@ public:
         Note();
         co_await WaitNextFrame();
         StopRoutine(self);
-        Note();  // runs: a stop takes effect at the next suspension
+        Note(); // runs: a stop takes effect at the next suspension
         co_await WaitNextFrame();
-        Note();  // never runs
+        Note(); // never runs
     }
 };
 
@@ -67,7 +67,7 @@ struct Fixture {
 
 TEST(RoutineRunnerTest, FirstStepRunsAtOnceAndHalfSecondWaitEndsOnThirtiethFrame) {
     Fixture f;
-    f.host.Step();  // frame 0
+    f.host.Step(); // frame 0
     StartRoutine(f.stepper, f.stepper.GameWait(0.5f));
     EXPECT_EQ(f.stepper.steps, (std::vector<int64_t>{0}));
     f.host.Step(29);
@@ -99,7 +99,7 @@ TEST(RoutineRunnerTest, NextFrameAndUntilNeverResumeInTheirOwnFrame) {
     EXPECT_EQ(f.stepper.steps, (std::vector<int64_t>{0, 1, 2}));
 
     f.stepper.steps.clear();
-    f.stepper.flag = true;  // already true: still tested from the next frame on
+    f.stepper.flag = true; // already true: still tested from the next frame on
     StartRoutine(f.stepper, f.stepper.Until());
     EXPECT_EQ(f.stepper.steps.size(), 1u);
     f.host.Step();

@@ -22,7 +22,7 @@ protected:
 
 TEST_F(SqliteCommitListenerTest, EveryWriteOfTheStoreCommitsOnce) {
     SqliteStore store(SqliteStore::PathIn(dir.Path()));
-    const int afterOpen = commits;  // creating the table commits too
+    const int afterOpen = commits; // creating the table commits too
     store.SetInt("DiamondKey", 120);
     EXPECT_EQ(commits, afterOpen + 1);
     store.SetString("Current_Character", "ninja");

@@ -1,16 +1,16 @@
 // The SQLite store on real files: values survive reopening and a killed process, damaged
 // files are moved aside, and failed writes leave the store agreeing with its file.
-#include "engine/core/Log.h"
 #include "engine/store/SqliteStore.h"
+#include "engine/core/Log.h"
 #include "engine/store/StoreFaults.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <fstream>
-#include <chrono>
 #include <functional>
 #include <iterator>
 #include <sys/resource.h>
@@ -28,7 +28,8 @@ std::string ReadBytes(const fs::path& file) {
 }
 
 void WriteBytes(const fs::path& file, std::string_view bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Files the store moved aside in `dir`, without their -wal/-shm companions.
@@ -176,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Files, SqliteStoreDamagedFileTest, ::testing::ValuesIn(
 // `keep`: the file then fails SQLite's check while most rows can still be read.
 void DamageALeafWithout(const fs::path& file, std::string_view keep, size_t count) {
     constexpr size_t kPage = 4096;
-    constexpr char kIndexLeaf = 0x0A;  // WITHOUT ROWID tables are index b-trees
+    constexpr char kIndexLeaf = 0x0A; // WITHOUT ROWID tables are index b-trees
     std::string bytes = ReadBytes(file);
     for (size_t page = bytes.size() / kPage - 1; page >= 2; --page) {
         std::string_view content(bytes.data() + page * kPage, kPage);
@@ -401,7 +402,7 @@ TEST_F(SqliteStoreTest, ACommitFailingOnAFullDiskKeepsNothingAndChangesNoRead) {
         fs::remove_all(dir.Path());
         SeedBeforePurchase(file);
         SqliteStore store(file);
-        store.GetInt("UnlockCharacterKey_surfer");  // remembered as absent
+        store.GetInt("UnlockCharacterKey_surfer"); // remembered as absent
         StoreFaults::Arm(StoreFaults::Fault::DiskFull, n);
         LogCapture log;
         const bool kept = store.Commit(Purchase());
@@ -472,7 +473,7 @@ struct Restore {
     const char* name;
     bool newestSound, previousSound;
     bool newestThere = true;
-    int32_t diamonds;   // after the store is opened again
+    int32_t diamonds; // after the store is opened again
     bool restored;
 };
 
@@ -524,7 +525,8 @@ TEST_P(SqliteStoreRestoreTest, AStoreThatCannotBeSalvagedIsRestoredFromTheNewest
     EXPECT_EQ(store.LostProgress()->restored, c.restored);
     if (c.restored) {
         EXPECT_EQ(store.LostProgress()->backupUnixSeconds, madeAt);
-        EXPECT_TRUE(log.Contains(LogLevel::Warning, "store: the progress was restored from the backup " + used.string()));
+        EXPECT_TRUE(
+            log.Contains(LogLevel::Warning, "store: the progress was restored from the backup " + used.string()));
     } else {
         EXPECT_TRUE(log.Contains(LogLevel::Error, "store: no backup could restore the progress"));
     }

@@ -1,6 +1,6 @@
+#include "engine/time/FrameTime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/HeadlessHost.h"
-#include "engine/time/FrameTime.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ TEST(FrameTimeTest, GameTimeScalesRealTimeDoesNot) {
     EXPECT_DOUBLE_EQ(time.RealtimeSinceStartup(), 1.5);
     time.SetTimeScale(0.5f);
     host.Step(60);
-    EXPECT_NEAR(time.TimeSinceStart(), 1.5, 1e-6);  // half steps round to whole nanoseconds
+    EXPECT_NEAR(time.TimeSinceStart(), 1.5, 1e-6); // half steps round to whole nanoseconds
 }
 
 TEST(FrameTimeTest, FixedStepsNeverDrift) {

@@ -91,7 +91,7 @@ TEST_F(Sequences, KillActsOnTheWholeSequence) {
                                    .OnComplete([&] { log.push_back("complete"); })
                                    .OnKill([&] { log.push_back("killed"); });
         Step(10);
-        move.Kill(complete);  // a part's handle reaches its sequence
+        move.Kill(complete); // a part's handle reaches its sequence
         EXPECT_FALSE(sequence.IsActive());
         EXPECT_FALSE(move.IsActive());
         if (complete) {
@@ -122,7 +122,7 @@ TEST_F(Sequences, PauseOnAPartHoldsTheWholeSequence) {
 
 struct SequenceLoopCase {
     LoopType type;
-    float xAtFrames[4];  // frames 15, 30, 45, 60: loops of 0 → 4 (0.25 s) then 4 → 6 (0.25 s)
+    float xAtFrames[4]; // frames 15, 30, 45, 60: loops of 0 → 4 (0.25 s) then 4 → 6 (0.25 s)
     int callbacks;
 };
 

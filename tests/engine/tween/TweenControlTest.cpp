@@ -108,11 +108,11 @@ TEST_F(TweenControl, DestroyedTargetStopsTheTweenWithoutCompletion) {
     move.Watch(moveTween);
     int steps = 0;
     value.Watch(tweens.Value(0, 1, 0.5f, [&](float) { ++steps; }).SetTarget(owner));
-    paused.Watch(tweens.Scale(arrow, Vector3::Zero(), 0.5f).Pause());  // paused with the level
+    paused.Watch(tweens.Scale(arrow, Vector3::Zero(), 0.5f).Pause()); // paused with the level
     Step(5);
     scene.Destroy(arrow);
     scene.Destroy(owner);
-    Step(2);  // the objects go at the end of the first frame
+    Step(2); // the objects go at the end of the first frame
     EXPECT_FALSE(moveTween.IsActive());
     EXPECT_EQ(move.completed, 0);
     EXPECT_EQ(move.killed, 1);
@@ -147,14 +147,14 @@ TEST_F(TweenControl, PauseAndPlayDuringThePassOfAnArrow) {
     pass.Play();
     Step(4);
     EXPECT_EQ(passEnding.completed, 0);
-    Step(1);  // 3 + 5 played frames make its 0.125 s
+    Step(1); // 3 + 5 played frames make its 0.125 s
     EXPECT_EQ(passEnding.completed, 1);
     EXPECT_EQ(arrow.GetTransform().Position().z, -2.0f);
 }
 
 struct LoopCase {
     LoopType type;
-    float atFrame[4];  // values at frames 15, 30, 45, 60 of two 0.5 s loops from 0 to 1
+    float atFrame[4]; // values at frames 15, 30, 45, 60 of two 0.5 s loops from 0 to 1
 };
 
 TEST_F(TweenControl, LoopsRestartOrGoBackAndForthThenComplete) {
@@ -190,10 +190,10 @@ TEST_F(TweenControl, EndlessLoopsNeverCompleteUntilCompletedByHand) {
         tweens.Value(0, 1, 0.5f, [&](float v) { value = v; }).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
     Ending ending;
     ending.Watch(yoyo);
-    Step(30 * 5 + 15);  // in the sixth loop, running back
+    Step(30 * 5 + 15); // in the sixth loop, running back
     EXPECT_EQ(calls, 5);
     EXPECT_NEAR(value, 0.5f, 1e-5f);
-    yoyo.Complete();  // finishes the loop being played
+    yoyo.Complete(); // finishes the loop being played
     EXPECT_EQ(value, 0.0f);
     EXPECT_EQ(ending.completed, 1);
     EXPECT_EQ(ending.killed, 1);
@@ -220,7 +220,7 @@ TEST_F(TweenControl, PreparedTweensArePlayedAndRewoundById) {
         EXPECT_EQ(panel.GetTransform().LocalScale(), Vector3::One());
         EXPECT_TRUE(show.IsActive());
         EXPECT_FALSE(show.IsPlaying());
-        tweens.Play("show");  // a completed tween plays again only after a rewind
+        tweens.Play("show"); // a completed tween plays again only after a rewind
         Step(5);
         EXPECT_EQ(shown, round);
         EXPECT_EQ(tweens.Rewind("show"), 1);
@@ -232,8 +232,7 @@ TEST_F(TweenControl, PreparedTweensArePlayedAndRewoundById) {
 TEST_F(TweenControl, RewindKeepsOrSkipsTheDelay) {
     for (bool includeDelay : {true, false}) {
         float value = -1;
-        TweenHandle tween =
-            tweens.Value(0, 1, 0.25f, [&](float v) { value = v; }).SetDelay(0.25f).SetAutoKill(false);
+        TweenHandle tween = tweens.Value(0, 1, 0.25f, [&](float v) { value = v; }).SetDelay(0.25f).SetAutoKill(false);
         Step(20);
         tween.Rewind(includeDelay);
         EXPECT_EQ(value, 0.0f);
@@ -257,7 +256,7 @@ TEST_F(TweenControl, TweenMadeInACompletionStartsAtTheNextUpdate) {
     EXPECT_TRUE(passSteps.empty());
     Step(1);
     ASSERT_EQ(passSteps.size(), 1u);
-    EXPECT_LT(passSteps[0], 0.0f);  // a whole frame's step, not a standing start
+    EXPECT_LT(passSteps[0], 0.0f); // a whole frame's step, not a standing start
     EXPECT_EQ(FramesUntilComplete(pass), 7);
     EXPECT_EQ(arrow.GetTransform().Position().z, -2.5f);
 }
@@ -267,7 +266,7 @@ TEST_F(TweenControl, TweenMadeDuringAFrameTakesNoTimeFromThatFrame) {
     float value = -1;
     TweenHandle tween = tweens.Value(0, 1, 0.5f, [&](float v) { value = v; });
     tweens.Update();
-    EXPECT_EQ(value, 0.0f);  // started: start value applied, no time passed
+    EXPECT_EQ(value, 0.0f); // started: start value applied, no time passed
     EXPECT_EQ(FramesUntilComplete(tween), 30);
 }
 
@@ -301,7 +300,7 @@ TEST_F(TweenControl, CallbacksMayKillTweensWhileTheyAreStepped) {
     laterTween = tweens.Value(0, 1, 1, [&](float) { ++laterSteps; });
     later.Watch(laterTween);
     Step(20);
-    EXPECT_EQ(laterSteps, 4);  // killed before its step in frame 5
+    EXPECT_EQ(laterSteps, 4); // killed before its step in frame 5
     EXPECT_EQ(later.killed, 1);
     EXPECT_EQ(self.killed, 1);
     EXPECT_EQ(self.completed + later.completed, 0);

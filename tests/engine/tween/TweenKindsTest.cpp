@@ -45,11 +45,10 @@ TEST_F(TweenKinds, ColorValueBlendsEveryChannel) {
 
 TEST_F(TweenKinds, PropertyReadsItsStartWhenTheDelayIsOver) {
     float field = 3;
-    TweenHandle tween = tweens.To([&] { return field; }, [&](float v) { field = v; }, 10, 0.5f)
-                            .SetDelay(0.25f)
-                            .SetEase(Ease::Linear);
+    TweenHandle tween =
+        tweens.To([&] { return field; }, [&](float v) { field = v; }, 10, 0.5f).SetDelay(0.25f).SetEase(Ease::Linear);
     Step(5);
-    field = 5;  // changed during the delay: the tween starts from here
+    field = 5; // changed during the delay: the tween starts from here
     Step(10 + 15);
     EXPECT_NEAR(field, 7.5f, 1e-4f);
     EXPECT_EQ(FramesUntilComplete(tween), 15);
@@ -70,7 +69,7 @@ TEST_F(TweenKinds, LocalMoveRelativeEndsAtStartPlusOffset) {
     GameObject& node = MakeObject("Node", {2, 0, 0});
     TweenHandle tween = tweens.LocalMove(node, {1, 1, 0}, 0.5f).SetRelative();
     Step(3);
-    node.GetTransform().SetLocalPosition({4, 0, 0});  // captured already: no effect on the end
+    node.GetTransform().SetLocalPosition({4, 0, 0}); // captured already: no effect on the end
     EXPECT_EQ(FramesUntilComplete(tween), 27);
     EXPECT_EQ(node.GetTransform().LocalPosition(), Vector3(3, 1, 0));
 }
@@ -81,7 +80,7 @@ TEST_F(TweenKinds, AxisMoveLeavesTheOtherAxesToOthers) {
     Step(15);
     EXPECT_EQ(arrow.GetTransform().Position().z, 10.0f);
     Vector3 p = arrow.GetTransform().Position();
-    arrow.GetTransform().SetPosition({5, 1, p.z});  // steered sideways while flying
+    arrow.GetTransform().SetPosition({5, 1, p.z}); // steered sideways while flying
     EXPECT_EQ(FramesUntilComplete(tween), 15);
     EXPECT_EQ(arrow.GetTransform().Position(), Vector3(5, 1, 0));
 }
@@ -90,15 +89,15 @@ struct RotateCase {
     RotateMode mode;
     Vector3 startEuler;
     Vector3 endEuler;
-    Vector3 halfwayEuler;  // with linear easing
+    Vector3 halfwayEuler; // with linear easing
 };
 
 TEST_F(TweenKinds, RotateTakesTheShortWayOrTurnsBeyond360) {
     const RotateCase cases[] = {
         {RotateMode::Fast, {0, 0, 0}, {0, 90, 0}, {0, 45, 0}},
-        {RotateMode::Fast, {0, 0, 0}, {0, 270, 0}, {0, -45, 0}},           // shorter the other way
-        {RotateMode::Fast, {0, 0, 45}, {0, 0, 1125}, {0, 0, 45}},         // already there
-        {RotateMode::FastBeyond360, {0, 0, 45}, {0, 0, 1125}, {0, 0, 585}},  // three turns on
+        {RotateMode::Fast, {0, 0, 0}, {0, 270, 0}, {0, -45, 0}},            // shorter the other way
+        {RotateMode::Fast, {0, 0, 45}, {0, 0, 1125}, {0, 0, 45}},           // already there
+        {RotateMode::FastBeyond360, {0, 0, 45}, {0, 0, 1125}, {0, 0, 585}}, // three turns on
         {RotateMode::FastBeyond360, {0, 0, 0}, {0, 180, 0}, {0, 90, 0}},
     };
     for (const RotateCase& c : cases) {
@@ -126,7 +125,7 @@ TEST_F(TweenKinds, ScaleFollowsItsEase) {
     GameObject& node = MakeObject();
     TweenHandle tween = tweens.Scale(node, Vector3::Zero(), 0.5f);
     Step(15);
-    EXPECT_NEAR(node.GetTransform().LocalScale().x, 0.25f, 1e-4f);  // out-quad: 3/4 of the way at half time
+    EXPECT_NEAR(node.GetTransform().LocalScale().x, 0.25f, 1e-4f); // out-quad: 3/4 of the way at half time
     EXPECT_EQ(FramesUntilComplete(tween), 15);
     EXPECT_EQ(node.GetTransform().LocalScale(), Vector3::Zero());
 }
@@ -160,17 +159,18 @@ TEST_F(TweenKinds, JumpPeaksAtItsHeightAndEndsOnItsEndPoint) {
     tween.OnUpdate([&] { heights.push_back(half.GetTransform().Position().y); });
     EXPECT_EQ(FramesUntilComplete(tween), 60);
     ASSERT_EQ(heights.size(), 60u);
-    EXPECT_NEAR(heights[14], 2, 1e-4f);   // first arc's top at a quarter
-    EXPECT_NEAR(heights[29], 0, 1e-4f);   // back down between the two jumps
-    EXPECT_NEAR(heights[44], 2, 1e-4f);   // second arc's top
+    EXPECT_NEAR(heights[14], 2, 1e-4f); // first arc's top at a quarter
+    EXPECT_NEAR(heights[29], 0, 1e-4f); // back down between the two jumps
+    EXPECT_NEAR(heights[44], 2, 1e-4f); // second arc's top
     EXPECT_LE(*std::max_element(heights.begin(), heights.end()), 2.0f + 1e-4f);
     EXPECT_EQ(half.GetTransform().Position(), Vector3(4, 0, 2));
 }
 
 TEST_F(TweenKinds, RelativeJumpEndsAtItsOffset) {
     GameObject& half = MakeObject("Half", {1, 1, 5});
-    TweenHandle tween = tweens.Jump(half, Vector3::Up() * 2 + Vector3::Forward() * 10 + Vector3::Right() * 3, 2, 1, 0.75f)
-                            .SetRelative();
+    TweenHandle tween =
+        tweens.Jump(half, Vector3::Up() * 2 + Vector3::Forward() * 10 + Vector3::Right() * 3, 2, 1, 0.75f)
+            .SetRelative();
     EXPECT_EQ(FramesUntilComplete(tween), 45);
     EXPECT_EQ(half.GetTransform().Position(), Vector3(4, 3, 15));
 }
@@ -191,7 +191,7 @@ TEST_F(TweenKinds, ShakeReturnsExactlyToItsStartAndRepeatsWithASeed) {
     float furthest = 0;
     for (const Vector3& p : first) furthest = std::max(furthest, (p - home).Magnitude());
     EXPECT_GT(furthest, 0.1f);
-    EXPECT_LE(furthest, 0.5f * 1.7321f);  // strength on each axis
+    EXPECT_LE(furthest, 0.5f * 1.7321f); // strength on each axis
 
     EXPECT_EQ(shakeRun(7), first);
     EXPECT_NE(shakeRun(8), first);

@@ -44,7 +44,7 @@ TEST(Button, NotInteractableDimsEveryGraphicAndIgnoresTaps) {
 TEST(Button, InteractableAgainGetsItsOwnColoursBackAndClicks) {
     DimFixture f;
     f.button.SetInteractable(false);
-    f.button.SetInteractable(false);  // a second call must not dim twice
+    f.button.SetInteractable(false); // a second call must not dim twice
     ExpectColor(f.picture.GetColor(), Times(f.pictureColor, Button::DimmedTint));
     f.button.SetInteractable(true);
     EXPECT_FALSE(f.button.IsDimmed());

@@ -14,9 +14,9 @@ struct ScreenCase {
 // The reference 1080 x 1920 area always fits whole; the canvas grows along the spare axis.
 const ScreenCase kScreens[] = {
     {{1080, 1920}, 1.0f, {1080, 1920}},
-    {{540, 960}, 0.5f, {1080, 1920}},      // the desktop window: same shape, half the pixels
-    {{720, 1920}, 2.0f / 3, {1080, 2880}},  // narrower than 9:16: width matches, taller canvas
-    {{1920, 1080}, 0.5625f, {3413.33f, 1920}},  // landscape: height matches, wider canvas
+    {{540, 960}, 0.5f, {1080, 1920}},          // the desktop window: same shape, half the pixels
+    {{720, 1920}, 2.0f / 3, {1080, 2880}},     // narrower than 9:16: width matches, taller canvas
+    {{1920, 1080}, 0.5625f, {3413.33f, 1920}}, // landscape: height matches, wider canvas
 };
 
 TEST(Canvas, ScalesTheReferenceSizeToFitTheScreen) {
@@ -32,8 +32,8 @@ TEST(Canvas, ScalesTheReferenceSizeToFitTheScreen) {
 
 TEST(Canvas, ConvertsScreenPixelsWithYDownToCanvasUnitsWithYUp) {
     UiFixture f({540, 960});
-    EXPECT_EQ(f.canvas.ScreenToCanvas({0, 960}), (Vector2{0, 0}));        // lower-left corner
-    EXPECT_EQ(f.canvas.ScreenToCanvas({540, 0}), (Vector2{1080, 1920}));  // upper-right corner
+    EXPECT_EQ(f.canvas.ScreenToCanvas({0, 960}), (Vector2{0, 0}));       // lower-left corner
+    EXPECT_EQ(f.canvas.ScreenToCanvas({540, 0}), (Vector2{1080, 1920})); // upper-right corner
     EXPECT_EQ(f.canvas.ScreenToCanvas({135, 240}), (Vector2{270, 1440}));
     EXPECT_EQ(f.canvas.CanvasToScreen({270, 1440}), (Vector2{135, 240}));
 }

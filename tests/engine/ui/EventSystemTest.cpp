@@ -21,7 +21,7 @@ TEST(EventSystem, TapClicksOnlyTheTopmostButton) {
     f.TapCanvas({250, 250});
     EXPECT_EQ(front, 1);
     EXPECT_EQ(back, 0);
-    f.TapCanvas({150, 150});  // only the back button is there
+    f.TapCanvas({150, 150}); // only the back button is there
     EXPECT_EQ(back, 1);
     EXPECT_EQ(front, 1);
     EXPECT_EQ(other, 0);
@@ -43,7 +43,7 @@ TEST(EventSystem, PopupBackgroundBlocksTheButtonBehindIt) {
     f.MakeButton("Play", {400, 800, 300, 120}, play);
     GameObject& popup = f.MakeRect("Popup", {0, 0, 1080, 1920});
     Image& background = popup.AddComponent<Image>();
-    background.SetColor(Color::Black().WithAlpha(0));  // invisible, still catches the pointer
+    background.SetColor(Color::Black().WithAlpha(0)); // invisible, still catches the pointer
     f.TapCanvas({500, 850});
     EXPECT_EQ(play, 0);
 
@@ -115,8 +115,8 @@ TEST(EventSystem, APressThatMovesPastTheDragThresholdClicksNothing) {
     struct Case {
         const char* name;
         Vector2 screen;
-        std::vector<Vector2> moves;  // one per frame, canvas units from the press
-        bool sameFrame;              // every move and the release in the frame of the press
+        std::vector<Vector2> moves; // one per frame, canvas units from the press
+        bool sameFrame;             // every move and the release in the frame of the press
         bool clicks;
     };
     const Case cases[] = {
@@ -199,7 +199,7 @@ TEST(Toggle, NotifiesOncePerChangeOfState) {
     std::vector<bool> changes;
     toggle.onValueChanged.AddListener([&changes](bool on) { changes.push_back(on); });
 
-    toggle.SetIsOn(true);  // already on
+    toggle.SetIsOn(true); // already on
     EXPECT_TRUE(changes.empty());
     toggle.SetIsOn(false);
     toggle.SetIsOn(false);
@@ -258,7 +258,8 @@ TEST(UiTest, ClickButtonByNameGoesThroughTheHitTest) {
 
 TEST(UiTest, ClickThatLeavesTheSceneStillCounts) {
     UiFixture f;
-    f.host.GetEngine().Scenes().Register("Menu", [](Scene& scene) { scene.CreateObject("Canvas").AddComponent<Canvas>(); });
+    f.host.GetEngine().Scenes().Register("Menu",
+                                         [](Scene& scene) { scene.CreateObject("Canvas").AddComponent<Canvas>(); });
     int clicks = 0;
     Button& home = f.MakeButton("Home", {0, 0, 200, 200}, clicks);
     home.onClick.AddListener([] { Scenes().LoadScene("Menu"); });

@@ -11,7 +11,7 @@ struct FillCase {
     FillMethod method;
     FillOrigin origin;
     float amount;
-    Rect expected;  // of the rectangle (100, 200, 400, 40)
+    Rect expected; // of the rectangle (100, 200, 400, 40)
 };
 
 const FillCase kFills[] = {
@@ -21,8 +21,8 @@ const FillCase kFills[] = {
     {FillMethod::Horizontal, FillOrigin::Right, 1, {100, 200, 400, 40}},
     {FillMethod::Vertical, FillOrigin::Bottom, 0.5f, {100, 200, 400, 20}},
     {FillMethod::Vertical, FillOrigin::Top, 0.5f, {100, 220, 400, 20}},
-    {FillMethod::Horizontal, FillOrigin::Left, 1.5f, {100, 200, 400, 40}},  // clamped to 1
-    {FillMethod::Horizontal, FillOrigin::Left, -1, {100, 200, 0, 40}},      // clamped to 0
+    {FillMethod::Horizontal, FillOrigin::Left, 1.5f, {100, 200, 400, 40}}, // clamped to 1
+    {FillMethod::Horizontal, FillOrigin::Left, -1, {100, 200, 0, 40}},     // clamped to 0
 };
 
 TEST(Image, FilledImageDrawsItsShareFromTheOrigin) {
@@ -56,7 +56,7 @@ TEST(Image, AlphaFadesAreKeptInRange) {
     image.SetColor({1, 0, 0, 0.5f});
     Fadeable& fadeable = image;
     EXPECT_EQ(fadeable.FadeValue(), 0.5f);
-    fadeable.SetFadeValue(1.1f);  // an out-back fade overshooting
+    fadeable.SetFadeValue(1.1f); // an out-back fade overshooting
     EXPECT_EQ(image.GetColor(), (Color{1, 0, 0, 1}));
     fadeable.SetFadeValue(-0.2f);
     EXPECT_EQ(image.GetColor().a, 0);

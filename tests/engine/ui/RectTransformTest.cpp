@@ -15,20 +15,45 @@ void ExpectRect(Rect actual, Rect expected, const std::string& what) {
 struct LayoutCase {
     const char* what;
     Vector2 anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition;
-    Rect expected;  // in a parent rectangle (100, 200, 400, 800)
+    Rect expected; // in a parent rectangle (100, 200, 400, 800)
 };
 
 const LayoutCase kLayouts[] = {
-    {"centred point anchors, centred pivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {0, 0},
+    {"centred point anchors, centred pivot",
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {100, 50},
+     {0, 0},
      {250, 575, 100, 50}},
-    {"centred anchors, pivot at the lower-left corner, offset", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50},
-     {10, -20}, {310, 580, 100, 50}},
-    {"anchored to the upper-right corner, pivot there", {1, 1}, {1, 1}, {1, 1}, {80, 40}, {-10, -10},
+    {"centred anchors, pivot at the lower-left corner, offset",
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {0, 0},
+     {100, 50},
+     {10, -20},
+     {310, 580, 100, 50}},
+    {"anchored to the upper-right corner, pivot there",
+     {1, 1},
+     {1, 1},
+     {1, 1},
+     {80, 40},
+     {-10, -10},
      {410, 950, 80, 40}},
     {"stretched over the parent", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {100, 200, 400, 800}},
-    {"stretched with a margin of 20 on every side", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -40}, {0, 0},
+    {"stretched with a margin of 20 on every side",
+     {0, 0},
+     {1, 1},
+     {0.5f, 0.5f},
+     {-40, -40},
+     {0, 0},
      {120, 220, 360, 760}},
-    {"stretched across the bottom quarter, fixed height", {0, 0}, {1, 0.25f}, {0.5f, 0}, {0, 30}, {0, 5},
+    {"stretched across the bottom quarter, fixed height",
+     {0, 0},
+     {1, 0.25f},
+     {0.5f, 0},
+     {0, 30},
+     {0, 5},
      {100, 205, 400, 230}},
 };
 
@@ -50,7 +75,7 @@ TEST(RectTransform, NestsInItsParentAndTheCanvasAtTheRoot) {
     GameObject& panel = f.host.GetScene().CreateObject("Panel", &f.canvas.GetTransform());
     auto& panelRect = panel.AddComponent<RectTransform>();
     panelRect.Stretch();
-    GameObject& group = f.host.GetScene().CreateObject("Group", &panel.GetTransform());  // no RectTransform
+    GameObject& group = f.host.GetScene().CreateObject("Group", &panel.GetTransform()); // no RectTransform
     GameObject& bar = f.host.GetScene().CreateObject("Bar", &group.GetTransform());
     auto& barRect = bar.AddComponent<RectTransform>();
     barRect.SetAnchors({0, 1}, {1, 1});
@@ -85,7 +110,7 @@ TEST(RectTransform, ScalesAroundItsPivotAndCarriesTheScaleToItsChildren) {
     GameObject& popup = f.MakeRect("Popup", {100, 100, 400, 200});
     auto& popupRect = *popup.GetComponent<RectTransform>();
     popupRect.SetPivot({0.5f, 0.5f});
-    popupRect.SetAnchoredPosition({300, 200});  // centre stays at (300, 200)
+    popupRect.SetAnchoredPosition({300, 200}); // centre stays at (300, 200)
     GameObject& button = f.MakeRect("Button", {0, 0, 100, 50}, &popup.GetTransform());
     auto& buttonRect = *button.GetComponent<RectTransform>();
 

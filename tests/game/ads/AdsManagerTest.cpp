@@ -55,7 +55,7 @@ TEST(AdsManagerTest, FirstFrameMakesTheFacadeAndInitsItsAdapter) {
 TEST(AdsManagerTest, ASecondFacadeDestroysItsOwnObject) {
     Fixture f;
     AdsManager* first = f.ads;
-    f.host.GetEngine().Scenes().LoadScene("Menu");  // the new Menu brings another facade
+    f.host.GetEngine().Scenes().LoadScene("Menu"); // the new Menu brings another facade
     f.host.Step(2);
     EXPECT_EQ(AdsManager::Instance(), first);
     std::vector<AdsManager*> all;
@@ -144,7 +144,8 @@ TEST(AdsManagerTest, BannersAndLoadsGoToThePresentAdapters) {
     f.ads->HideBanner();
     f.ads->LoadInterstitial();
     f.ads->ShowMediationDebugger();
-    EXPECT_EQ(f.calls, (std::vector<std::string>{"ShowBanner", "HideBanner", "LoadInterstitial", "ShowMediationDebugger"}));
+    EXPECT_EQ(f.calls,
+              (std::vector<std::string>{"ShowBanner", "HideBanner", "LoadInterstitial", "ShowMediationDebugger"}));
 }
 
 TEST(AdsManagerTest, DirectAdapterIsAskedFirstAndOnResume) {

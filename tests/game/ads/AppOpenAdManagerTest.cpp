@@ -1,8 +1,8 @@
 // App-open ads over the simulated ad network: the three tiers with their 3 s retries, the
 // sequential chain, showing the first filled tier, the 4-hour rule, and the launcher's rule
 // for returns to the game.
-#include "game/ads/AppOpenAdLauncher.h"
 #include "game/ads/AppOpenAdManager.h"
+#include "game/ads/AppOpenAdLauncher.h"
 
 #include "SimulatedAdsFixture.h"
 
@@ -29,7 +29,7 @@ struct AppOpenFixture : SimulatedAdsFixture {
     int Loads() const { return network->Supply().LoadsStarted(AdFormat::AppOpen); }
     void Launch() {
         host.GetScene().CreateObject("Launcher").AddComponent<AppOpenAdLauncher>();
-        host.Step(2);  // the SDK is ready a frame later and the first loads start
+        host.Step(2); // the SDK is ready a frame later and the first loads start
     }
     void ReturnToTheGame() {
         host.GetEngine().SetApplicationPaused(true);
@@ -61,7 +61,7 @@ TEST(AppOpenAdManagerTest, AllTiersFailingRetryEveryThreeSecondsAndTheChainStops
 
 TEST(AppOpenAdManagerTest, TheFirstFilledTierIsShownAndEveryoneIsReloadedAfterIt) {
     AppOpenFixture f;
-    f.Supply().ScriptLoad(AdFormat::AppOpen, false);  // tier 1
+    f.Supply().ScriptLoad(AdFormat::AppOpen, false); // tier 1
     f.Launch();
     f.host.StepSeconds(0.6);
     std::shared_ptr<engine::AppOpenAd> ready;
@@ -72,7 +72,7 @@ TEST(AppOpenAdManagerTest, TheFirstFilledTierIsShownAndEveryoneIsReloadedAfterIt
     f.manager.ShowAdIfAvailable();
     f.host.Step();
     EXPECT_TRUE(f.manager.isShowingAd);
-    f.manager.ShowAdIfAvailable();  // a second ask while it is up
+    f.manager.ShowAdIfAvailable(); // a second ask while it is up
     ASSERT_TRUE(f.WaitUntilNoAdOnScreen());
     EXPECT_EQ(f.Screen().PresentedCount(AdFormat::AppOpen), 1);
     EXPECT_FALSE(f.manager.isShowingAd);

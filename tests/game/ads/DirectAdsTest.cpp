@@ -60,7 +60,7 @@ TEST(DirectAdsTest, ARewardedViewingPaysOnceAndAnEarlyCloseNever) {
         ASSERT_TRUE(f.WaitUntilNoAdOnScreen());
         ASSERT_TRUE(f.host.StepUntil([&] { return direct.IsRewardedReady(); }, 120)) << "reloaded";
         f.network->Supply().ScriptShow(AdFormat::Rewarded, {false, 1.0});
-        direct.ShowRewardedVideo("coins", 1);  // a later viewing without a request of its own
+        direct.ShowRewardedVideo("coins", 1); // a later viewing without a request of its own
         ASSERT_TRUE(f.WaitUntilNoAdOnScreen());
         EXPECT_EQ(paid, c.paid);
         EXPECT_EQ(failed, 0) << "this network never reports a failed viewing";

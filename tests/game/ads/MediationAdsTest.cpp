@@ -104,9 +104,9 @@ TEST(MediationAdsTest, ASecondRequestWhileAnAdIsUpAsksForNoSecondAd) {
     ASSERT_TRUE(f.WaitForAds());
     int paid = 0;
     f.ads->ShowRewardedVideo([&] { ++paid; }, nullptr);
-    f.ads->ShowRewardedVideo([&] { paid += 100; }, nullptr);  // the double click
+    f.ads->ShowRewardedVideo([&] { paid += 100; }, nullptr); // the double click
     f.host.Step();
-    f.ads->ShowInterstitial(nullptr);  // and a popup asking for its interstitial meanwhile
+    f.ads->ShowInterstitial(nullptr); // and a popup asking for its interstitial meanwhile
     ASSERT_TRUE(f.WaitUntilNoAdOnScreen());
     EXPECT_EQ(paid, 1);
     EXPECT_EQ(AdsManager::RewardPass(), 1);
@@ -158,16 +158,18 @@ TEST(MediationAdsTest, FailedLoadsAreRetriedAfterTwoFourEightUpToSixtyFourSecond
         SimulatedAdsFixture f(settings);
         for (int i = 0; i < 7; ++i) f.mediation->Supply().ScriptLoad(format, false);
         f.mediation->Supply().ScriptLoad(format, true);  // the eighth load fills
-        f.mediation->Supply().ScriptLoad(format, false);  // and after a showing, one fails again
+        f.mediation->Supply().ScriptLoad(format, false); // and after a showing, one fails again
         std::vector<double> starts;
         auto record = [&] {
             while (static_cast<int>(starts.size()) < f.mediation->Supply().LoadsStarted(format))
                 starts.push_back(engine::NanosToSeconds(f.host.RealNow()));
         };
-        f.host.StepUntil([&] {
-            record();
-            return starts.size() == 8;
-        }, 60 * 300);
+        f.host.StepUntil(
+            [&] {
+                record();
+                return starts.size() == 8;
+            },
+            60 * 300);
         ASSERT_EQ(starts.size(), 8u);
         std::vector<double> gaps;
         for (size_t i = 1; i < starts.size(); ++i) gaps.push_back(starts[i] - starts[i - 1]);
@@ -176,15 +178,19 @@ TEST(MediationAdsTest, FailedLoadsAreRetriedAfterTwoFourEightUpToSixtyFourSecond
 
         // Shown, hidden, reloaded, failed once: the wait is 2 s again.
         f.host.Step(2);
-        if (format == AdFormat::Interstitial) f.ads->ShowInterstitial(nullptr);
-        else f.ads->ShowRewardedVideo(nullptr, nullptr);
+        if (format == AdFormat::Interstitial)
+            f.ads->ShowInterstitial(nullptr);
+        else
+            f.ads->ShowRewardedVideo(nullptr, nullptr);
         ASSERT_TRUE(f.WaitUntilNoAdOnScreen());
         record();
         ASSERT_EQ(starts.size(), 9u);
-        f.host.StepUntil([&] {
-            record();
-            return starts.size() == 10;
-        }, 60 * 10);
+        f.host.StepUntil(
+            [&] {
+                record();
+                return starts.size() == 10;
+            },
+            60 * 10);
         ASSERT_EQ(starts.size(), 10u);
         EXPECT_NEAR(starts[9] - starts[8], 2.0, 1.5 / 60);
     }
@@ -194,7 +200,7 @@ TEST(MediationAdsTest, NoReloadIsScheduledOnceTheFacadeIsGone) {
     engine::SimulatedAdSettings settings = SimulatedAdsFixture::Quick();
     settings.fillRate = 0;
     SimulatedAdsFixture f(settings);
-    f.host.Step(50);  // up, and the first loads have failed
+    f.host.Step(50); // up, and the first loads have failed
     const int loads = f.mediation->Supply().LoadsStarted(AdFormat::Interstitial);
     ASSERT_EQ(loads, 1);
     engine::Destroy(f.ads->GetGameObject());

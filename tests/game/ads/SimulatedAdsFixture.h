@@ -33,7 +33,7 @@ struct SimulatedAdsFixture {
             ads->ApplySettings(deployment);
         });
         host.GetEngine().Scenes().LoadSceneNow("Menu");
-        host.Step();  // the facade's first frame
+        host.Step(); // the facade's first frame
     }
 
     // Loads take half a second, ads run 3 s (rewarded 5 s); no frequency cap, so the adapters'

@@ -38,7 +38,8 @@ TEST_F(AssetBundleManagerTest, WithoutADestinationTheBodyArrivesInMemory) {
     ::test::FolderServer server(server_.Path());
     Result result;
     int updates = 0;
-    AssetBundleManager::Instance().StartDownloadAsset(server.Url("/Android/note.txt"), Into(result), [&](float) { ++updates; });
+    AssetBundleManager::Instance().StartDownloadAsset(server.Url("/Android/note.txt"), Into(result),
+                                                      [&](float) { ++updates; });
     EXPECT_EQ(updates, 1) << "the routine reports at once, before its first frame wait";
     ASSERT_TRUE(StepUntil([&] { return result.calls > 0; }));
     EXPECT_TRUE(result.success);
@@ -51,7 +52,8 @@ TEST_F(AssetBundleManagerTest, WithADestinationTheBodyGoesToThatFileOnly) {
     Result result;
     fs::path destination = data_.Path() / "AssetBundles" / "big.bin";
     LogCapture log;
-    AssetBundleManager::Instance().StartDownloadAsset(server.Url("/Android/big.bin"), Into(result), nullptr, destination);
+    AssetBundleManager::Instance().StartDownloadAsset(server.Url("/Android/big.bin"), Into(result), nullptr,
+                                                      destination);
     ASSERT_TRUE(StepUntil([&] { return result.calls > 0; }));
     EXPECT_TRUE(result.success);
     EXPECT_TRUE(result.received.bytes.empty());
@@ -66,9 +68,9 @@ TEST_F(AssetBundleManagerTest, ProgressIsLoggedOncePerTenthNotEveryFrame) {
     Result result;
     int updates = 0;
     LogCapture log;
-    AssetBundleManager::Instance().StartDownloadAsset(server.Url("/Android/big.bin"), Into(result), [&](float) { ++updates; },
-                                                      data_.Path() / "big.bin");
-    host_.Step(30);  // the server holds the answer: progress stays at 0
+    AssetBundleManager::Instance().StartDownloadAsset(
+        server.Url("/Android/big.bin"), Into(result), [&](float) { ++updates; }, data_.Path() / "big.bin");
+    host_.Step(30); // the server holds the answer: progress stays at 0
     EXPECT_GE(updates, 30) << "the caller hears every frame";
     EXPECT_EQ(log.Count("DownloadAsset progress: "), 1);
     server.Release();

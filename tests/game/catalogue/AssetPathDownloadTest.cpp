@@ -17,7 +17,9 @@ using engine::LogLevel;
 class AssetPathDownloadTest : public DownloadFixture {
 protected:
     void Download(const AssetPath& record) { record.Download(reports_.Complete(), reports_.Progress()); }
-    bool StepUntilReported(int maxFrames = 600) { return StepUntil([this] { return reports_.completions > 0; }, maxFrames); }
+    bool StepUntilReported(int maxFrames = 600) {
+        return StepUntil([this] { return reports_.completions > 0; }, maxFrames);
+    }
 
     Reports reports_;
 };
@@ -57,7 +59,8 @@ TEST_F(AssetPathDownloadTest, FileAddressesDownloadWithoutAServer) {
     ASSERT_TRUE(StepUntilReported());
     EXPECT_EQ(reports_.Ending(), (std::vector<std::string>{"progress 1", "complete true"}));
     EXPECT_EQ(ReadText(*record.CacheFile()), archive);
-    EXPECT_EQ(record.LoadObject<nlohmann::json>("dj-bot.overrideController"), nlohmann::json({{"Idle", "dj-bot/idle"}}));
+    EXPECT_EQ(record.LoadObject<nlohmann::json>("dj-bot.overrideController"),
+              nlohmann::json({{"Idle", "dj-bot/idle"}}));
 }
 
 // Every way a transfer can fail: complete(false) and no file in the cache. A failure tells no
@@ -113,7 +116,8 @@ TEST_F(AssetPathDownloadTest, AFailedDownloadIsTriedAgainByTheNextDownload) {
 }
 
 TEST_F(AssetPathDownloadTest, ABodyCutByAResetIsAFailure) {
-    ::test::ScriptedServer server({::test::ScriptedServer::Head(100'000), std::string(30'000, 'x'), ::test::ScriptedServer::After::Reset, {}});
+    ::test::ScriptedServer server(
+        {::test::ScriptedServer::Head(100'000), std::string(30'000, 'x'), ::test::ScriptedServer::After::Reset, {}});
     SetRemoteBase(server.Url("/Android/"));
     AssetPath record = Remote("Music", "reset");
     Download(record);
@@ -126,16 +130,18 @@ TEST_F(AssetPathDownloadTest, ABodyCutByAResetIsAFailure) {
 }
 
 TEST_F(AssetPathDownloadTest, AStalledBodyEndsAsAFailureOnTheClientsStallTimeout) {
-    ::test::ScriptedServer server({::test::ScriptedServer::Head(100'000), std::string(30'000, 'x'), ::test::ScriptedServer::After::Stall, {}});
+    ::test::ScriptedServer server(
+        {::test::ScriptedServer::Head(100'000), std::string(30'000, 'x'), ::test::ScriptedServer::After::Stall, {}});
     SetRemoteBase(server.Url("/Android/"));
     engine::HttpClientSettings quick = engine::Http().Settings();
-    quick.stallTimeoutSeconds = 0.5;  // real seconds: the test waits them out
+    quick.stallTimeoutSeconds = 0.5; // real seconds: the test waits them out
     engine::Http().SetSettings(quick);
     AssetPath record = Remote("Music", "stall");
     Download(record);
     // Wait on the network until the first part arrived, then let the headless clock run: the
     // stall timeout counts real-clock seconds, and the headless clock moves 1/60 s per frame.
-    ASSERT_TRUE(StepUntil([&] { return server.FirstPartSent() && !reports_.progress.empty() && reports_.progress.back() > 0; }));
+    ASSERT_TRUE(StepUntil(
+        [&] { return server.FirstPartSent() && !reports_.progress.empty() && reports_.progress.back() > 0; }));
     ASSERT_EQ(reports_.completions, 0);
     double timeout = engine::Http().Settings().stallTimeoutSeconds;
     int frames = static_cast<int>(timeout * 60) + 120;
@@ -155,10 +161,12 @@ TEST_F(AssetPathDownloadTest, SeveralTransfersRunAtOnceAndReportInAnyOrder) {
     std::string stageArchive = Publish(stage, {{"stage", "{}"}});
     ::test::FolderServer server(server_.Path());
     SetRemoteBase(server.Url("/Android/"));
-    server.Hold("/Android/Music/trio");  // the first one started finishes last
+    server.Hold("/Android/Music/trio"); // the first one started finishes last
 
     std::vector<std::string> order;
-    auto completeAs = [&order](std::string name) { return [&order, name](bool ok) { order.push_back(name + (ok ? " ok" : " failed")); }; };
+    auto completeAs = [&order](std::string name) {
+        return [&order, name](bool ok) { order.push_back(name + (ok ? " ok" : " failed")); };
+    };
     music.Download(completeAs("music"), nullptr);
     animator.Download(completeAs("animator"), nullptr);
     stage.Download(completeAs("stage"), nullptr);

@@ -22,7 +22,8 @@ protected:
     // Puts an archive straight into the cache, as a finished download leaves it.
     void Cache(const AssetPath& record, const std::vector<std::pair<std::string, std::string>>& entries) {
         engine::AssetArchiveWriter writer;
-        for (const auto& [name, text] : entries) writer.Add(name, Bytes(text), engine::AssetArchiveWriter::Compression::Store);
+        for (const auto& [name, text] : entries)
+            writer.Add(name, Bytes(text), engine::AssetArchiveWriter::Compression::Store);
         ASSERT_TRUE(writer.Write(*record.CacheFile()));
     }
 };
@@ -48,7 +49,7 @@ TEST(AssetPathNameTest, ShortNameIsThePartAfterTheLastSlash) {
 
 TEST_F(AssetPathLoadTest, DerivedNamesFollowTheRemoteBaseAndTheWritableFolder) {
     AssetPath record = Remote("CustomLevel", "stages/neon-skyline");
-    SetRemoteBase("https://cdn.example/beatroad/Android");  // a missing final slash is added
+    SetRemoteBase("https://cdn.example/beatroad/Android"); // a missing final slash is added
     EXPECT_EQ(record.RemoteUrl(), "https://cdn.example/beatroad/Android/CustomLevel/stages/neon-skyline");
     EXPECT_EQ(*record.CacheFile(), data_.Path() / "AssetBundles" / "CustomLevel" / "stages" / "neon-skyline");
     EXPECT_EQ((AssetPath{true, "Music", "sunny-sidewalk", ""}).ResourcePath(), "Music/sunny-sidewalk");
@@ -75,7 +76,8 @@ TEST_F(AssetPathLoadTest, AMissingArchiveOrNameIsALoggedErrorAndAnEmptyResult) {
     {
         LogCapture log;
         EXPECT_TRUE(record.LoadObject<nlohmann::json>("dj-bot.overrideController").is_null());
-        EXPECT_TRUE(log.Contains(LogLevel::Error, "its archive " + record.CacheFile()->string() + " is not downloaded"));
+        EXPECT_TRUE(
+            log.Contains(LogLevel::Error, "its archive " + record.CacheFile()->string() + " is not downloaded"));
     }
 }
 
@@ -132,7 +134,7 @@ TEST_F(AssetPathLoadTest, SettingsRaiseTheEntryLimits) {
 TEST_F(AssetPathLoadTest, AnArchiveThatCannotBeOpenedIsMovedAsideAndDownloadedAgain) {
     AssetPath record = Remote("Music", "damaged");
     std::string published = Publish(record, {{"damaged.mp3", "good music"}});
-    WriteText(*record.CacheFile(), published.substr(0, published.size() / 2));  // a cut-off file
+    WriteText(*record.CacheFile(), published.substr(0, published.size() / 2)); // a cut-off file
 
     LogCapture log;
     EXPECT_EQ(record.LoadObject<std::string>("damaged.mp3"), "");

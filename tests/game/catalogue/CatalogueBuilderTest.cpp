@@ -22,29 +22,37 @@ constexpr const char* kOverrideSet = R"({"name": "dj", "controller": "Animators/
 
 json ManifestSong(const std::string& nameJson, const std::string& nameSong, bool builtIn, json opponentSet = nullptr,
                   json customLevel = nullptr) {
-    return {{"nameSong", nameSong}, {"nameJson", nameJson}, {"builtIn", builtIn}, {"tutorial", nameJson == "tutorial"},
-            {"opponentSet", opponentSet}, {"customLevel", customLevel}, {"music", "songs/" + nameJson + ".mp3"}};
+    return {{"nameSong", nameSong},
+            {"nameJson", nameJson},
+            {"builtIn", builtIn},
+            {"tutorial", nameJson == "tutorial"},
+            {"opponentSet", opponentSet},
+            {"customLevel", customLevel},
+            {"music", "songs/" + nameJson + ".mp3"}};
 }
 
 // A manifest of a built-in song, a remote one with an opponent set and a custom stage (whose
 // display name is set by hand) and the tutorial, with the generated music and the authored
 // remote assets beside it.
 class CatalogueBuilderTest : public DownloadFixture {
-public:  // the cases below spoil its inputs
+public: // the cases below spoil its inputs
     CatalogueBuilderTest() {
         manifest_ = {{"version", 1},
                      {"tutorial", "tutorial"},
                      {"mods", json::array({{{"nameMod", "Starter"}, {"songs", {"first"}}},
                                            {{"nameMod", "New Hot"}, {"songs", json::array()}},
                                            {{"nameMod", "Last"}, {"songs", {"remote", "first"}}}})},
-                     {"songs", json::array({ManifestSong("first", "First", true), ManifestSong("remote", "Remote Song!", false, "dj", "stage"),
+                     {"songs", json::array({ManifestSong("first", "First", true),
+                                            ManifestSong("remote", "Remote Song!", false, "dj", "stage"),
                                             ManifestSong("tutorial", "Tutorial", true)})}};
         manifest_["songs"][1]["preview"] = {{"start", 20.0}, {"seconds", 14.5}, {"clip", "Preview/remote"}};
         manifest_["songs"][1]["cover"] = "Covers/remote";
         WriteText(Generated() / "Resources" / "Covers" / "remote.svg", "<svg/>");
-        for (const char* name : {"first", "remote", "tutorial"}) WriteText(Generated() / "songs" / (std::string(name) + ".mp3"), std::string("mp3 of ") + name);
+        for (const char* name : {"first", "remote", "tutorial"})
+            WriteText(Generated() / "songs" / (std::string(name) + ".mp3"), std::string("mp3 of ") + name);
         WriteText(Remote() / "Animator" / "dj.json", kOverrideSet);
-        WriteText(Remote() / "CustomLevel" / "stage.json", R"({"children": [{"name": "Opponent", "components": [{"type": "EnemySkeletal"}]}]})");
+        WriteText(Remote() / "CustomLevel" / "stage.json",
+                  R"({"children": [{"name": "Opponent", "components": [{"type": "EnemySkeletal"}]}]})");
     }
 
     fs::path Generated() const { return server_.Path() / "generated"; }
@@ -106,7 +114,7 @@ TEST_F(CatalogueBuilderTest, TheManifestBecomesDataAssetsBuiltInMusicAndTheServe
 }
 
 TEST_F(CatalogueBuilderTest, AnOpponentSetABuiltInSongNamesShipsWithTheGameForEverySongThatNamesIt) {
-    manifest_["songs"][0]["opponentSet"] = "dj";  // "first" is built in; "remote" names the same set
+    manifest_["songs"][0]["opponentSet"] = "dj"; // "first" is built in; "remote" names the same set
     ASSERT_TRUE(Build());
     engine::ResourceRoots roots({Generated() / "Resources"});
     engine::ServiceScope<engine::ResourceRoots> scope(roots);
@@ -121,7 +129,8 @@ TEST_F(CatalogueBuilderTest, AnOpponentSetABuiltInSongNamesShipsWithTheGameForEv
         EXPECT_EQ(song->enemyAnimator->LoadObject<json>(), json::parse(kOverrideSet));
     }
     for (std::string_view platform : CatalogueBuilder::Platforms)
-        EXPECT_FALSE(fs::exists(Generated() / "server" / platform / "Animator" / "dj")) << "a shipped set is not served";
+        EXPECT_FALSE(fs::exists(Generated() / "server" / platform / "Animator" / "dj"))
+            << "a shipped set is not served";
     EXPECT_TRUE(fs::exists(Generated() / "server" / "Android" / "CustomLevel" / "stage")) << "stages stay remote";
 }
 
@@ -159,17 +168,24 @@ TEST_F(CatalogueBuilderTest, MissingOrMalformedInputsFailTheBuild) {
         {"no authored opponent set", [](CatalogueBuilderTest& t) { fs::remove(t.Remote() / "Animator" / "dj.json"); },
          "song \"remote\" needs Animator \"dj\""},
         {"an override set with a non-text clip",
-         [](CatalogueBuilderTest& t) { WriteText(t.Remote() / "Animator" / "dj.json", R"({"overrides": {"Opponent_Idle": 3}})"); }, "is not an override set"},
+         [](CatalogueBuilderTest& t) {
+             WriteText(t.Remote() / "Animator" / "dj.json", R"({"overrides": {"Opponent_Idle": 3}})");
+         },
+         "is not an override set"},
         {"a stage that is no prefab",
          [](CatalogueBuilderTest& t) { WriteText(t.Remote() / "CustomLevel" / "stage.json", R"({"children": 1})"); },
          "is not a JSON prefab"},
-        {"no music file", [](CatalogueBuilderTest& t) { fs::remove(t.Generated() / "songs" / "first.mp3"); }, "cannot copy the music of \"first\""},
+        {"no music file", [](CatalogueBuilderTest& t) { fs::remove(t.Generated() / "songs" / "first.mp3"); },
+         "cannot copy the music of \"first\""},
         {"a name that leaves its folder",
-         [](CatalogueBuilderTest& t) { t.manifest_["songs"][0]["nameJson"] = "../first"; }, "manifest song without a plain \"nameJson\""},
-        {"an old manifest", [](CatalogueBuilderTest& t) { t.manifest_["version"] = 0; }, "is not a version 1 song manifest"},
+         [](CatalogueBuilderTest& t) { t.manifest_["songs"][0]["nameJson"] = "../first"; },
+         "manifest song without a plain \"nameJson\""},
+        {"an old manifest", [](CatalogueBuilderTest& t) { t.manifest_["version"] = 0; },
+         "is not a version 1 song manifest"},
         {"a cover not drawn", [](CatalogueBuilderTest& t) { t.manifest_["songs"][0]["cover"] = "Covers/first"; },
          "song \"first\" names a cover \"Covers/first\" that was not generated"},
-        {"a cover outside the resources", [](CatalogueBuilderTest& t) { t.manifest_["songs"][1]["cover"] = "../remote"; },
+        {"a cover outside the resources",
+         [](CatalogueBuilderTest& t) { t.manifest_["songs"][1]["cover"] = "../remote"; },
          "names a cover \"../remote\""},
     };
     for (const Case& c : cases) {

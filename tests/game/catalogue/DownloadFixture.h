@@ -95,7 +95,9 @@ protected:
         EXPECT_TRUE(writer.Write(file));
         return ReadText(file);
     }
-    fs::path ServerFile(const AssetPath& record) const { return server_.Path() / "Android" / record.rootFolder / record.remotePath; }
+    fs::path ServerFile(const AssetPath& record) const {
+        return server_.Path() / "Android" / record.rootFolder / record.remotePath;
+    }
     fs::path CacheFolder() const { return data_.Path() / "AssetBundles"; }
 
     // Steps frames until the predicate holds; false after maxFrames (the watchdog).

@@ -76,10 +76,12 @@ TEST_F(GeneratedCatalogueTest, EveryRemoteAssetIsServedForBothPlatforms) {
     for (const json& entry : manifest_["songs"]) {
         std::optional<Song> song = Song::Load("Song/" + entry["nameJson"].get<std::string>());
         ASSERT_TRUE(song);
-        for (const std::optional<AssetPath>& record : {std::optional<AssetPath>(song->music), song->enemyAnimator, song->customLevel}) {
+        for (const std::optional<AssetPath>& record :
+             {std::optional<AssetPath>(song->music), song->enemyAnimator, song->customLevel}) {
             if (!record || record->isLocal) continue;
             for (std::string_view platform : CatalogueBuilder::Platforms)
-                EXPECT_TRUE(fs::is_regular_file(server_.Path() / "server" / platform / record->rootFolder / record->remotePath))
+                EXPECT_TRUE(
+                    fs::is_regular_file(server_.Path() / "server" / platform / record->rootFolder / record->remotePath))
                     << platform << " " << record->rootFolder << "/" << record->remotePath;
             checked.insert(record->rootFolder);
         }
@@ -90,7 +92,8 @@ TEST_F(GeneratedCatalogueTest, EveryRemoteAssetIsServedForBothPlatforms) {
 TEST_F(GeneratedCatalogueTest, ASongsRemoteAssetsDownloadAndLoadAsTheLevelAsksForThem) {
     const json* chosen = nullptr;
     for (const json& entry : manifest_["songs"])
-        if (!entry["builtIn"].get<bool>() && entry["opponentSet"].is_string() && entry["customLevel"].is_string()) chosen = &entry;
+        if (!entry["builtIn"].get<bool>() && entry["opponentSet"].is_string() && entry["customLevel"].is_string())
+            chosen = &entry;
     ASSERT_NE(chosen, nullptr) << "some remote song has an opponent set and a custom stage";
     std::optional<Song> song = Song::Load("Song/" + (*chosen)["nameJson"].get<std::string>());
     ASSERT_TRUE(song);

@@ -54,7 +54,7 @@ protected:
         canvasObject.AddComponent<engine::Canvas>();
         canvasObject.AddComponent<engine::RectTransform>();
         engine::GameObject& popup = UiObject(scene, "Loading", canvasObject.GetTransform(), {1080, 1920});
-        popup.AddComponent<engine::Image>();  // the backdrop catches taps
+        popup.AddComponent<engine::Image>(); // the backdrop catches taps
         loading = &popup.AddComponent<Loading>();
         loading->isInScene = true;
         loading->fill = &UiObject(scene, "Fill", popup.GetTransform(), {800, 40}).AddComponent<engine::Image>();
@@ -104,7 +104,7 @@ TEST_F(LevelManagerTest, BuiltInAndRemoteAssetsShareTheBarEqually) {
     AssetPath enemy = Remote("Animator", "dj-bot");
     Publish(enemy, {{"dj-bot.overrideController", "{}"}});
     LevelManager::Instance().PlayNewSong(MakeSong(builtIn, enemy));
-    host_.Step(30);  // the remote one is whole, the built-in run is half way
+    host_.Step(30); // the remote one is whole, the built-in run is half way
     LevelManager& levels = LevelManager::Instance();
     ASSERT_EQ(levels.percentDown.size(), 2u);
     EXPECT_FLOAT_EQ(levels.percentDown[1], 1.0f);
@@ -167,9 +167,9 @@ TEST_F(LevelManagerTest, DownloadFaultMatrix) {
     ::test::FolderServer folder(server_.Path());
     struct Case {
         const char* name;
-        std::function<std::string()> serve;  // sets up the fault; gives the base address
-        long fileLimit = 0;                  // bytes a file may grow to (a full disk); 0: no limit
-        bool stalls = false;                 // ends on the stall timeout of the frames' clock
+        std::function<std::string()> serve; // sets up the fault; gives the base address
+        long fileLimit = 0;                 // bytes a file may grow to (a full disk); 0: no limit
+        bool stalls = false;                // ends on the stall timeout of the frames' clock
         DownloadFailure why = DownloadFailure::NoConnection;
         float arrived = -1; // the share of the body that came; < 0: not checked
     };
@@ -291,7 +291,7 @@ TEST_F(LevelManagerTest, DownloadFaultMatrix) {
 TEST_F(LevelManagerTest, ASlowDripMovesTheBarAndBackLetsItFinishIntoTheCache) {
     using ::test::ScriptedServer;
     const std::string good = Publish(Remote("Music", "track"), {{"track.mp3", "music"}});
-    constexpr size_t kDripped = 20;  // bytes, one every ScriptedServer::kTrickleInterval
+    constexpr size_t kDripped = 20; // bytes, one every ScriptedServer::kTrickleInterval
     const size_t head = good.size() - kDripped;
     ScriptedServer drip({ScriptedServer::Head(static_cast<long>(good.size())), good.substr(0, head),
                          ScriptedServer::After::Trickle, good.substr(head)});

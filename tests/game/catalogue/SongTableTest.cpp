@@ -57,7 +57,8 @@ protected:
 
     SongTable FreshTable() const {
         SongTable table;
-        table.mod = {{"Starter", starter_}, {"New Hot", {MakeSong("placeholder")}}, {"Neon", neon_}, {"Lounge", lounge_}};
+        table.mod = {
+            {"Starter", starter_}, {"New Hot", {MakeSong("placeholder")}}, {"Neon", neon_}, {"Lounge", lounge_}};
         return table;
     }
     // The "New Hot" list a fresh table gets at a start.
@@ -68,7 +69,9 @@ protected:
     }
     static std::string StoredDay() { return engine::Store().GetString(SongTable::IsNewDayKey); }
     static std::string StoredNames() { return engine::Store().GetString(SongTable::NewHotDataKey); }
-    static std::string Day(int year, int month, int day) { return *DateTimeText::Encode(DateTime::FromParts(year, month, day)); }
+    static std::string Day(int year, int month, int day) {
+        return *DateTimeText::Encode(DateTime::FromParts(year, month, day));
+    }
 
     // Twenty names of songs that stand once in the catalogue, even when "a3" is shared.
     static std::vector<std::string> TwentyNames() {
@@ -154,13 +157,13 @@ TEST_F(SongTableTest, AClockMovedBackKeepsTheListUntilTheStoredDay) {
 TEST_F(SongTableTest, AStoredListThatNoLongerMatchesTwentySongsIsDrawnAgain) {
     ShareA3();
     std::vector<std::string> twenty = TwentyNames();
-    std::vector<std::string> a3Once = twenty;  // "a3" stored once: its two entries make 21
+    std::vector<std::string> a3Once = twenty; // "a3" stored once: its two entries make 21
     a3Once[13] = "a3";
-    std::vector<std::string> a3Twice = a3Once;  // without "b0": 19 names that match 20 entries
+    std::vector<std::string> a3Twice = a3Once; // without "b0": 19 names that match 20 entries
     a3Twice.erase(a3Twice.begin());
     std::vector<std::string> renamed = twenty;
     renamed[0] = "b0-old-name";
-    std::vector<std::string> restoredTwice;  // the gathered order of a3Twice: by stored position
+    std::vector<std::string> restoredTwice; // the gathered order of a3Twice: by stored position
     for (const std::string& name : a3Twice) {
         restoredTwice.push_back(name);
         if (name == "a3") restoredTwice.push_back(name);
@@ -168,7 +171,7 @@ TEST_F(SongTableTest, AStoredListThatNoLongerMatchesTwentySongsIsDrawnAgain) {
     struct Case {
         const char* name;
         std::optional<std::string> stored;
-        std::optional<std::vector<std::string>> kept;  // none: a new draw
+        std::optional<std::vector<std::string>> kept; // none: a new draw
     };
     const Case cases[] = {
         {"the list drawn for these songs", StoredList(twenty), twenty},
@@ -208,7 +211,8 @@ TEST_F(SongTableTest, AStoredDayThatDoesNotParseDrawsANewList) {
 
 TEST_F(SongTableTest, WithFewerThanTwentyCandidatesAllAreDrawnAndTheListIsKept) {
     SongTable small;
-    small.mod = {{"Starter", {starter_[0], starter_[1], starter_[2]}}, {"New Hot", {}}, {"Neon", {neon_[0], neon_[10]}}};
+    small.mod = {
+        {"Starter", {starter_[0], starter_[1], starter_[2]}}, {"New Hot", {}}, {"Neon", {neon_[0], neon_[10]}}};
     LogCapture log;
     std::vector<SongRef> drawn = small.GetRandomSong();
     EXPECT_EQ(drawn.size(), 4u) << "the tutorial is no candidate";

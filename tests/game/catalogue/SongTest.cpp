@@ -1,6 +1,6 @@
+#include "game/catalogue/Song.h"
 #include "game/catalogue/DifficultEx.h"
 #include "game/common/PricePattern.h"
-#include "game/catalogue/Song.h"
 
 #include "DownloadFixture.h"
 
@@ -22,7 +22,7 @@ TEST(CapitalizeFirstLetterTest, LowerCasesThenRaisesTheFirstLetterAndEachLetterA
         const char* capitalized;
     };
     const Case cases[] = {
-        {"HELLO  wORLD-wIDE", "Hello  World-wide"},  // two spaces kept; after a hyphen stays lower
+        {"HELLO  wORLD-wIDE", "Hello  World-wide"}, // two spaces kept; after a hyphen stays lower
         {"laser lagoon", "Laser Lagoon"},
         {"", ""},
         {"a", "A"},
@@ -41,10 +41,8 @@ TEST(DifficultExTest, PointsColoursAndNamesPerDifficultyAndNothingOutsideThem) {
         const char* name;
     };
     const Case cases[] = {
-        {0, 1, {0.0f, 0.99f, 0.26f, 1.0f}, "Easy"},
-        {1, 1, {0.98f, 0.27f, 0.87f, 1.0f}, "Normal"},
-        {2, 1, {1.0f, 0.23f, 0.23f, 1.0f}, "Hard"},
-        {3, 0, engine::Color::White(), ""},
+        {0, 1, {0.0f, 0.99f, 0.26f, 1.0f}, "Easy"}, {1, 1, {0.98f, 0.27f, 0.87f, 1.0f}, "Normal"},
+        {2, 1, {1.0f, 0.23f, 0.23f, 1.0f}, "Hard"}, {3, 0, engine::Color::White(), ""},
         {-1, 0, engine::Color::White(), ""},
     };
     for (const Case& c : cases) {
@@ -101,7 +99,8 @@ TEST(SongTest, StoredValuesLiveUnderKeysOfTheDisplayName) {
 class SongAssetTest : public ::testing::Test {
 protected:
     SongAssetTest() {
-        Write("AssetPath/Music/laser-lagoon", R"({"isLocal": false, "rootFolder": "Music", "remotePath": "laser-lagoon"})");
+        Write("AssetPath/Music/laser-lagoon",
+              R"({"isLocal": false, "rootFolder": "Music", "remotePath": "laser-lagoon"})");
         Write("AssetPath/Animator/dj-bot", R"({"isLocal": false, "rootFolder": "Animator", "remotePath": "dj-bot"})");
         Write("Song/laser-lagoon", R"({"config": false, "nameSong": "Laser Lagoon", "nameJson": "laser-lagoon",
             "music": "AssetPath/Music/laser-lagoon", "enemyAnimator": "AssetPath/Animator/dj-bot", "customLevel": null,
@@ -126,7 +125,8 @@ TEST_F(SongAssetTest, ASongLoadsWithItsAssetRecords) {
     EXPECT_EQ(song->enemyAnimator->remotePath, "dj-bot");
     EXPECT_FALSE(song->customLevel);
     EXPECT_EQ(song->icon, "Icons/laser-lagoon");
-    EXPECT_EQ(song->difficult, (std::vector<Song::Difficult>{{DifficultType::Easy, 3.0f}, {DifficultType::Hard, 0.8f}}));
+    EXPECT_EQ(song->difficult,
+              (std::vector<Song::Difficult>{{DifficultType::Easy, 3.0f}, {DifficultType::Hard, 0.8f}}));
     EXPECT_EQ(song->preview, (Song::Preview{20.5f, 14.0f, "Preview/laser-lagoon"}));
 }
 
@@ -137,7 +137,8 @@ TEST_F(SongAssetTest, MalformedSongsAreLoggedAndNotLoaded) {
     };
     const Case cases[] = {
         {R"({"nameSong": "X", "nameJson": "x"})", "a song needs \"nameSong\", \"nameJson\" and \"music\""},
-        {R"({"nameSong": "X", "nameJson": "x", "music": "AssetPath/Music/none"})", "its \"music\" asset \"AssetPath/Music/none\" did not load"},
+        {R"({"nameSong": "X", "nameJson": "x", "music": "AssetPath/Music/none"})",
+         "its \"music\" asset \"AssetPath/Music/none\" did not load"},
         {R"({"nameSong": "X", "nameJson": "x", "music": "AssetPath/Music/laser-lagoon", "difficult": [{"type": "Insane", "duration": 1}]})",
          "each difficulty needs a \"type\""},
         {R"({"nameSong": 5, "nameJson": "x", "music": "AssetPath/Music/laser-lagoon"})", "\"nameSong\" must be text"},
@@ -146,7 +147,8 @@ TEST_F(SongAssetTest, MalformedSongsAreLoggedAndNotLoaded) {
          "\"preview\" needs a \"start\" (0 or more), a positive \"seconds\" and a \"clip\""},
         {R"({"nameSong": "X", "nameJson": "x", "music": "AssetPath/Music/laser-lagoon", "preview": {"start": -1, "seconds": 5, "clip": "P/x"}})",
          "\"preview\" needs"},
-        {R"({"nameSong": "X", "nameJson": "x", "music": "AssetPath/Music/laser-lagoon", "preview": "soon"})", "\"preview\" needs"},
+        {R"({"nameSong": "X", "nameJson": "x", "music": "AssetPath/Music/laser-lagoon", "preview": "soon"})",
+         "\"preview\" needs"},
     };
     for (const Case& c : cases) {
         Write("Song/bad", c.json);

@@ -35,9 +35,17 @@ TEST(DateTimeTest, PartsAndTicksAgreeWithKnownCounts) {
 
 TEST(DateTimeTest, PartsThatNameNoDateTimeAreRefused) {
     const DateTime::Parts cases[] = {
-        {2023, 2, 29, 0, 0, 0, 0}, {2024, 13, 1, 0, 0, 0, 0}, {2024, 4, 31, 0, 0, 0, 0}, {2024, 1, 0, 0, 0, 0, 0},
-        {0, 12, 31, 0, 0, 0, 0},   {10000, 1, 1, 0, 0, 0, 0}, {2024, 1, 1, 24, 0, 0, 0}, {2024, 1, 1, 0, 60, 0, 0},
-        {2024, 1, 1, 0, 0, 60, 0}, {2024, 1, 1, 0, 0, 0, -1}, {2024, 1, 1, 0, 0, 0, DateTime::TicksPerSecond},
+        {2023, 2, 29, 0, 0, 0, 0},
+        {2024, 13, 1, 0, 0, 0, 0},
+        {2024, 4, 31, 0, 0, 0, 0},
+        {2024, 1, 0, 0, 0, 0, 0},
+        {0, 12, 31, 0, 0, 0, 0},
+        {10000, 1, 1, 0, 0, 0, 0},
+        {2024, 1, 1, 24, 0, 0, 0},
+        {2024, 1, 1, 0, 60, 0, 0},
+        {2024, 1, 1, 0, 0, 60, 0},
+        {2024, 1, 1, 0, 0, 0, -1},
+        {2024, 1, 1, 0, 0, 0, DateTime::TicksPerSecond},
     };
     for (const DateTime::Parts& p : cases)
         EXPECT_FALSE(DateTime::TryFromParts(p).has_value()) << p.year << "-" << p.month << "-" << p.day;
@@ -62,7 +70,8 @@ TEST(DateTimeTest, UtcConversionFollowsTheZoneRulesOfThatMoment) {
     EXPECT_EQ(DateTime::FromUtcTicks(DateTime::FromParts(2026, 7, 15, 16).Ticks()), summerNoon);
 
     zone.Set(kTokyo);
-    EXPECT_EQ(DateTime::FromUtcTicks(DateTime::FromParts(2026, 7, 15, 16).Ticks()), DateTime::FromParts(2026, 7, 16, 1));
+    EXPECT_EQ(DateTime::FromUtcTicks(DateTime::FromParts(2026, 7, 15, 16).Ticks()),
+              DateTime::FromParts(2026, 7, 16, 1));
 }
 
 TEST(DateTimeTest, UtcConversionKeepsTheTicksBelowASecond) {

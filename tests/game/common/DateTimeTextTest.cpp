@@ -43,10 +43,8 @@ TEST(DateTimeTextTest, StoredTicksAreUtcWhateverTheLocalZone) {
 TEST(DateTimeTextTest, EveryStoredDateTimeIsNegativeAndReadsBackUnchanged) {
     const char* zones[] = {kUtc, kNewYork, kTokyo, kBerlin};
     const DateTime::Parts times[] = {
-        {1, 1, 2, 0, 0, 0, 0},
-        {1969, 12, 31, 23, 59, 59, 9'999'999},
-        {2026, 3, 29, 12, 0, 0, 5},
-        {2026, 7, 1, 8, 30, 15, 1'234'567},
+        {1, 1, 2, 0, 0, 0, 0},         {1969, 12, 31, 23, 59, 59, 9'999'999},
+        {2026, 3, 29, 12, 0, 0, 5},    {2026, 7, 1, 8, 30, 15, 1'234'567},
         {9999, 12, 30, 23, 59, 59, 0},
     };
     for (const char* name : zones) {
@@ -63,7 +61,7 @@ TEST(DateTimeTextTest, EveryStoredDateTimeIsNegativeAndReadsBackUnchanged) {
 
 TEST(DateTimeTextTest, ReadingInAnotherZoneGivesTheSameMomentInTheNewLocalTime) {
     TimeZoneScope zone(kNewYork);
-    const std::optional<std::string> text = DateTimeText::Encode(DateTime::FromParts(2026, 7, 1, 12));  // 16:00 UTC
+    const std::optional<std::string> text = DateTimeText::Encode(DateTime::FromParts(2026, 7, 1, 12)); // 16:00 UTC
     ASSERT_TRUE(text.has_value());
 
     zone.Set(kTokyo);
@@ -135,7 +133,7 @@ TEST(DateTimeTextTest, MalformedTextIsNoValue) {
                            "-9223372036854775809",
                            "9223372036854775808",
                            "99999999999999999999999",
-                           "\xef\xbc\x91"};  // full-width digit one
+                           "\xef\xbc\x91"}; // full-width digit one
     for (const char* text : texts) {
         EXPECT_FALSE(DateTimeText::Decode(text).has_value()) << '"' << text << '"';
         EXPECT_FALSE(DateTimeText::DecodeUnixSeconds(text).has_value()) << '"' << text << '"';
@@ -144,7 +142,8 @@ TEST(DateTimeTextTest, MalformedTextIsNoValue) {
 }
 
 TEST(DateTimeTextTest, UnixSecondsRoundTripOverTheWholeRange) {
-    const int64_t values[] = {0, -1, 1'767'225'600, std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min()};
+    const int64_t values[] = {0, -1, 1'767'225'600, std::numeric_limits<int64_t>::max(),
+                              std::numeric_limits<int64_t>::min()};
     for (int64_t seconds : values) {
         const std::string text = DateTimeText::EncodeUnixSeconds(seconds);
         EXPECT_EQ(text, std::to_string(seconds));
@@ -170,8 +169,8 @@ TEST(DateTimeTextTest, LocalTextNamesExactlyOneExistingMoment) {
     const char* refused[] = {
         "",
         "2026-12-24",
-        "2026-12-24 09:05:07",   // a space for the T
-        "2026-12-24T09:05:07Z",  // a zone mark
+        "2026-12-24 09:05:07",  // a space for the T
+        "2026-12-24T09:05:07Z", // a zone mark
         "2026-12-24T9:05:07 ",
         "+026-12-24T09:05:07",
         " 026-12-24T09:05:07",
@@ -192,7 +191,8 @@ TEST(DateTimeTextTest, LocalTextReadsBackWhatItWrites) {
     EXPECT_EQ(DateTimeText::FormatLocal(moment), "0987-06-05T04:03:02");
     EXPECT_EQ(DateTimeText::ParseLocal(DateTimeText::FormatLocal(moment)), moment);
     // The sub-second part is dropped, not rounded up.
-    EXPECT_EQ(DateTimeText::FormatLocal(DateTime(moment.Ticks() + DateTime::TicksPerSecond - 1)), "0987-06-05T04:03:02");
+    EXPECT_EQ(DateTimeText::FormatLocal(DateTime(moment.Ticks() + DateTime::TicksPerSecond - 1)),
+              "0987-06-05T04:03:02");
 }
 
 } // namespace

@@ -11,7 +11,7 @@ namespace {
 TEST(RunningWallClockTest, StartsAtItsMomentAndRunsOnWithItsClock) {
     TimeZoneScope zone(kTokyo);
     engine::ManualClock frames;
-    frames.Advance(engine::SecondsToNanos(42));  // the host ran a while before the clock was made
+    frames.Advance(engine::SecondsToNanos(42)); // the host ran a while before the clock was made
     const int64_t start = *DateTime::FromParts(2026, 12, 24, 23, 59, 30).ToUtcTicks();
     RunningWallClock clock(start, frames);
     EXPECT_EQ(clock.UtcTicks(), start);

@@ -1,5 +1,5 @@
-#include "game/common/Injector.h"
 #include "game/common/Singleton.h"
+#include "game/common/Injector.h"
 #include "game/common/Utils.h"
 
 #include "engine/core/SceneManager.h"
@@ -24,7 +24,8 @@ class Placed : public Singleton<Placed> {};
 struct Fixture {
     engine::HeadlessHost host;
     Fixture() {
-        host.GetEngine().Scenes().Register("One", [](engine::Scene& scene) { scene.CreateObject("placed").AddComponent<Placed>(); });
+        host.GetEngine().Scenes().Register(
+            "One", [](engine::Scene& scene) { scene.CreateObject("placed").AddComponent<Placed>(); });
         host.GetEngine().Scenes().Register("Empty", [](engine::Scene&) {});
     }
     void Load(const std::string& name) {
@@ -85,7 +86,8 @@ TEST(UtilsTest, LayerMaskReadsTheSignedBit) {
         int32_t mask;
         bool expected;
     };
-    const Case cases[] = {{0, 1, true}, {0, 2, false}, {5, 1 << 5, true}, {31, -1, false}, {31, INT32_MIN, false}, {30, -1, true}};
+    const Case cases[] = {{0, 1, true},    {0, 2, false},          {5, 1 << 5, true},
+                          {31, -1, false}, {31, INT32_MIN, false}, {30, -1, true}};
     for (const Case& c : cases) {
         object.SetLayer(c.layer);
         EXPECT_EQ(Utils::IsInLayerMask(object, c.mask), c.expected) << c.layer << " " << c.mask;

@@ -1,6 +1,6 @@
+#include "game/common/SoundManager.h"
 #include "game/common/ClickSound.h"
 #include "game/common/EasySetting.h"
-#include "game/common/SoundManager.h"
 #include "game/common/VibrateManager.h"
 
 #include "engine/audio/Audio.h"

@@ -1,8 +1,8 @@
 // The pager driven by the injected pointer of the headless host: the flick rule at its edges,
 // the glide and its snap, the dots, and the grid of a page.
+#include "game/common/SwipeControl.h"
 #include "game/common/DotPage.h"
 #include "game/common/Page.h"
-#include "game/common/SwipeControl.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
@@ -19,7 +19,7 @@
 namespace game {
 namespace {
 
-constexpr float kScreenWidth = 1080;  // pixels, the same as canvas units here
+constexpr float kScreenWidth = 1080; // pixels, the same as canvas units here
 constexpr float kPageWidth = 900;
 constexpr float kSpace = 60;
 
@@ -39,7 +39,7 @@ struct Pager {
     explicit Pager(double framesPerSecond = 60) {
         host.SetFramesPerSecond(framesPerSecond);
         Build(host.GetScene());
-        host.Step(2);  // the first page is announced at the end of the pager's first frame
+        host.Step(2); // the first page is announced at the end of the pager's first frame
     }
 
     void Build(engine::Scene& scene) {
@@ -78,7 +78,8 @@ struct Pager {
         host.GetInput().QueuePointerDown(from);
         host.Step();
         for (int f = 1; f < frames; ++f) {
-            host.GetInput().QueuePointerMove({from.x + share * kScreenWidth * static_cast<float>(f) / static_cast<float>(frames), from.y});
+            host.GetInput().QueuePointerMove(
+                {from.x + share * kScreenWidth * static_cast<float>(f) / static_cast<float>(frames), from.y});
             host.Step();
         }
         host.GetInput().QueuePointerUp({from.x + share * kScreenWidth, from.y});
@@ -86,32 +87,32 @@ struct Pager {
     }
     // Steps until the strip stands still.
     bool Settle() {
-        return host.StepUntil([&, last = 1e9f]() mutable {
-            const float now = StripX();
-            const bool still = now == last;
-            last = now;
-            return still;
-        }, 3000);
+        return host.StepUntil(
+            [&, last = 1e9f]() mutable {
+                const float now = StripX();
+                const bool still = now == last;
+                last = now;
+                return still;
+            },
+            3000);
     }
 };
 
 TEST(SwipeControlTest, OnlyAQuickLongEnoughFlickTurnsAPage) {
     struct Case {
         const char* name;
-        float share;  // of the screen width; negative: to the left
+        float share; // of the screen width; negative: to the left
         int milliseconds;
         int page;
     };
     const Case cases[] = {
-        {"quick, 11 % left", -0.11f, 200, 1},
-        {"quick, 9 % left", -0.09f, 200, 0},
-        {"299 ms, 15 % left", -0.15f, 299, 1},
-        {"301 ms, 15 % left", -0.15f, 301, 0},
+        {"quick, 11 % left", -0.11f, 200, 1},      {"quick, 9 % left", -0.09f, 200, 0},
+        {"299 ms, 15 % left", -0.15f, 299, 1},     {"301 ms, 15 % left", -0.15f, 301, 0},
         {"right on the first page", 0.2f, 100, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Pager p(1000);  // 1 ms frames
+        Pager p(1000); // 1 ms frames
         p.Flick(c.share, c.milliseconds);
         ASSERT_TRUE(p.Settle());
         EXPECT_EQ(p.pager->_currentPageIndex, c.page);
@@ -193,8 +194,9 @@ TEST(PageTest, SortChildStartsItsFirstRowOneStepBelowStart) {
     page.SortChild();
     const engine::Vector2 expected[] = {{0, -120}, {100, -120}, {200, -120}, {0, -240}, {100, -240}};
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(page.GetTransform().GetChild(i)->GetGameObject().GetComponent<engine::RectTransform>()->AnchoredPosition(),
-                  expected[i])
+        EXPECT_EQ(
+            page.GetTransform().GetChild(i)->GetGameObject().GetComponent<engine::RectTransform>()->AnchoredPosition(),
+            expected[i])
             << "child " << i;
 }
 

@@ -51,7 +51,7 @@ TEST(TimerTest, CallsWaitBehindAFullScreenAdExceptTheAdFlowsOwn) {
     engine::AdScreen::Presentation ad;
     ad.seconds = 2;
     ASSERT_TRUE(f.host.GetEngine().Ads().Present(std::move(ad)));
-    f.host.Step(31);  // on screen from the next frame, then half a second past both due times
+    f.host.Step(31); // on screen from the next frame, then half a second past both due times
     EXPECT_EQ(f.ran, (std::vector<std::string>{"ad reload"})) << "nothing of the game's fires under the ad";
     ASSERT_TRUE(f.host.StepUntil([&] { return !f.host.GetEngine().Ads().IsShowing(); }, 200));
     EXPECT_EQ(f.ran.size(), 1u) << "the call does not jump to the end of the ad";
@@ -98,7 +98,7 @@ TEST(TimerTest, CallOfAnOwnerThatWasDestroyedIsDropped) {
     Owner& owner = f.host.GetScene().FindObject("level")->AddComponent<Owner>();
     Timer::DelayedCall(1, f.Note("level call"), false, &owner);
     Timer::DelayedCall(1, f.Note("free call"));
-    f.host.GetEngine().Scenes().LoadScene("Menu");  // leaves the level: its owner goes
+    f.host.GetEngine().Scenes().LoadScene("Menu"); // leaves the level: its owner goes
     f.host.Step(70);
     EXPECT_EQ(f.ran, (std::vector<std::string>{"free call"}));
 }

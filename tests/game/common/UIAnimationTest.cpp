@@ -10,9 +10,7 @@ namespace game::test {
 namespace {
 
 float ScaleX(const engine::GameObject& object) { return object.GetTransform().LocalScale().x; }
-engine::GameObject& FirstChild(const UIPopup& popup) {
-    return popup.GetTransform().GetChild(0)->GetGameObject();
-}
+engine::GameObject& FirstChild(const UIPopup& popup) { return popup.GetTransform().GetChild(0)->GetGameObject(); }
 
 TEST(UIAnimation, ShowScalesTheFirstChildFromZeroToOneWithAnOvershoot) {
     PopupFixture f;
@@ -28,7 +26,7 @@ TEST(UIAnimation, ShowScalesTheFirstChildFromZeroToOneWithAnOvershoot) {
         largest = std::max(largest, ScaleX(content));
     }
     EXPECT_GT(largest, 1.01f) << "out-back overshoots before settling";
-    f.host.Step(2);  // 0.5 s have passed
+    f.host.Step(2); // 0.5 s have passed
     EXPECT_EQ(content.GetTransform().LocalScale(), engine::Vector3::One());
     EXPECT_EQ(pause.GetTransform().LocalScale(), engine::Vector3::One()) << "the popup object keeps its scale";
 }
@@ -43,7 +41,7 @@ TEST(UIAnimation, HiddenScenePopupStaysActiveUntilTheHideTweenEnds) {
 
     f.manager.HidePopup<PausePopup>();
     EXPECT_EQ(ScaleX(content), 1);
-    f.host.Step(7);  // about half way, linearly
+    f.host.Step(7); // about half way, linearly
     EXPECT_NEAR(ScaleX(content), 0.5f, 0.05f);
     f.host.Step(6);
     EXPECT_TRUE(pause.GetGameObject().ActiveSelf()) << "0.217 s: still hiding";

@@ -175,7 +175,7 @@ TEST(UIManager, CopyIsDrawnAboveTheSceneAndTakesItsTaps) {
     play.AddComponent<engine::Button>().onClick.AddListener([&clicks] { ++clicks; });
     auto prefab = engine::MakePrefab("ShopPopup", [](engine::GameObject& root) {
         root.AddComponent<engine::RectTransform>().Stretch();
-        root.AddComponent<engine::Image>();  // the dimmed background
+        root.AddComponent<engine::Image>(); // the dimmed background
         root.AddComponent<ShopPopup>();
     });
     f.manager.popupProperties.push_back(UIManager::PopupProperty::Template<ShopPopup>(prefab));

@@ -28,7 +28,8 @@ TEST(ArrowFlightTest, ArrowOfALateNoteStartsPartWayAndArrivesOnItsNote) {
     EXPECT_NEAR(arrow.GetTransform().Position().z, StageFixture::kSpawnZ * (0.5f - musicTime) / 2.0f, 1e-3f)
         << "the flight began 1.5 s before the music did: three quarters of the way done";
     EXPECT_EQ(arrow.currentColor, f.manager->enemyHit.color);
-    EXPECT_EQ(arrow.look->GetSprite(), f.manager->dataArrow[2].opponentLook.glowing) << "the opponent's look of its lane";
+    EXPECT_EQ(arrow.look->GetSprite(), f.manager->dataArrow[2].opponentLook.glowing)
+        << "the opponent's look of its lane";
     EXPECT_EQ(arrow.GetTransform().EulerAngles().z, 0.0f);
     f.host.StepUntil([&] { return !f.level->poses.empty(); }, 200);
     EXPECT_GE(SoundManager::Instance().MusicTime(), 0.5f);
@@ -102,7 +103,7 @@ TEST(ArrowFlightTest, PlayerArrowsTakeTheirLanesColourAndLook) {
 TEST(ArrowFlightTest, EasyThinsOpponentNotesNearTheIgnorePoint) {
     struct Case {
         float v;                  // ignore = -4 + 8v
-        std::vector<int> spawned;  // lanes of the opponent notes that fly
+        std::vector<int> spawned; // lanes of the opponent notes that fly
     };
     const Case cases[] = {{0.2f, {2, 3}}, {0.5625f, {0, 1, 3}}};
     for (const Case& c : cases) {
@@ -197,7 +198,7 @@ TEST(ArrowFlightTest, BurstHalvesAreResetWhenTheyReturnToThePool) {
 TEST(ArrowFlightTest, PausedArrowsStandStillInBothPhasesAndGoOnAfterResume) {
     StageFixture f;
     f.Start({{1000, 0, false}, {3000, 1, false}}, 2.0f);
-    f.host.StepUntil([&] { return f.level->poses.size() == 1; }, 300);  // the first one passes
+    f.host.StepUntil([&] { return f.level->poses.size() == 1; }, 300); // the first one passes
     f.host.Step(5);
     auto arrows = f.ArrowsInFlight();
     ASSERT_EQ(arrows.size(), 2u);
@@ -257,7 +258,7 @@ TEST(ArrowTimelineTest, FirstLevelEverPlaysTheTutorialWithItsFirstHalfForThePlay
         }
     }
 
-    StageFixture next;  // the next level plays its own chart unchanged
+    StageFixture next; // the next level plays its own chart unchanged
     auto own = next.manager->Init({DifficultType::Hard, 1.0f}, Chart({{100, 0, false}}), false);
     ASSERT_FALSE(own);
     ASSERT_EQ(next.manager->noteData.size(), 1u);

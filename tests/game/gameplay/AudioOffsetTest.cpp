@@ -73,7 +73,7 @@ TEST(VisualOffsetTest, ArrowsAreDrawnAheadWhileWhatStrikesThemFliesOnTheClock) {
         f.host.Step(10);
         ASSERT_EQ(f.ArrowsInFlight().size(), 1u);
         ArrowModel& arrow = *f.ArrowsInFlight()[0];
-        const float speed = StageFixture::kSpawnZ / 2.0f;  // world units a second
+        const float speed = StageFixture::kSpawnZ / 2.0f; // world units a second
         const float root = arrow.GetTransform().Position().z;
         EXPECT_NEAR(root, StageFixture::kSpawnZ * (1.0f - SoundManager::Instance().MusicTime()) / 2.0f, 1e-3f)
             << "the arrow itself (its collider) flies on the music clock";
@@ -91,7 +91,8 @@ TEST(LowPowerTest, ArrowsLoseTheirGlowAndParticlesHalve) {
     f.Start({{1000, 2, true}}, 2.0f);
     f.host.Step();
     ASSERT_EQ(f.ArrowsInFlight().size(), 1u);
-    EXPECT_EQ(f.ArrowsInFlight()[0]->look->GetSprite(), f.manager->dataArrow[2].look.plain) << "the look without its glow";
+    EXPECT_EQ(f.ArrowsInFlight()[0]->look->GetSprite(), f.manager->dataArrow[2].look.plain)
+        << "the look without its glow";
 }
 
 } // namespace

@@ -87,13 +87,13 @@ TEST(CharacterContactTest, OpponentArrowsPassDuringTheGraceTimeAndKillAfterIt) {
     f.hero->Revive();
     EXPECT_FALSE(f.hero->isDead);
     EXPECT_EQ(f.hero->invisibleTime, Character::GraceSeconds);
-    ArrowModel& harmless = f.Launch(0, false, 2.5f);  // arrives 2.5 s after the revive
+    ArrowModel& harmless = f.Launch(0, false, 2.5f); // arrives 2.5 s after the revive
     ASSERT_TRUE(f.host.StepUntil([&] { return !f.stage.level->poses.empty(); }, 200));
     EXPECT_FALSE(f.hero->isDead);
     EXPECT_TRUE(InPlay(harmless)) << "it flies on past the hero";
     EXPECT_EQ(f.stage.level->losses, 1);
 
-    f.host.StepSeconds(1);  // grace is over
+    f.host.StepSeconds(1); // grace is over
     EXPECT_LT(f.hero->invisibleTime, 0.0f);
     f.Launch(0, false);
     ASSERT_TRUE(f.host.StepUntil([&] { return f.hero->isDead; }, 60));

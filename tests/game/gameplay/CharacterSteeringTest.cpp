@@ -29,8 +29,10 @@ TEST(CharacterSteeringTest, ADragMovesTheHeroScaledToA1080PixelWideScreen) {
         f.Drag({200, 1200}, {300, 1200}, 6);
         const float travel = f.HeroX() - start;
         EXPECT_NEAR(travel, ExpectedTravel(100, c.screenWidth), 0.01f);
-        if (c.screenWidth == 1080) travelOn1080 = travel;
-        else EXPECT_NEAR(travel, 2 * travelOn1080, 0.01f) << "twice as far per pixel on half the width";
+        if (c.screenWidth == 1080)
+            travelOn1080 = travel;
+        else
+            EXPECT_NEAR(travel, 2 * travelOn1080, 0.01f) << "twice as far per pixel on half the width";
     }
 }
 
@@ -53,7 +55,7 @@ TEST(CharacterSteeringTest, AStillFingerDoesNotMoveTheHeroAndAMovedOneComesToRes
     EXPECT_EQ(f.HeroX(), 0.0f) << "pressed and held still";
 
     f.Input().QueuePointerMove({900, 1000});
-    f.host.Step(30);  // half a second with the finger still at its new place
+    f.host.Step(30); // half a second with the finger still at its new place
     const float rested = f.HeroX();
     EXPECT_GT(rested, 0.0f);
     f.host.Step(30);

@@ -34,8 +34,8 @@ TEST(ChartParserTest, ReadsSectionsNotesOwnersAndStepLengths) {
 }
 
 TEST(ChartParserTest, KeysMatchWithoutRegardToCaseWhenNoExactKeyExists) {
-    RootJsonItem chart = ParseOk(
-        R"({"SONG": {"Notes": [{"SECTIONNOTES": [[1, 2, 3]], "musthitsection": true, "LengthInStep": 4}]}})");
+    RootJsonItem chart =
+        ParseOk(R"({"SONG": {"Notes": [{"SECTIONNOTES": [[1, 2, 3]], "musthitsection": true, "LengthInStep": 4}]}})");
     ASSERT_EQ(chart.song.notes.size(), 1u);
     EXPECT_TRUE(chart.song.notes[0].mustHitSection);
     EXPECT_EQ(chart.song.notes[0].lengthInStep, 4);
@@ -66,7 +66,7 @@ TEST(ChartParserTest, ExactKeyWinsOverCaseVariants) {
 TEST(ChartParserTest, KeyChoiceDoesNotDependOnTheOrderOfKeysInTheText) {
     struct Case {
         const char* text;
-        size_t sections;  // sections of the chosen song
+        size_t sections; // sections of the chosen song
     };
     const Case cases[] = {
         {R"({"song": {"notes": [{"sectionNotes": [[1, 0, 0]]}]}, "SONG": 5})", 1},
@@ -93,7 +93,8 @@ TEST(ChartParserTest, ReportsTheFirstBrokenValueInTextOrder) {
     EXPECT_EQ(ChartParser::Parse(R"({"song": {"notes": [
         {"sectionNotes": [[1, 2, 3]]},
         {"sectionNotes": [[1, 2, 3], "x", [1]]},
-        {}]}})").error,
+        {}]}})")
+                  .error,
               "section 1, note 1: not an array");
     // An entry too short is reported before its non-numbers.
     EXPECT_EQ(ChartParser::Parse(R"({"song": {"notes": [{"sectionNotes": [[1, "x"]]}]}})").error,
@@ -134,8 +135,8 @@ TEST(ChartParserTest, NumbersAreReadInSinglePrecisionAndExtraElementsKept) {
 }
 
 TEST(ChartParserTest, NonNumbersFromIndexThreeOnAreSkippedAndEarlierOnesRefused) {
-    RootJsonItem chart = ParseOk(
-        R"({"song": {"notes": [{"sectionNotes": [[1500, 2, 0, null, "x", true, {"a": [1]}, [4, [5]], 7]]}]}})");
+    RootJsonItem chart =
+        ParseOk(R"({"song": {"notes": [{"sectionNotes": [[1500, 2, 0, null, "x", true, {"a": [1]}, [4, [5]], 7]]}]}})");
     EXPECT_EQ(chart.song.notes.at(0).sectionNotes, (std::vector<std::vector<float>>{{1500, 2, 0, 7}}));
     EXPECT_EQ(ChartParser::Parse(R"({"song": {"notes": [{"sectionNotes": [[1500, 2, {}, 4]]}]}})").error,
               "section 0, note 0: element 2 is not a number");
@@ -145,11 +146,23 @@ TEST(ChartParserTest, NonNumbersFromIndexThreeOnAreSkippedAndEarlierOnesRefused)
 // quick scanner; both must give the same chart, to the bit. An ignored key with an escape
 // sends the same chart down the full path.
 TEST(ChartParserTest, QuickAndFullReadingGiveTheSameChart) {
-    const char* numbers[] = {"0.1",   "100.125", "-0",     "-0.0",   "1e-7",   "2.5E+3", "9007199254740993",
-                             "18446744073709551615", "18446744073709551616", "-9223372036854775809",
-                             "5e-324", "1e-400", "3.4028235677973366e38", "0.30000000000000004"};
+    const char* numbers[] = {"0.1",
+                             "100.125",
+                             "-0",
+                             "-0.0",
+                             "1e-7",
+                             "2.5E+3",
+                             "9007199254740993",
+                             "18446744073709551615",
+                             "18446744073709551616",
+                             "-9223372036854775809",
+                             "5e-324",
+                             "1e-400",
+                             "3.4028235677973366e38",
+                             "0.30000000000000004"};
     for (const char* number : numbers) {
-        const std::string body = fmt::format(R"("song": {{"notes": [{{"sectionNotes": [[{0}, 1, {0}]], "lengthInStep": 4}}]}})", number);
+        const std::string body =
+            fmt::format(R"("song": {{"notes": [{{"sectionNotes": [[{0}, 1, {0}]], "lengthInStep": 4}}]}})", number);
         RootJsonItem quick = ParseOk("{" + body + "}");
         RootJsonItem full = ParseOk(R"({"x": "café é", )" + body + "}");
         const std::vector<float>& a = quick.song.notes.at(0).sectionNotes.at(0);
@@ -158,14 +171,14 @@ TEST(ChartParserTest, QuickAndFullReadingGiveTheSameChart) {
         EXPECT_EQ(std::memcmp(a.data(), b.data(), 3 * sizeof(float)), 0) << number;
     }
     // Keys written with escapes are matched after unescaping, by either path.
-    EXPECT_EQ(ParseOk(R"({"song": {"notes": [{"sectionNotes": [[1, 2, 3]], "name": "Café ☕"}]}})")
-                  .song.notes.size(),
+    EXPECT_EQ(ParseOk(R"({"song": {"notes": [{"sectionNotes": [[1, 2, 3]], "name": "Café ☕"}]}})").song.notes.size(),
               1u);
 }
 
 TEST(ChartParserTest, WholeNumberWrittenAsFloatIsAValidStepLength) {
-    EXPECT_EQ(ParseOk(R"({"song": {"notes": [{"sectionNotes": [], "lengthInStep": 16.0}]}})").song.notes.at(0).lengthInStep,
-              16);
+    EXPECT_EQ(
+        ParseOk(R"({"song": {"notes": [{"sectionNotes": [], "lengthInStep": 16.0}]}})").song.notes.at(0).lengthInStep,
+        16);
 }
 
 TEST(ChartParserTest, RefusesInvalidChartsSayingWhatAndWhere) {

@@ -65,7 +65,8 @@ struct HeroFixture {
         Input().QueuePointerDown(from);
         host.Step();
         for (int i = 1; i <= frames; ++i) {
-            Input().QueuePointerMove(engine::Vector2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(frames)));
+            Input().QueuePointerMove(
+                engine::Vector2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(frames)));
             host.Step();
         }
         host.Step(holdFrames);
@@ -111,7 +112,8 @@ private:
         left.GetTransform().SetLocalEulerAngles({0, 0, 20});
         engine::GameObject& holder = scene.CreateObject("Holder", &t);
         for (size_t i = 0; i < splash.size(); ++i)
-            splash[i] = &scene.CreateObject("Splash", &holder.GetTransform()).AddComponent<engine::ParticleSystem>(Burst(1));
+            splash[i] =
+                &scene.CreateObject("Splash", &holder.GetTransform()).AddComponent<engine::ParticleSystem>(Burst(1));
 
         Character& character = object.AddComponent<Character>();
         character.speed = kSpeed;

@@ -12,7 +12,9 @@ namespace {
 
 constexpr int32_t kOutsideLanes = std::numeric_limits<int32_t>::min();
 
-NoteSong Section(bool mustHit, std::vector<std::vector<float>> entries) { return NoteSong{std::move(entries), mustHit, 0}; }
+NoteSong Section(bool mustHit, std::vector<std::vector<float>> entries) {
+    return NoteSong{std::move(entries), mustHit, 0};
+}
 
 RootJsonItem Chart(std::vector<NoteSong> sections) { return RootJsonItem{SongJsonItem{std::move(sections)}}; }
 
@@ -44,14 +46,14 @@ TEST(NoteTimelineTest, TypeIsTruncatedTowardZeroAndOutOfRangeValuesLeaveTheLanes
         {"3.99999", 3},
         {"4", 4},
         {"-2", -2},
-        {"2147483520", 2147483520},    // the largest float below 2^31
-        {"-2147483648", -2147483647 - 1},  // exactly INT32_MIN: in range, truncated as is
-        {"2147483647", kOutsideLanes}, // rounds to 2^31 in single precision
+        {"2147483520", 2147483520},       // the largest float below 2^31
+        {"-2147483648", -2147483647 - 1}, // exactly INT32_MIN: in range, truncated as is
+        {"2147483647", kOutsideLanes},    // rounds to 2^31 in single precision
         {"3e9", kOutsideLanes},
         {"-3e9", kOutsideLanes},
         {"1e300", kOutsideLanes},
         {"-1e300", kOutsideLanes},
-        {"1e39", kOutsideLanes},       // infinity as a float
+        {"1e39", kOutsideLanes}, // infinity as a float
     };
     for (const Case& c : cases) {
         const std::string text =
@@ -66,7 +68,8 @@ TEST(NoteTimelineTest, TypeIsTruncatedTowardZeroAndOutOfRangeValuesLeaveTheLanes
 }
 
 TEST(NoteTimelineTest, NotesOutsideTheLanesKeepTheirPlace) {
-    std::vector<NoteData> notes = NoteTimeline::Build(Chart({Section(true, {{1000, 4, 0}, {2000, -2, 0}, {3000, 1, 0}})}));
+    std::vector<NoteData> notes =
+        NoteTimeline::Build(Chart({Section(true, {{1000, 4, 0}, {2000, -2, 0}, {3000, 1, 0}})}));
     EXPECT_EQ(notes, (std::vector<NoteData>{{1.0f, 4, 0, true}, {2.0f, -2, 0, true}, {3.0f, 1, 0, true}}));
 }
 
@@ -118,22 +121,20 @@ TEST(NoteTimelineTest, ReverseEnemyHitTurnsTheEarliestNotesIntoPlayerNotes) {
     struct Case {
         size_t notes;
         float percent;
-        size_t playerNotes;  // the first this many become player notes
+        size_t playerNotes; // the first this many become player notes
     };
     const Case cases[] = {
-        {10, 0.5f, 4},  // note 4 gives exactly 0.5 and keeps its owner
-        {3, 0.5f, 1},
-        {1, 0.5f, 0},
-        {4, 1.0f, 3},
-        {10, 0.0f, 0},
-        {10, 0.3f, 2},  // 3 / 10 in float is 0.3f, not less than it; in double it would be
+        {10, 0.5f, 4}, // note 4 gives exactly 0.5 and keeps its owner
+        {3, 0.5f, 1},  {1, 0.5f, 0},  {4, 1.0f, 3},
+        {10, 0.0f, 0}, {10, 0.3f, 2}, // 3 / 10 in float is 0.3f, not less than it; in double it would be
         {0, 0.5f, 0},
     };
     for (const Case& c : cases) {
         std::vector<NoteData> notes = OpponentNotes(c.notes);
         NoteTimeline::ReverseEnemyHit(notes, c.percent);
         for (size_t i = 0; i < notes.size(); ++i)
-            EXPECT_EQ(notes[i].mustHit, i < c.playerNotes) << c.notes << " notes, percent " << c.percent << ", note " << i;
+            EXPECT_EQ(notes[i].mustHit, i < c.playerNotes)
+                << c.notes << " notes, percent " << c.percent << ", note " << i;
     }
 }
 

@@ -22,7 +22,7 @@
 namespace game {
 namespace {
 
-constexpr int kSecond = 60;  // frames
+constexpr int kSecond = 60; // frames
 
 class StandInLevel : public engine::Component, public LevelController {
 public:
@@ -37,7 +37,9 @@ public:
 nlohmann::json RainbowFields() {
     nlohmann::json fields = {{"sets", nlohmann::json::array()}, {"tints", nlohmann::json::array()}};
     for (int i = 0; i < 5; ++i) {
-        fields["sets"].push_back({{"name", "rainbow-" + std::to_string(i)}, {"controller", "Animators/Opponent"}, {"overrides", nlohmann::json::object()}});
+        fields["sets"].push_back({{"name", "rainbow-" + std::to_string(i)},
+                                  {"controller", "Animators/Opponent"},
+                                  {"overrides", nlohmann::json::object()}});
         fields["tints"].push_back({1.0f, 0.2f * static_cast<float>(i), 0.5f, 1.0f});
     }
     return fields;
@@ -82,11 +84,11 @@ TEST(RainbowControllerTest, AnimationSetsChangeOnTheRealTimeTimetable) {
     EXPECT_EQ(level.SetInUse(), "rainbow-0");
     EXPECT_FLOAT_EQ(level.Tint().g, 0.0f);
     struct Change {
-        float at;  // seconds since the level's first frame
+        float at; // seconds since the level's first frame
         const char* set;
     };
     const Change changes[] = {{65, "rainbow-1"}, {130, "rainbow-2"}, {195, "rainbow-3"}, {255, "rainbow-4"}};
-    float now = 1.0f / kSecond;  // the first frame ran
+    float now = 1.0f / kSecond; // the first frame ran
     for (const Change& change : changes) {
         SCOPED_TRACE(change.set);
         level.host.StepSeconds(change.at - now - 0.1);

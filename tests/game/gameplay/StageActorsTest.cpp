@@ -43,9 +43,12 @@ engine::AnimatorControllerRef OpponentController() {
 }
 
 engine::SkeletonDataRef Dancer() {
-    auto key = [](float angle) { return nlohmann::json{{{"time", 0}, {"angle", 0}}, {{"time", 0.3}, {"angle", angle}}}; };
+    auto key = [](float angle) {
+        return nlohmann::json{{{"time", 0}, {"angle", 0}}, {{"time", 0.3}, {"angle", angle}}};
+    };
     nlohmann::json animations;
-    for (const char* name : {"left", "down", "up", "right"}) animations[name] = {{"bones", {{"arm", {{"rotate", key(60)}}}}}};
+    for (const char* name : {"left", "down", "up", "right"})
+        animations[name] = {{"bones", {{"arm", {{"rotate", key(60)}}}}}};
     animations["idle"] = {{"duration", 1.0}, {"bones", {{"arm", {{"rotate", key(5)}}}}}};
     nlohmann::json skeleton = {{"name", "dancer"},
                                {"bones", {{{"name", "root"}}, {{"name", "arm"}, {"parent", "root"}, {"length", 1}}}},
@@ -182,8 +185,11 @@ engine::SpriteRenderer* PropWith(ActorsFixture& f, const nlohmann::json& fields)
 TEST(StageComponentsTest, ASpritePropDrawsBuiltInArtAtItsWorldWidth) {
     StageComponents::Register();
     ActorsFixture f;
-    engine::SpriteRenderer* sprite = PropWith(
-        f, {{"sprite", "Art/prop-cloud.svg"}, {"pixels", {512, 256}}, {"width", 4}, {"color", {1, 0.5, 0.5, 0.8}}, {"order", 3}});
+    engine::SpriteRenderer* sprite = PropWith(f, {{"sprite", "Art/prop-cloud.svg"},
+                                                  {"pixels", {512, 256}},
+                                                  {"width", 4},
+                                                  {"color", {1, 0.5, 0.5, 0.8}},
+                                                  {"order", 3}});
     ASSERT_TRUE(sprite);
     ASSERT_TRUE(sprite->GetSprite());
     EXPECT_EQ(sprite->GetSprite()->path, "Art/prop-cloud.svg");
@@ -229,7 +235,8 @@ TEST(BucTest, RunPauseAndResumeReachEveryParticleSystemWithItsChildren) {
         settings.playOnAwake = false;
         all.push_back(&speaker.AddComponent<engine::ParticleSystem>(settings));
         f.buc->allParticle.push_back(all.back());
-        all.push_back(&scene.CreateObject("Child", &speaker.GetTransform()).AddComponent<engine::ParticleSystem>(settings));
+        all.push_back(
+            &scene.CreateObject("Child", &speaker.GetTransform()).AddComponent<engine::ParticleSystem>(settings));
     }
     f.host.Step();
     for (engine::ParticleSystem* s : all) EXPECT_TRUE(s->IsStopped()) << "as authored until the level runs";

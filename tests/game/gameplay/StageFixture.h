@@ -84,22 +84,24 @@ struct StageFixture {
             model.look = &look.AddComponent<engine::SpriteRenderer>();
         });
         for (int i = 0; i < 2; ++i)
-            splitPrefab[i] = engine::MakePrefab(i == 0 ? "Split sideways" : "Split upright", [](engine::GameObject& root) {
-                SplitArrow& split = root.AddComponent<SplitArrow>();
-                split.left = &root.GetScene().CreateObject("left", &root.GetTransform());
-                split.right = &root.GetScene().CreateObject("right", &root.GetTransform());
-                split.left->GetTransform().SetLocalPosition({-0.25f, 0, 0});
-                split.right->GetTransform().SetLocalPosition({0.25f, 0, 0});
-                split.renderers.push_back(&split.left->AddComponent<engine::BodyRenderer>(engine::BodyShape::Quad));
-                split.renderers.push_back(&split.right->AddComponent<engine::BodyRenderer>(engine::BodyShape::Quad));
-            });
+            splitPrefab[i] =
+                engine::MakePrefab(i == 0 ? "Split sideways" : "Split upright", [](engine::GameObject& root) {
+                    SplitArrow& split = root.AddComponent<SplitArrow>();
+                    split.left = &root.GetScene().CreateObject("left", &root.GetTransform());
+                    split.right = &root.GetScene().CreateObject("right", &root.GetTransform());
+                    split.left->GetTransform().SetLocalPosition({-0.25f, 0, 0});
+                    split.right->GetTransform().SetLocalPosition({0.25f, 0, 0});
+                    split.renderers.push_back(&split.left->AddComponent<engine::BodyRenderer>(engine::BodyShape::Quad));
+                    split.renderers.push_back(
+                        &split.right->AddComponent<engine::BodyRenderer>(engine::BodyShape::Quad));
+                });
         manager = &scene.CreateObject("arrows").AddComponent<ArrowManager>();
         for (int lane = 0; lane < 4; ++lane) {
             engine::GameObject& point = scene.CreateObject(fmt::format("lane {}", lane));
             point.GetTransform().SetPosition({kLaneX[lane], 0, kSpawnZ});
             manager->dataArrow[static_cast<size_t>(lane)] = {engine::Color(0.1f * lane, 1, 0), Look(lane, "player"),
-                                                            Look(lane, "opponent"), static_cast<ArrowDirection>(lane),
-                                                            &point};
+                                                             Look(lane, "opponent"), static_cast<ArrowDirection>(lane),
+                                                             &point};
         }
         manager->enemyHit.color = engine::Color(0.5f, 0, 0.5f);
         manager->arrow = arrowPrefab;

@@ -24,11 +24,11 @@ TEST(StageLookTest, ParsesHexColoursWithAndWithoutAlpha) {
         {"#ff0000", engine::Color(1, 0, 0, 1)},
         {"#00FF0080", engine::Color(0, 1, 0, 128.0f / 255)},
         {"#00000000", engine::Color::Clear()},
-        {"ff0000", std::nullopt},     // no '#'
-        {"#ff000", std::nullopt},     // a digit short
-        {"#ff00000", std::nullopt},   // neither six nor eight digits
-        {"#ff00g0", std::nullopt},    // not hex
-        {"#+f0000", std::nullopt},    // a sign is not a digit
+        {"ff0000", std::nullopt},   // no '#'
+        {"#ff000", std::nullopt},   // a digit short
+        {"#ff00000", std::nullopt}, // neither six nor eight digits
+        {"#ff00g0", std::nullopt},  // not hex
+        {"#+f0000", std::nullopt},  // a sign is not a digit
         {"", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(StageLook::ParseColor(c.text), c.color) << c.text;
@@ -58,10 +58,17 @@ TEST(StageLookTest, ReadsALookAndRefusesOneWithAMissingOrWrongField) {
     EXPECT_EQ(look->opponentIcon, "Art/icon-opponent-rocker.svg");
 
     const char* broken[][2] = {
-        {"backdrops", "[]"},           {"backdrops", R"([""])"},        {"backdrops", "\"forest\""},
-        {"sky", "\"blue\""},           {"road", "[1, 1, 1]"},           {"beam", "null"},
-        {"lights", R"(["#ff0000"])"},  {"lights", R"(["#ff0000", 3])"},
-        {"booth", "3"},                {"opponent", R"("../secrets")"}, {"opponentIcon", R"("/etc/passwd")"},
+        {"backdrops", "[]"},
+        {"backdrops", R"([""])"},
+        {"backdrops", "\"forest\""},
+        {"sky", "\"blue\""},
+        {"road", "[1, 1, 1]"},
+        {"beam", "null"},
+        {"lights", R"(["#ff0000"])"},
+        {"lights", R"(["#ff0000", 3])"},
+        {"booth", "3"},
+        {"opponent", R"("../secrets")"},
+        {"opponentIcon", R"("/etc/passwd")"},
     };
     for (const auto& [field, value] : broken) {
         json bad = ValidLook();

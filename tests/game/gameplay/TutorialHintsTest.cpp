@@ -6,8 +6,8 @@ namespace game {
 namespace {
 
 using Step = TutorialHints::Step;
-constexpr std::string_view kSteer = TutorialHints::Steer, kStrike = TutorialHints::Strike, kAvoid = TutorialHints::Avoid,
-                           kBoth = TutorialHints::Both;
+constexpr std::string_view kSteer = TutorialHints::Steer, kStrike = TutorialHints::Strike,
+                           kAvoid = TutorialHints::Avoid, kBoth = TutorialHints::Both;
 
 NoteData Player(float time, int lane = 1) { return {time, lane, 0, true}; }
 NoteData Opponent(float time, int lane = 1) { return {time, lane, 0, false}; }
@@ -32,14 +32,22 @@ TEST(TutorialHintsTest, EachLessonShowsAsItsFirstArrowAppearsAndGivesWayToTheNex
          {Player(3.5f), Opponent(4), Player(4.5f)},
          3,
          {{0, 0.5f, kSteer}, {0.5f, 1, kStrike}, {1, 1.5f, kAvoid}, {1.5f, 4.5f, kBoth}}},
-        {"no opponent arrows: nothing to avoid, nothing to combine", {Player(10), Player(11)}, 3, {{0, 7, kSteer}, {7, 10, kStrike}}},
+        {"no opponent arrows: nothing to avoid, nothing to combine",
+         {Player(10), Player(11)},
+         3,
+         {{0, 7, kSteer}, {7, 10, kStrike}}},
         {"an empty chart still teaches steering", {}, 3, {{0, 3, kSteer}}},
-        {"notes off the four lanes never fly", {Player(2, 7), Opponent(3, -1), Player(9)}, 1, {{0, 8, kSteer}, {8, 11, kStrike}}},
+        {"notes off the four lanes never fly",
+         {Player(2, 7), Opponent(3, -1), Player(9)},
+         1,
+         {{0, 8, kSteer}, {8, 11, kStrike}}},
         {"an opponent arrow first: the first player arrow near one teaches both",
          {Opponent(5), Player(9), Opponent(9.5f)},
          1,
          {{0, 4, kSteer}, {4, 7, kAvoid}, {8, 11, kBoth}}},
-        {"kinds that never come together teach no mix", {Opponent(5), Player(9), Opponent(13)}, 1,
+        {"kinds that never come together teach no mix",
+         {Opponent(5), Player(9), Opponent(13)},
+         1,
          {{0, 4, kSteer}, {4, 7, kAvoid}, {8, 11, kStrike}}},
     };
     for (const Case& c : cases) {

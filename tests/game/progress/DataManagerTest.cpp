@@ -115,9 +115,9 @@ TEST_F(DataManagerTest, DateTimesAreStoredAsNegativeTextAndReadBack) {
 }
 
 TEST_F(DataManagerTest, StoredTimeReadsAsTheSameMomentAfterTheDeviceChangesZone) {
-    DataManager::SetWheelTime(DateTime::FromParts(2026, 3, 10, 17, 0, 0));  // 16:00 UTC in Berlin winter time
+    DataManager::SetWheelTime(DateTime::FromParts(2026, 3, 10, 17, 0, 0)); // 16:00 UTC in Berlin winter time
     zone_.Set(kNewYork);
-    EXPECT_EQ(DataManager::WheelTime(), DateTime::FromParts(2026, 3, 10, 12, 0, 0));  // already EDT
+    EXPECT_EQ(DataManager::WheelTime(), DateTime::FromParts(2026, 3, 10, 12, 0, 0)); // already EDT
 }
 
 TEST_F(DataManagerTest, UnreadableStoredTimeReadsAsDefaultWarnsAndStaysStored) {

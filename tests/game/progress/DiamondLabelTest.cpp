@@ -289,9 +289,9 @@ TEST(DiamondLabelTest, ChangesSaturateAtTheLimitsOfTheBalanceAndWarn) {
         DiamondLabel& label = w.MakeLabel();
         engine::LogCapture log;
         switch (c.call) {
-            case Call::Add: DiamondLabel::Add(c.amount); break;
-            case Call::AddFlying: DiamondLabel::AddFlying(c.amount, w.rewardSpot); break;
-            case Call::TryRemove: EXPECT_TRUE(DiamondLabel::TryRemove(c.amount)); break;
+        case Call::Add: DiamondLabel::Add(c.amount); break;
+        case Call::AddFlying: DiamondLabel::AddFlying(c.amount, w.rewardSpot); break;
+        case Call::TryRemove: EXPECT_TRUE(DiamondLabel::TryRemove(c.amount)); break;
         }
         EXPECT_EQ(DataManager::Diamond(), c.left);
         EXPECT_EQ(log.Contains(engine::LogLevel::Warning, "diamonds: "), c.warned);

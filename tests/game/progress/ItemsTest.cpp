@@ -74,7 +74,7 @@ TEST(ItemsTest, StoringAChoiceKeepsTheAssetNameAndTheUnlockKeyUsesTheId) {
     engine::HeadlessHost host;
     engine::KeyValueStore& store = *host.GetEngine().Store();
     CharacterItem robot = *CharacterItem::Load("robot");
-    robot.id = "robo-7";  // an id that differs from the asset name
+    robot.id = "robo-7"; // an id that differs from the asset name
     DataManager::SetCurrentCharacter(robot);
     EXPECT_EQ(store.GetString(DataManager::CurrentCharacterKey), "robot");
     EXPECT_EQ(DataManager::LoadCurrentCharacter().name, "robot");
@@ -106,7 +106,8 @@ TEST(ItemsTest, AStoredNameWithNoUsableAssetFallsBackToTheDefault) {
 // The built-in resources plus a folder of the test's own assets.
 class ExtraResources {
 public:
-    ExtraResources() : folder_(std::filesystem::temp_directory_path() / ("beatroad-items-" + std::to_string(::getpid()))) {
+    ExtraResources()
+        : folder_(std::filesystem::temp_directory_path() / ("beatroad-items-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(folder_ / "Character");
         roots_.AddRoot(folder_);
     }
@@ -131,8 +132,10 @@ TEST(ItemsTest, AMalformedCharacterAssetIsRefusedAndTheDefaultWorn) {
         {R"({"id": "x", "character": "Models/none"})", "model \"Models/none\" did not load"},
         {R"({"id": "x", "character": "Models/hero-ninja", "height": "tall"})", "\"height\" must be a number"},
         {R"({"id": "x", "character": "Models/hero-ninja", "icon": 7})", "\"icon\" must be a resource path"},
-        {R"({"id": "x", "character": "Models/hero-ninja", "pricePattern": {"type": "Gold", "value": 5}})", "\"pricePattern\""},
-        {R"({"id": "x", "character": "Models/hero-ninja", "pricePattern": {"type": "Coin", "value": -5}})", "\"pricePattern\""},
+        {R"({"id": "x", "character": "Models/hero-ninja", "pricePattern": {"type": "Gold", "value": 5}})",
+         "\"pricePattern\""},
+        {R"({"id": "x", "character": "Models/hero-ninja", "pricePattern": {"type": "Coin", "value": -5}})",
+         "\"pricePattern\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.asset);

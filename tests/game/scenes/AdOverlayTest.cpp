@@ -28,15 +28,20 @@ struct MenuWithAds {
     MenuWithAds() {
         engine::SimulatedAdSettings settings;
         settings.loadSeconds = 0.5;
-        host.GetEngine().SetMediationSdk(std::make_unique<engine::SimulatedMediationSdk>(settings, host.GetEngine().Ads()));
-        host.GetEngine().SetAdNetworkSdk(std::make_unique<engine::SimulatedAdNetwork>(settings, host.GetEngine().Ads()));
+        host.GetEngine().SetMediationSdk(
+            std::make_unique<engine::SimulatedMediationSdk>(settings, host.GetEngine().Ads()));
+        host.GetEngine().SetAdNetworkSdk(
+            std::make_unique<engine::SimulatedAdNetwork>(settings, host.GetEngine().Ads()));
         GameScenes::Register(host.GetEngine());
         host.GetEngine().Scenes().LoadSceneNow("Menu");
-        EXPECT_TRUE(host.StepUntil([] { return AdsManager::Instance() && AdsManager::Instance()->IsRewardedReady(); }, 600));
+        EXPECT_TRUE(
+            host.StepUntil([] { return AdsManager::Instance() && AdsManager::Instance()->IsRewardedReady(); }, 600));
         overlay = host.GetScene().FindObjectOfType<AdOverlay>();
     }
     // The ad goes on screen in the next frame.
-    void ShowRewarded() { AdsManager::Instance()->ShowRewardedVideo([this] { ++paid; }, nullptr); }
+    void ShowRewarded() {
+        AdsManager::Instance()->ShowRewardedVideo([this] { ++paid; }, nullptr);
+    }
     bool Showing() { return host.GetEngine().Ads().IsShowing(); }
     // Screen pixels of the close button's centre, moved by `offset` canvas units.
     engine::Vector2 OnTheButton(engine::Vector2 offset = {}) {
@@ -50,7 +55,7 @@ TEST(AdOverlayTest, TheCloseButtonClosesARewardedAdWithoutItsReward) {
     MenuWithAds m;
     ASSERT_NE(m.overlay, nullptr);
     m.ShowRewarded();
-    m.host.Step(61);  // on screen from the next frame, then 1 s
+    m.host.Step(61); // on screen from the next frame, then 1 s
     ASSERT_TRUE(m.overlay->card->ActiveInHierarchy());
     EXPECT_FALSE(m.overlay->PromotedSong().empty());
     EXPECT_EQ(m.overlay->countdown->GetText(), "Reward in 9 s");
@@ -65,13 +70,13 @@ TEST(AdOverlayTest, OnlyAPressThatBeginsAndEndsOnTheShownCloseButtonCloses) {
     enum class Where { Button, Beside };
     struct Case {
         const char* name;
-        int downFrame;  // frames after the ad was asked for: 0 is a frame of the game before it,
-                        // 1 the ad's first frame on screen, the one that puts the card up; a
-                        // press can close it from 0.5 s on (frame 31)
+        int downFrame; // frames after the ad was asked for: 0 is a frame of the game before it,
+                       // 1 the ad's first frame on screen, the one that puts the card up; a
+                       // press can close it from 0.5 s on (frame 31)
         Where down;
         std::optional<int> moveFrame;
         Where moveTo;
-        int upFrame;    // the same as downFrame: both come in one frame, a quick click
+        int upFrame; // the same as downFrame: both come in one frame, a quick click
         Where up;
         bool closes;
     };

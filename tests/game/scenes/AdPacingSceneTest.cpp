@@ -30,7 +30,7 @@
 namespace game {
 namespace {
 
-constexpr int kSecond = 60;  // frames
+constexpr int kSecond = 60; // frames
 
 struct GameWithAds {
     FixedWallClock clock{DateTime::UnixEpochTicks + 20'000 * DateTime::TicksPerDay};
@@ -43,7 +43,7 @@ struct GameWithAds {
     // with these keys in its settings file.
     GameWithAds(bool tutorialPlayed, const nlohmann::json& settings) {
         for (const auto& [key, value] : settings.items()) deployment.Set(key, value);
-        engine::SimulatedAdSettings ads;  // the desktop game's: loads in 1 s, app-open ads of 4 s
+        engine::SimulatedAdSettings ads; // the desktop game's: loads in 1 s, app-open ads of 4 s
         host.GetEngine().SetMediationSdk(std::make_unique<engine::SimulatedMediationSdk>(ads, host.GetEngine().Ads()));
         host.GetEngine().SetAdNetworkSdk(std::make_unique<engine::SimulatedAdNetwork>(ads, host.GetEngine().Ads()));
         DataManager::SetTutorial(tutorialPlayed);
@@ -83,7 +83,7 @@ TEST(AdPacingSceneTest, ANewInstallationSeesNoAppOpenAdBeforeItsFirstLevelIsPlay
         EXPECT_LE(game.host.FramesRun(), 3 * kSecond + 10) << "no wait for an ad that will not be shown";
         game.host.Step(5 * kSecond);
         ASSERT_EQ(game.host.GetEngine().Scenes().ActiveSceneName(), "Gameplay") << "into the tutorial";
-        game.LeaveAndReturn();  // during the tutorial: still the first level
+        game.LeaveAndReturn(); // during the tutorial: still the first level
         game.host.Step(5 * kSecond);
         EXPECT_EQ(game.AppOpenAdsShown(), 0);
     }
@@ -117,7 +117,7 @@ TEST(AdPacingSceneTest, NoAppOpenAdFollowsTheGamesOwnInterstitialOnEitherNetwork
         GameWithAds game(true, {{"directSupport", directSupport}});
         ASSERT_TRUE(game.host.StepUntil([&] { return GlobalData::Instance().IsInit(); }, 11 * kSecond));
         ASSERT_TRUE(game.WaitForNoAd() && game.WaitForNoAd()) << "past the start-up's app-open ad";
-        game.host.Step(70 * kSecond);  // past the interstitial cap of that ad's network, if any
+        game.host.Step(70 * kSecond); // past the interstitial cap of that ad's network, if any
         const int appOpenBefore = game.AppOpenAdsShown();
         ASSERT_TRUE(game.Tap("DailyRewardButton"));
         game.host.Step(kSecond);
@@ -178,7 +178,7 @@ TEST(AdPacingSceneTest, InterstitialsInsideTheNetworksCapAreNotReadyAndThePopupC
     ASSERT_TRUE(game.WaitForNoAd());
 
     game.host.Step(60 * kSecond);
-    ASSERT_TRUE(game.Tap("FreeCoinButton"));  // a rewarded video, watched to its end
+    ASSERT_TRUE(game.Tap("FreeCoinButton")); // a rewarded video, watched to its end
     ASSERT_TRUE(game.AdOnScreen());
     ASSERT_TRUE(game.WaitForNoAd());
     openAndCloseDaily();

@@ -39,7 +39,7 @@
 namespace game {
 namespace {
 
-constexpr int kSecond = 60;  // frames
+constexpr int kSecond = 60; // frames
 
 // A menu scene with the balance label, the two popups, their popup manager, the ad facade
 // and one badge-carrying button per popup.
@@ -55,7 +55,9 @@ struct DailyMenu {
 
     // With a folder, progress lives in a real store file there, so a second menu is a later run.
     explicit DailyMenu(const ::test::TempDir* folder = nullptr) {
-        if (folder) host.GetEngine().SetStore(std::make_unique<engine::SqliteStore>(engine::SqliteStore::PathIn(folder->Path())));
+        if (folder)
+            host.GetEngine().SetStore(
+                std::make_unique<engine::SqliteStore>(engine::SqliteStore::PathIn(folder->Path())));
         clock.SetLocal(DateTime::FromParts(2026, 12, 24, 15, 30));
         host.GetEngine().Scenes().Register("Menu", [this](engine::Scene& scene) { Build(scene); });
         host.GetEngine().Scenes().LoadSceneNow("Menu");
@@ -72,7 +74,8 @@ struct DailyMenu {
         facade._mediation = std::move(adapter);
         UiFactory ui(scene);
         engine::GameObject& canvas = ui.Canvas();
-        DiamondLabel& balance = ui.Label("Diamonds", canvas, {300, 800}, {300, 70}, "0", 48).GetGameObject().AddComponent<DiamondLabel>();
+        DiamondLabel& balance =
+            ui.Label("Diamonds", canvas, {300, 800}, {300, 70}, "0", 48).GetGameObject().AddComponent<DiamondLabel>();
         balance.diamondTemplate = engine::MakePrefab("Diamond", [](engine::GameObject& root) {
             UiFactory(root.GetScene()).Picture("Icon", root, {0, 0}, {64, 64}, "Art/diamond.svg");
         });
@@ -134,7 +137,7 @@ TEST(DailyRewardTest, FirstDayIsClaimableOnceAndPaysWithTheNextDayStored) {
     EXPECT_EQ(DataManager::DailyRewardTime(), LocalMidnight(2026, 12, 25));
 
     m.Close();
-    m.clock.AdvanceSeconds(8 * 3600);  // 23:30, still the same day
+    m.clock.AdvanceSeconds(8 * 3600); // 23:30, still the same day
     ASSERT_TRUE(m.Tap("DailyButton"));
     for (int day = 1; day <= 7; ++day) EXPECT_FALSE(m.Claimable(day)) << "day " << day;
     EXPECT_FALSE(m.Tap("Day2"));
@@ -148,7 +151,7 @@ TEST(DailyRewardTest, NextSlotWaitsForItsDayAndThenForThePlayer) {
     ASSERT_TRUE(m.Tap("Day1"));
     m.Close();
 
-    m.NextDay(4);  // three days missed
+    m.NextDay(4); // three days missed
     ASSERT_TRUE(m.Tap("DailyButton"));
     EXPECT_TRUE(m.Shaded(1));
     EXPECT_TRUE(m.Claimable(2)) << "missed days do not reset the cycle";
@@ -221,8 +224,8 @@ std::string LabelAtPointer(DailyMenu& m) {
 // Steps until the running spin has paid, and one frame more for the labels; false if it runs
 // past the longest spin.
 bool FinishSpin(DailyMenu& m) {
-    const bool paid =
-        m.host.StepUntil([&] { return m.daily.lucky->canPlay; }, static_cast<int>(LuckyPopup::kMaxSpinSeconds * kSecond) + 2);
+    const bool paid = m.host.StepUntil([&] { return m.daily.lucky->canPlay; },
+                                       static_cast<int>(LuckyPopup::kMaxSpinSeconds * kSecond) + 2);
     m.host.Step();
     return paid;
 }
@@ -242,7 +245,8 @@ TEST(LuckyWheelTest, FreeSpinStopsOnTheSegmentItPaysThenWaitsTwoHours) {
         EXPECT_EQ(DataManager::Diamond(), before) << "nothing is paid while the wheel turns";
         ASSERT_TRUE(FinishSpin(m));
         const int32_t paid = DataManager::Diamond() - before;
-        EXPECT_TRUE(std::ranges::find(DailyPopupsBuilder::kWheelCoins, paid) != std::end(DailyPopupsBuilder::kWheelCoins));
+        EXPECT_TRUE(std::ranges::find(DailyPopupsBuilder::kWheelCoins, paid) !=
+                    std::end(DailyPopupsBuilder::kWheelCoins));
         EXPECT_EQ(LabelAtPointer(m), std::to_string(paid)) << "the paid segment stands at the pointer";
 
         EXPECT_EQ(wheel.freeLabel->GetText(), "2:0:0");
@@ -268,7 +272,7 @@ TEST(LuckyWheelTest, TheNextFreeSpinIsKeptAcrossRuns) {
         ASSERT_TRUE(m.Tap("SpinButton"));
         ASSERT_TRUE(FinishSpin(m));
     }
-    DailyMenu later(&folder);  // the clock starts at the same moment again
+    DailyMenu later(&folder); // the clock starts at the same moment again
     later.clock.AdvanceSeconds(3600);
     ASSERT_TRUE(later.Tap("WheelButton"));
     later.host.Step();
@@ -286,7 +290,7 @@ TEST(LuckyWheelTest, AnAdSpinIsPaidOnlyForAWatchedVideoAndLeavesTheFreeSpinAlone
         SCOPED_TRACE(static_cast<int>(viewing));
         DailyMenu m;
         ASSERT_TRUE(m.Tap("WheelButton"));
-        ASSERT_TRUE(m.Tap("SpinButton"));  // the free spin: the next one is two hours away
+        ASSERT_TRUE(m.Tap("SpinButton")); // the free spin: the next one is two hours away
         ASSERT_TRUE(FinishSpin(m));
         const DateTime nextFree = DataManager::WheelTime();
         const int32_t before = DataManager::Diamond();
@@ -315,8 +319,8 @@ TEST(DailyRewardTest, TheMainMenuButtonsOpenTheCalendarAndTheWheel) {
     engine::HeadlessHost host;
     DataManager::SetTutorial(true);
     DataManager::SetDiamond(0);
-    engine::Store().SetString("rainbowTime", std::to_string(clock.UnixSeconds()));  // no rainbow offer now
-    GlobalData::Instance().SetIsInit(true);  // back from a level: the main menu opens at once
+    engine::Store().SetString("rainbowTime", std::to_string(clock.UnixSeconds())); // no rainbow offer now
+    GlobalData::Instance().SetIsInit(true); // back from a level: the main menu opens at once
     GameScenes::Register(host.GetEngine());
     host.GetEngine().Scenes().LoadSceneNow("Menu");
     host.Step(kSecond);
@@ -379,7 +383,7 @@ TEST(DailyPopupsClockTest, ATimeSetAheadByAClockChangeIsDueNowAndLogged) {
         ahead.host.Step(3 * kSecond);
     }
     engine::LogCapture log;
-    DailyMenu today(&folder);  // 2026-12-24 15:30 again
+    DailyMenu today(&folder); // 2026-12-24 15:30 again
     const int32_t before = DataManager::Diamond();
     ASSERT_TRUE(today.Tap("WheelButton"));
     today.host.Step();
@@ -394,7 +398,7 @@ TEST(DailyPopupsClockTest, ATimeSetAheadByAClockChangeIsDueNowAndLogged) {
     EXPECT_TRUE(today.Claimable(2));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "progress: DailyRewardTimeKey holds 2030-01-02T00:00:"));
     const size_t warnings = log.Lines().size();
-    today.host.Step(5 * kSecond);  // the badges ask every second
+    today.host.Step(5 * kSecond); // the badges ask every second
     EXPECT_EQ(log.Lines().size(), warnings) << "told once";
 }
 
@@ -412,7 +416,7 @@ TEST(DailyPopupsClockTest, TheWheelsWaitReadBeforeTheClockWentBackIsDueNow) {
 TEST(DailyRewardTest, AStoredDayOutsideTheCycleIsTakenModuloSeven) {
     struct Case {
         int32_t stored;
-        int day;  // the day claimable
+        int day; // the day claimable
     };
     for (const Case& c : {Case{99, 2}, Case{-5, 3}, Case{7, 1}}) {
         SCOPED_TRACE(c.stored);

@@ -30,9 +30,9 @@
 namespace game {
 namespace {
 
-constexpr int kSecond = 60;  // frames
+constexpr int kSecond = 60; // frames
 
-constexpr int64_t kNow = 1'798'000'000;  // Unix seconds
+constexpr int64_t kNow = 1'798'000'000; // Unix seconds
 
 struct RainbowMenu {
     FixedWallClock clock{DateTime::UnixEpochTicks + kNow * DateTime::TicksPerSecond};

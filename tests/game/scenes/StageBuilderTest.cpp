@@ -22,10 +22,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,8 @@ struct BuiltStage {
     FakeLevel* level = nullptr;
     Stage stage;
 
-    explicit BuiltStage(engine::Vector2 screen = {1080, 1920}) : host(engine::HeadlessHost::Options{.screenSize = screen}) {
+    explicit BuiltStage(engine::Vector2 screen = {1080, 1920})
+        : host(engine::HeadlessHost::Options{.screenSize = screen}) {
         DataManager::SetTutorial(true);
         engine::Scene& scene = host.GetScene();
         engine::Scene::AwakeBatch batch(scene);
@@ -92,8 +93,9 @@ TEST(StageBuilderTest, BuildsEveryPieceTheLevelNeeds) {
 float Hue(engine::Color c) {
     const float max = std::max({c.r, c.g, c.b}), min = std::min({c.r, c.g, c.b});
     if (max - min < 1e-6f) return 0;
-    float sixths = max == c.r ? (c.g - c.b) / (max - min) : max == c.g ? 2 + (c.b - c.r) / (max - min)
-                                                                        : 4 + (c.r - c.g) / (max - min);
+    float sixths = max == c.r   ? (c.g - c.b) / (max - min)
+                   : max == c.g ? 2 + (c.b - c.r) / (max - min)
+                                : 4 + (c.r - c.g) / (max - min);
     return std::fmod(sixths * 60 + 360, 360);
 }
 
@@ -162,7 +164,7 @@ TEST(StageBuilderTest, PlayerArrowsGlowInTheirLaneColourAndOpponentArrowsInTheir
 TEST(StageBuilderTest, EachLaneTargetPointsOnScreenInItsLanesDirection) {
     BuiltStage s;
     const engine::Vector2 screen{1080, 1920};
-    const engine::Vector2 expected[] = {{-1, 0}, {0, -1}, {0, 1}, {1, 0}};  // viewport, y up
+    const engine::Vector2 expected[] = {{-1, 0}, {0, -1}, {0, 1}, {1, 0}}; // viewport, y up
     for (size_t lane = 0; lane < 4; ++lane) {
         SCOPED_TRACE(lane);
         engine::GameObject* target = s.host.GetScene().FindObject(fmt::format("Lane {} target", lane));
@@ -170,7 +172,8 @@ TEST(StageBuilderTest, EachLaneTargetPointsOnScreenInItsLanesDirection) {
         const engine::Transform& t = target->GetTransform();
         // The art's chevron points to its top, the sprite's local +y.
         const engine::Vector3 from = s.stage.camera->WorldToViewportPoint(t.Position(), screen);
-        const engine::Vector3 to = s.stage.camera->WorldToViewportPoint(t.Position() + t.Rotation() * engine::Vector3{0, 0.5f, 0}, screen);
+        const engine::Vector3 to =
+            s.stage.camera->WorldToViewportPoint(t.Position() + t.Rotation() * engine::Vector3{0, 0.5f, 0}, screen);
         engine::Vector2 d{to.x - from.x, to.y - from.y};
         const float length = std::sqrt(d.x * d.x + d.y * d.y);
         ASSERT_GT(length, 0.01f) << "seen edge-on";
@@ -182,9 +185,12 @@ TEST(StageBuilderTest, EachLaneTargetPointsOnScreenInItsLanesDirection) {
 struct ViewportRect {
     float left = 1, right = 0, bottom = 1, top = 0;
     void Add(engine::Vector3 p) {
-        left = std::min(left, p.x), right = std::max(right, p.x), bottom = std::min(bottom, p.y), top = std::max(top, p.y);
+        left = std::min(left, p.x), right = std::max(right, p.x), bottom = std::min(bottom, p.y),
+        top = std::max(top, p.y);
     }
-    bool Overlaps(const ViewportRect& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
+    bool Overlaps(const ViewportRect& o) const {
+        return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+    }
 };
 
 TEST(StageBuilderTest, PraiseStaysOnScreenAndOutOfTheZoneWhereArrowsApproach) {
@@ -200,14 +206,15 @@ TEST(StageBuilderTest, PraiseStaysOnScreenAndOutOfTheZoneWhereArrowsApproach) {
                 for (float dx : {-1.0f, 1.0f})
                     for (float dy : {-1.0f, 1.0f})
                         arrow.Add(camera.WorldToViewportPoint(
-                            {x + dx * StageBuilder::ArrowHalfWidth, StageBuilder::ArrowHeight + dy * StageBuilder::ArrowHalfWidth, z},
+                            {x + dx * StageBuilder::ArrowHalfWidth,
+                             StageBuilder::ArrowHeight + dy * StageBuilder::ArrowHalfWidth, z},
                             screen));
                 approach.push_back(arrow);
             }
         }
         FloatText::PopupText(0);
         int seen = 0;
-        for (int frame = 0; frame < 60; ++frame) {  // the praise's whole rise and return
+        for (int frame = 0; frame < 60; ++frame) { // the praise's whole rise and return
             s.host.Step();
             for (const engine::Transform* child : camera.GetTransform().Children()) {
                 const auto* sprite = child->GetGameObject().GetComponent<engine::SpriteRenderer>();
@@ -220,11 +227,14 @@ TEST(StageBuilderTest, PraiseStaysOnScreenAndOutOfTheZoneWhereArrowsApproach) {
                 ViewportRect praise;
                 for (float dx : {-1.0f, 1.0f})
                     for (float dy : {-1.0f, 1.0f})
-                        praise.Add(camera.WorldToViewportPoint(child->TransformPoint({dx * half.x, dy * half.y, 0}), screen));
-                EXPECT_TRUE(praise.left > 0 && praise.right < 1 && praise.bottom > 0 && praise.top < 1) << "frame " << frame;
+                        praise.Add(
+                            camera.WorldToViewportPoint(child->TransformPoint({dx * half.x, dy * half.y, 0}), screen));
+                EXPECT_TRUE(praise.left > 0 && praise.right < 1 && praise.bottom > 0 && praise.top < 1)
+                    << "frame " << frame;
                 for (const ViewportRect& arrow : approach)
-                    ASSERT_FALSE(praise.Overlaps(arrow)) << "frame " << frame << ": praise at " << praise.bottom << ".."
-                                                         << praise.top << " covers an arrow at " << arrow.bottom << ".." << arrow.top;
+                    ASSERT_FALSE(praise.Overlaps(arrow))
+                        << "frame " << frame << ": praise at " << praise.bottom << ".." << praise.top
+                        << " covers an arrow at " << arrow.bottom << ".." << arrow.top;
             }
         }
         EXPECT_GT(seen, 30) << "the praise was shown";
@@ -234,7 +244,8 @@ TEST(StageBuilderTest, PraiseStaysOnScreenAndOutOfTheZoneWhereArrowsApproach) {
 TEST(StageBuilderTest, EveryCustomStageOfTheContentDrawsItsPropsInSightOfTheCamera) {
     const engine::Vector2 screen{1080, 1920};
     int stages = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(BEATROAD_CONTENT_DIR) + "/remote/CustomLevel")) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(BEATROAD_CONTENT_DIR) + "/remote/CustomLevel")) {
         const std::string name = entry.path().stem().string();
         SCOPED_TRACE(name);
         ++stages;
@@ -265,17 +276,18 @@ TEST(StageBuilderTest, EveryCustomStageOfTheContentDrawsItsPropsInSightOfTheCame
 }
 
 TEST(StageBuilderTest, TheCameraShowsTheLanesTheHeroAndTheOpponentInAPortraitWindow) {
-    for (engine::Vector2 screen : {engine::Vector2{1080, 1920}, engine::Vector2{540, 960}, engine::Vector2{720, 1600}}) {
+    for (engine::Vector2 screen :
+         {engine::Vector2{1080, 1920}, engine::Vector2{540, 960}, engine::Vector2{720, 1600}}) {
         SCOPED_TRACE(screen.x);
         BuiltStage s(screen);
         std::vector<engine::Vector3> points;
         for (float x : StageBuilder::LaneX) {
-            points.push_back({x, StageBuilder::ArrowHeight, StageBuilder::LaneZ});  // where arrows appear
-            points.push_back({x, 0, 0});                                             // the lane on the hero's line
+            points.push_back({x, StageBuilder::ArrowHeight, StageBuilder::LaneZ}); // where arrows appear
+            points.push_back({x, 0, 0});                                           // the lane on the hero's line
         }
         for (float x : {-StageBuilder::HeroClamp, StageBuilder::HeroClamp}) {
-            points.push_back({x - 0.4f, 2.2f, 0});  // the hero's head at either clamp
-            points.push_back({x + 0.4f, 0, 0});     // and its feet
+            points.push_back({x - 0.4f, 2.2f, 0}); // the hero's head at either clamp
+            points.push_back({x + 0.4f, 0, 0});    // and its feet
         }
         points.push_back(s.stage.enemy->GetTransform().Position() + engine::Vector3{0, 3.8f, 0});
         for (engine::Vector3 p : points) {
@@ -288,7 +300,7 @@ TEST(StageBuilderTest, TheCameraShowsTheLanesTheHeroAndTheOpponentInAPortraitWin
 
 TEST(StageBuilderTest, TheSensorDetectsArrowsOfItsLaneOnlyAtEveryFlightTime) {
     struct Case {
-        float heroOffset;  // from the arrow's lane point, world x
+        float heroOffset; // from the arrow's lane point, world x
         int struck;
     };
     const Case cases[] = {{0, 1}, {0.9f, 1}, {-0.9f, 1}, {1.1f, 0}, {2, 0}, {4, 0}};
@@ -299,7 +311,7 @@ TEST(StageBuilderTest, TheSensorDetectsArrowsOfItsLaneOnlyAtEveryFlightTime) {
             const float laneX = StageBuilder::LaneX[1];
             s.Play({{2000, 1, true}}, duration);
             s.PlaceHero(laneX + c.heroOffset);
-            s.host.StepSeconds(3.5);  // past the arrival at 2 s (1 s flight) or 3 s (3 s flight, spawned at once)
+            s.host.StepSeconds(3.5); // past the arrival at 2 s (1 s flight) or 3 s (3 s flight, spawned at once)
             EXPECT_EQ(s.level->scores, c.struck);
         }
     }
@@ -308,7 +320,7 @@ TEST(StageBuilderTest, TheSensorDetectsArrowsOfItsLaneOnlyAtEveryFlightTime) {
 TEST(StageBuilderTest, EveryHeroPositionIsReachedByTheArrowsOfExactlyItsNearestLane) {
     struct Case {
         float heroX;
-        int lane;  // the only lane whose arrows strike the hero
+        int lane; // the only lane whose arrows strike the hero
     };
     // Midpoints go to the left lane; the clamps stand on the outer lanes.
     const Case cases[] = {{-3, 0}, {-2, 0}, {-1.99f, 1}, {-0.5f, 1}, {0, 1}, {0.01f, 2}, {2, 2}, {2.01f, 3}, {3, 3}};
@@ -316,7 +328,7 @@ TEST(StageBuilderTest, EveryHeroPositionIsReachedByTheArrowsOfExactlyItsNearestL
         SCOPED_TRACE(::testing::Message() << "hero at " << c.heroX);
         BuiltStage s;
         s.PlaceHero(c.heroX);
-        s.Hero().Begin();  // the hero turns while it stands off its lane's line
+        s.Hero().Begin(); // the hero turns while it stands off its lane's line
         // One player arrow per lane, 0.4 s apart, the first arriving at 1.2 s.
         s.Play({{1200, 0, true}, {1600, 1, true}, {2000, 2, true}, {2400, 3, true}}, 1.0f);
         s.host.StepSeconds(1.0);
@@ -343,7 +355,7 @@ TEST(StageBuilderTest, AnIdleHeroInTheMiddleOfTheRoadIsKilledByItsOwnLanesArrow)
 TEST(StageBuilderTest, LaneKeysAndTheDpadMoveTheHeroOneLaneAtATimeWithinTheRoad) {
     struct Case {
         engine::Key key;
-        engine::PadButton button;  // instead of the key, when set
+        engine::PadButton button; // instead of the key, when set
         float startX, endX;
     };
     using engine::Key, engine::PadButton;
@@ -357,8 +369,10 @@ TEST(StageBuilderTest, LaneKeysAndTheDpadMoveTheHeroOneLaneAtATimeWithinTheRoad)
         BuiltStage s;
         s.Hero().Run();
         s.PlaceHero(c.startX);
-        if (c.button != PadButton::Count) s.host.GetInput().QueuePadDown(c.button);
-        else s.host.GetInput().QueueKeyDown(c.key);
+        if (c.button != PadButton::Count)
+            s.host.GetInput().QueuePadDown(c.button);
+        else
+            s.host.GetInput().QueueKeyDown(c.key);
         s.host.Step(3);
         if (c.startX != c.endX) {
             EXPECT_NE(s.Hero().GetTransform().Position().x, c.endX) << "a move, not a jump";
@@ -374,19 +388,19 @@ TEST(StageBuilderTest, TheStickPlacesTheHeroAcrossTheLanesAndLetGoItStays) {
     s.PlaceHero(1);
     engine::Input& input = s.host.GetInput();
     auto heroX = [&s] { return s.Hero().GetTransform().Position().x; };
-    input.QueueStick({-1, 0.1f});  // all the way left: over the left lane
+    input.QueueStick({-1, 0.1f}); // all the way left: over the left lane
     s.host.StepSeconds(0.6);
     EXPECT_FLOAT_EQ(heroX(), -3);
     EXPECT_EQ(s.Hero().Lane(), 0);
-    input.QueueStick({0.4f, 0});  // seven tenths of the way across
+    input.QueueStick({0.4f, 0}); // seven tenths of the way across
     s.host.StepSeconds(0.6);
     EXPECT_NEAR(heroX(), 1.2f, 1e-4f);
     EXPECT_EQ(s.Hero().Lane(), 2);
-    input.QueueStick({0.1f, 0});  // at rest: the hero stays where the stick sent it
+    input.QueueStick({0.1f, 0}); // at rest: the hero stays where the stick sent it
     s.host.StepSeconds(0.5);
     EXPECT_NEAR(heroX(), 1.2f, 1e-4f);
 
-    engine::Time().SetTimeScale(0);  // paused: neither the stick nor a key moves it
+    engine::Time().SetTimeScale(0); // paused: neither the stick nor a key moves it
     input.QueueStick({1, 0});
     input.QueuePadDown(engine::PadButton::Left);
     s.host.Step(3);

@@ -31,14 +31,14 @@ namespace {
 
 // What a player sees of the stage's look, read from the built level scene.
 struct StageSeen {
-    std::vector<std::string> backdrops;  // the pictures the backdrop is drawn from
-    std::string backdropShown;           // the one it shows
+    std::vector<std::string> backdrops; // the pictures the backdrop is drawn from
+    std::string backdropShown;          // the one it shows
     engine::Color sky;
     engine::Color road;
-    std::array<engine::Color, 2> lights;  // the booth's sparks, left and right
-    std::vector<engine::Color> beams;     // one per beam drawn
-    std::string booth;                    // the booth's picture
-    std::string opponent;                 // the picture of the opponent's head
+    std::array<engine::Color, 2> lights; // the booth's sparks, left and right
+    std::vector<engine::Color> beams;    // one per beam drawn
+    std::string booth;                   // the booth's picture
+    std::string opponent;                // the picture of the opponent's head
 
     bool operator==(const StageSeen&) const = default;
 };
@@ -74,7 +74,8 @@ engine::Transform* FindUnder(engine::Transform& root, const std::string& name) {
 std::string PictureOf(engine::Scene& scene, const char* root, const char* part) {
     engine::GameObject* object = scene.FindObject(root);
     engine::Transform* under = object ? FindUnder(object->GetTransform(), part) : nullptr;
-    const engine::SpriteRenderer* sprite = under ? under->GetGameObject().GetComponentInChildren<engine::SpriteRenderer>() : nullptr;
+    const engine::SpriteRenderer* sprite =
+        under ? under->GetGameObject().GetComponentInChildren<engine::SpriteRenderer>() : nullptr;
     return sprite && sprite->GetSprite() ? sprite->GetSprite()->path : "";
 }
 
@@ -82,14 +83,14 @@ std::string PictureOf(engine::Scene& scene, const char* root, const char* part) 
 // mod `nameMod` (empty: none), and reads its stage after the first frames.
 StageSeen LevelStage(const std::string& songPath, const std::string& nameMod) {
     engine::HeadlessHost host;
-    engine::LogCapture log;  // remote songs are not downloaded here: they say so; their stage is built all the same
+    engine::LogCapture log; // remote songs are not downloaded here: they say so; their stage is built all the same
     DataManager::SetTutorial(true);
     GameScenes::Register(host.GetEngine());
     std::optional<Song> song = Song::Load(songPath);
     EXPECT_TRUE(song) << songPath;
     if (!song) return {};
     LevelManager::Instance().ForcePlay(std::make_shared<Song>(*song), nameMod);
-    host.Step(3);  // built at the end of the first frame; the backdrop picks its picture when it starts
+    host.Step(3); // built at the end of the first frame; the backdrop picks its picture when it starts
     engine::Scene& scene = host.GetScene();
 
     StageSeen seen;
