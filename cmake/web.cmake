@@ -25,9 +25,15 @@ if(BEATROAD_WERROR)
 endif()
 include_directories(SYSTEM ${CMAKE_SOURCE_DIR}/cmake/web-include)
 
-# C++ code catches exceptions (JSON parse errors); emscripten ignores them unless asked.
-add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-fexceptions>")
-add_link_options(-fexceptions)
+# C++ code catches exceptions (JSON parse errors); emscripten ignores them unless asked. The
+# browser's own exception handling (-fwasm-exceptions; Debian's emscripten cache has its
+# libc++ under the "-except" names): emscripten's JavaScript-based kind sends every call that
+# may throw through a JavaScript wrapper (invoke_*), which made the stage's frames about half
+# as fast again. Handing the frames to the browser (emscripten_set_main_loop) leaves main by a
+# JavaScript throw, and this kind runs the destructors of main's locals on the way out: what
+# the frames use must be static (app/web/main.cpp, bench/web).
+add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-fwasm-exceptions>")
+add_link_options(-fwasm-exceptions)
 
 function(beatroad_web_library target)
   add_library(${target} INTERFACE IMPORTED GLOBAL)
