@@ -8,8 +8,15 @@
 //   visits;
 // - busyStage: the native stage benchmark's scene of 300 arrows (bench/web) at 540x960:
 //   per-frame interval, the engine's frame (the game's own work) and drawing, in ms, after a
-//   warm-up; with the native benchmark's figure for the same scene beside it (workToNative:
-//   the mean engine frame in the page over the native one);
+//   warm-up; workToNative: its mean engine frame over the native benchmark's frame of the same
+//   scene at the same pace (BM_StageFramePaced: one frame per display refresh, idle between,
+//   as the page's frames come). Frames that run once per refresh start cold and take several
+//   times as long as frames run back to back, natively as in the page;
+// - steppedStage: the native benchmark's own measurement in a page (bench/web/stepped.cpp:
+//   headless host, null audio, no drawing), back to back and paced, in microseconds, each
+//   over its native figure (backToBackToNative, pacedToNative): the code's own speed;
+// - nativeStage: the native benchmark's figures (BM_StageFrame/300 back to back, and paced),
+//   in ms;
 // - level: the frame intervals of a real level (Sunny Sidewalk, scripted) in steady play.
 import { execFileSync } from 'node:child_process';
 import { createServer, connect } from 'node:net';
@@ -111,11 +118,33 @@ async function busyStage(folder = 'build-web/bench-site') {
   }
 }
 
+// The stepped page prints its figures on the console as "bench: stepped {...}".
+async function steppedStage(folder = 'build-web/bench-site/stepped') {
+  const site = await serveSite(path.join(root, folder));
+  const browser = await launchBrowser();
+  try {
+    const page = await browser.context.newPage();
+    const figures = new Promise((resolve) => page.on('console', (message) => {
+      const line = message.text();
+      if (line.startsWith('bench: stepped ')) resolve(JSON.parse(line.slice('bench: stepped '.length)));
+    }));
+    await page.goto(site.url + '?nosw');
+    const timeout = sleep(120000).then(() => { throw new Error('the stepped page gave no figures in 120 s'); });
+    return await Promise.race([figures, timeout]);
+  } finally {
+    await browser.close();
+    await site.stop();
+  }
+}
+
+// BM_StageFrame/300 (back to back) and BM_StageFramePaced/300, reported in microseconds.
 function nativeStage() {
   const out = execFileSync(path.join(root, 'build/bench/bench_stage_bench'),
-                           ['--benchmark_filter=BM_StageFrame/300', '--benchmark_format=json'], { encoding: 'utf8' });
-  const run = JSON.parse(out).benchmarks[0];
-  return { workMs: run.real_time / 1000, cpuMs: run.cpu_time / 1000 };  // reported in microseconds
+                           ['--benchmark_filter=BM_StageFrame(Paced)?/300', '--benchmark_format=json'], { encoding: 'utf8' });
+  const runs = JSON.parse(out).benchmarks;
+  const backToBack = runs.find((r) => r.name.startsWith('BM_StageFrame/'));
+  const paced = runs.find((r) => r.name.startsWith('BM_StageFramePaced/'));
+  return { workMs: backToBack.real_time / 1000, cpuMs: backToBack.cpu_time / 1000, pacedWorkMs: paced.real_time / 1000 };
 }
 
 async function level(site) {
@@ -134,18 +163,30 @@ async function level(site) {
   }
 }
 
-// --site-only: the first visit's bytes alone.
-const site = await serveSite();
-try {
-  const figures = { siteBytes: await siteBytes(site) };
-  if (!process.argv.includes('--site-only')) {
-    Object.assign(figures, await startTimes(site));
-    figures.busyStage = await busyStage();
-    figures.nativeStage = nativeStage();
-    figures.busyStage.workToNative = figures.busyStage.workMs.mean / figures.nativeStage.workMs;
-    figures.level = await level(site);
+// The stage's figures, the page's frames beside the native benchmark's.
+async function stageFigures() {
+  const figures = { busyStage: await busyStage(), steppedStage: await steppedStage() };
+  const native = figures.nativeStage = nativeStage();
+  figures.busyStage.workToNative = figures.busyStage.workMs.mean / native.pacedWorkMs;
+  figures.steppedStage.backToBackToNative = figures.steppedStage.backToBackUs / 1000 / native.workMs;
+  figures.steppedStage.pacedToNative = figures.steppedStage.pacedUs / 1000 / native.pacedWorkMs;
+  return figures;
+}
+
+// --site-only: the first visit's bytes alone; --stage-only: the stage's figures alone.
+if (process.argv.includes('--stage-only')) {
+  console.log(JSON.stringify(await stageFigures(), null, 1));
+} else {
+  const site = await serveSite();
+  try {
+    const figures = { siteBytes: await siteBytes(site) };
+    if (!process.argv.includes('--site-only')) {
+      Object.assign(figures, await startTimes(site));
+      Object.assign(figures, await stageFigures());
+      figures.level = await level(site);
+    }
+    console.log(JSON.stringify(figures, null, 1));
+  } finally {
+    await site.stop();
   }
-  console.log(JSON.stringify(figures, null, 1));
-} finally {
-  await site.stop();
 }
