@@ -10,8 +10,9 @@
 //   per-frame interval, the engine's frame (the game's own work) and drawing, in ms, after a
 //   warm-up; workToNative: its mean engine frame over the native benchmark's frame of the same
 //   scene at the same pace (BM_StageFramePaced: one frame per display refresh, idle between,
-//   as the page's frames come). Frames that run once per refresh start cold and take several
-//   times as long as frames run back to back, natively as in the page;
+//   as the page's frames come; workToNativeBackToBack: over the back-to-back one). Frames
+//   that run once per refresh start cold and take several times as long as frames run back
+//   to back, natively as in the page;
 // - steppedStage: the native benchmark's own measurement in a page (bench/web/stepped.cpp:
 //   headless host, null audio, no drawing), back to back and paced, in microseconds, each
 //   over its native figure (backToBackToNative, pacedToNative): the code's own speed;
@@ -168,6 +169,7 @@ async function stageFigures() {
   const figures = { busyStage: await busyStage(), steppedStage: await steppedStage() };
   const native = figures.nativeStage = nativeStage();
   figures.busyStage.workToNative = figures.busyStage.workMs.mean / native.pacedWorkMs;
+  figures.busyStage.workToNativeBackToBack = figures.busyStage.workMs.mean / native.workMs;
   figures.steppedStage.backToBackToNative = figures.steppedStage.backToBackUs / 1000 / native.workMs;
   figures.steppedStage.pacedToNative = figures.steppedStage.pacedUs / 1000 / native.pacedWorkMs;
   return figures;
