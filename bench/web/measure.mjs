@@ -22,7 +22,7 @@
 import { execFileSync } from 'node:child_process';
 import { createServer, connect } from 'node:net';
 import path from 'node:path';
-import { launchBrowser, root, serveFixtures, serveSite, status, waitFor } from '../../tests/web/browser.mjs';
+import { launchBrowser, root, serveFixtures, serveSite, serviceWorkerReady, status, waitFor } from '../../tests/web/browser.mjs';
 
 const quantile = (values, q) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -61,7 +61,7 @@ async function siteBytes(site) {
     const page = await browser.context.newPage();
     await page.goto(proxy.url + '?data=first');
     await waitFor(page, (s) => s.started, 30, 'the main menu');
-    await page.evaluate(() => navigator.serviceWorker.ready);
+    await serviceWorkerReady(page);
     await sleep(1000);  // the service worker's own requests end
     return proxy.bytes();
   } finally {

@@ -195,6 +195,16 @@ export async function waitFor(page, done, seconds, what) {
   throw new Error(`timed out waiting for ${what}; last status ${JSON.stringify(last)}`);
 }
 
+// Waits until the page's service worker is active, or fails after `seconds` instead of hanging
+// (a worker that never installs leaves navigator.serviceWorker.ready pending for ever).
+export async function serviceWorkerReady(page, seconds = 30) {
+  const ready = page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  let timer;
+  const late = new Promise((resolve) => { timer = setTimeout(() => resolve(false), seconds * 1000); });
+  const active = await Promise.race([ready, late]).finally(() => clearTimeout(timer));
+  if (!active) throw new Error(`timed out after ${seconds} s waiting for the service worker`);
+}
+
 // Waits for the button a script would tap ("Play", "#PauseButton") to show; its centre in
 // CSS pixels.
 export async function findButton(page, label, seconds = 15) {

@@ -3,7 +3,7 @@
 // a downloaded song plays again offline, the page itself then coming from the service worker.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { freePort, launchBrowser, pressButton, serveSite, status, waitFor } from './browser.mjs';
+import { freePort, launchBrowser, pressButton, serveSite, serviceWorkerReady, status, waitFor } from './browser.mjs';
 
 const song = 'Chrome Comet';  // its music and stage come from the song tree
 const songParameter = '&song=' + encodeURIComponent(song);
@@ -70,7 +70,7 @@ test('a downloaded song plays again with the server stopped, the page started fr
     const url = site.url + '?data=offline' + songParameter;
     let page = await browser.context.newPage();
     await page.goto(url);
-    await page.evaluate(() => navigator.serviceWorker.ready);
+    await serviceWorkerReady(page);
     await playLevel(page, 'the downloaded song');
     await waitFor(page, (s) => s.storage.writes > 0 && !s.storage.running, 10, 'the write-back');
     const downloaded = (await page.evaluate(() => window.beatroad.log)).filter((l) => l.startsWith('StartDownload At:'));
