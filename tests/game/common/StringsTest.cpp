@@ -20,7 +20,7 @@
 namespace game {
 namespace {
 
-// The argument indices of a text's placeholders with their format specs ("{0:+}", "{1}"), in
+// The argument indices of a text's placeholders with their format options ("{0:+}", "{1}"), in
 // index order: a translation may move them but must take the same values the same way.
 std::multiset<std::string> Placeholders(const std::string& text) {
     static const std::regex placeholder(R"(\{([0-9]+)(:[^}]*)?\})");
