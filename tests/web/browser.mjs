@@ -55,12 +55,14 @@ export async function serveSite(directory = siteDir) {
 // DevTools protocol's input events give one, a script's calls do not).
 // `profile`: a profile on disk, with a disk cache as a phone's browser has (the others are
 // kept in memory, whose small cache keeps no file of the size of the game's).
-export async function launchBrowser({ lockedAudio = false, phone = false, profile = false } = {}) {
+// `locale` ("de-DE") is the browser's language, as navigator.languages tells the page.
+export async function launchBrowser({ lockedAudio = false, phone = false, profile = false, locale = 'en-US' } = {}) {
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--enable-unsafe-swiftshader'];
   const screen = phone
     ? { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true }
     : { viewport: { width: 540, height: 960 } };
+  screen.locale = locale;
   let context, close;
   if (profile) {
     const folder = mkdtempSync(path.join(tmpdir(), 'beatroad-profile-'));

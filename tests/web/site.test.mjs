@@ -2,7 +2,7 @@
 // unlocks its audio.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, serveSite, status, waitFor } from './browser.mjs';
+import { findButton, launchBrowser, menuReadyStore, seedDataFolder, serveSite, status, waitFor } from './browser.mjs';
 
 test('the page draws its first frame within 2 s and reaches the menu', async () => {
   const site = await serveSite();
@@ -13,6 +13,24 @@ test('the page draws its first frame within 2 s and reaches the menu', async () 
     const menu = await waitFor(page, (s) => s.scene === 'Menu' && s.firstFrameMs > 0, 20, 'the menu');
     assert.ok(menu.firstFrameMs <= 2000, `first frame after ${menu.firstFrameMs} ms`);
     assert.equal(menu.diamonds, 0);
+  } finally {
+    await browser.close();
+    await site.stop();
+  }
+});
+
+// A returning player who has set no language gets the browser's: a German browser, a German
+// main menu.
+test('the menu speaks the browser\'s language', async () => {
+  const site = await serveSite();
+  const browser = await launchBrowser({ locale: 'de-DE' });
+  try {
+    await seedDataFolder(browser, site, 'german', menuReadyStore());
+    const page = await browser.context.newPage();
+    await page.goto(site.url + '?data=german&nosw');
+    await waitFor(page, (s) => s.scene === 'Menu', 20, 'the menu');
+    await findButton(page, 'Spielen');
+    assert.equal(await page.evaluate(() => window.beatroad.button('Play')), null, 'no English Play button');
   } finally {
     await browser.close();
     await site.stop();
